@@ -1,0 +1,133 @@
+// DOS file services over POSIX, with the DOS contract: status 0 for success,
+// else a DOS error code (21 for a device that is not ready); a few services
+// answer -1/0 as noted. No service prints, prompts or throws.
+//
+// Names are DOS-like: '\' and '/' both separate; an existing path component
+// is matched case-insensitively; a new file is created with the name as
+// given. "C:" is the host file system; any other drive letter exists only
+// when ZANT_DRIVE_<letter> names a directory.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zant::host {
+
+using Handle = int;
+
+enum DosStatus : int {
+  kDosOk = 0,
+  kDosFileNotFound = 2,
+  kDosPathNotFound = 3,
+  kDosTooManyFiles = 4,
+  kDosAccessDenied = 5,
+  kDosBadHandle = 6,
+  kDosBadDrive = 15,
+  kDosNotSameDevice = 17,
+  kDosNoMoreFiles = 18,
+  kDosNotReady = 21,
+  kDosWriteFault = 29,
+  kDosReadFault = 30,
+  kDosSharingViolation = 32,
+  kDosLockViolation = 33,
+  kDosFileExists = 80,
+};
+
+// Injected failures, so tests can prove nothing is lost when the disk fails.
+enum class FaultOp { kOpen, kCreate, kRead, kWrite, kCommit, kDelete, kRename, kSetStamp };
+enum class FaultKind {
+  kDiskFull,  // a write transfers nothing (status -1), free space reads 0
+  kIoError,   // the call fails with a device error
+};
+struct Fault {
+  FaultOp op = FaultOp::kWrite;
+  int nth = 1;  // the nth call of that kind from now (1 = the next one)
+  FaultKind kind = FaultKind::kIoError;
+  bool repeat = false;  // keep failing after the nth call
+};
+
+// Directory entry attributes as DOS reports them.
+enum : uint8_t { kAttrReadOnly = 1, kAttrHidden = 2, kAttrSystem = 4, kAttrDirectory = 16, kAttrArchive = 32 };
+
+class Dos {
+ public:
+  Dos();
+  ~Dos();
+  Dos(const Dos&) = delete;
+  Dos& operator=(const Dos&) = delete;
+
+  // --- whole files ---
+  // 0; the status of a failed open of the source; -1 for later failures.
+  // A copy onto itself is refused with -1 and leaves the file intact.
+  int CopyFile(std::string_view source, std::string_view target);
+  int DeleteFile(std::string_view name);
+  int RenameFile(std::string_view old_name, std::string_view new_name);
+  // -1 when the file can be opened for reading, 0 otherwise (directories: 0).
+  int FileExists(std::string_view name);
+  // Free bytes of the path's drive ("" = current), clamped to INT32_MAX;
+  // -1 for a drive that does not exist.
+  int32_t DiskFreeBytes(std::string_view path);
+
+  // --- handles ---
+  // access 0 read, 1 write, 2 both; sharing 0-7. Handle unchanged on failure.
+  int OpenFile(std::string_view name, int access, int sharing, Handle& handle);
+  // Creates or truncates. On failure the status is also written into handle.
+  int CreateFile(std::string_view name, int attributes, Handle& handle);
+  void CloseFile(Handle handle);
+  // count 0: nothing happens and neither output is written. Else done :=
+  // bytes moved; status 0 when all moved, -1 when fewer, else the code
+  // (done := 0).
+  void ReadBlock(Handle handle, void* buffer, uint32_t count, uint32_t& done, int& status);
+  void WriteBlock(Handle handle, const void* buffer, uint32_t count, uint32_t& done, int& status);
+  int CommitFile(Handle handle);
+  // 1-based position in, 0-based new position out.
+  int32_t SeekTo(Handle handle, int32_t position);
+  int32_t SeekToEnd(Handle handle);
+  int32_t SeekToRecord(Handle handle, int32_t record_length, int32_t record_number);
+  // Length in bytes, position unchanged; 0 when a step fails.
+  int32_t FileLength(Handle handle);
+  // Advisory whole-file lock for a working list: 0, or 33 when another
+  // process holds it.
+  int LockFile(Handle handle);
+
+  // --- directory search (pattern with DOS wildcards * and ?) ---
+  int FindFirst(std::string_view pattern, int attributes);
+  int FindNext();
+  uint8_t FoundAttribute() const;
+  // Copies the entry name (at most 12 characters) into the front of text
+  // when text is at least 12 long; length := characters copied.
+  void FoundName(std::string& text, int& length) const;
+  uint32_t FoundSize() const;
+  void FoundTime(int& hour, int& minute, int& second) const;
+  void FoundDate(int& month, int& day, int& year) const;
+
+  // --- system ---
+  void DosVersion(int& major, int& minor) const;
+  void SetReportedVersion(int major, int minor);  // tests give an old DOS
+  // First character of a non-empty text := the current drive letter.
+  void CurrentDriveLetter(std::string& text) const;
+
+  // --- date and time stamps (DOS granularity: 2 seconds) ---
+  void FileDate(std::string_view name, int& month, int& day, int& year);
+  void FileTime(std::string_view name, int& hour, int& minute, int& second);
+  void SetFileDateTime(std::string_view name, int& month, int day, int year, int hour, int minute, int second);
+
+  // --- host mapping ---
+  // The host path a DOS name stands for, or nothing when its drive or
+  // directory does not exist. The last component need not exist.
+  std::optional<std::string> HostPath(std::string_view name) const;
+
+  // --- fault injection ---
+  void InjectFault(const Fault& fault);
+  void ClearFaults();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace zant::host

@@ -1,0 +1,145 @@
+// The screen and keyboard kit: everything the screens are drawn and read
+// with. Texts are CP437 bytes in std::string. Rows 1-25, columns 1-80.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/machine.h"
+
+namespace zant::kit {
+
+// KeyCode values: 13 Enter, 27 Esc (from EditField), minus the scan code of
+// an extended key. GetChoice reports Esc as -27.
+enum KeyCodes : int {
+  kKeyEnter = 13,
+  kKeyEsc = 27,
+  kKeyChoiceEsc = -27,
+  kKeyShiftTab = -15,
+  kKeyF1 = -59, kKeyF2 = -60, kKeyF3 = -61, kKeyF4 = -62, kKeyF5 = -63,
+  kKeyF6 = -64, kKeyF7 = -65, kKeyF8 = -66, kKeyF9 = -67, kKeyF10 = -68,
+  kKeyHome = -71, kKeyUp = -72, kKeyPgUp = -73, kKeyLeft = -75, kKeyRight = -77,
+  kKeyEnd = -79, kKeyDown = -80, kKeyPgDn = -81, kKeyIns = -82, kKeyDel = -83,
+  kKeyCtrlLeft = -115, kKeyCtrlRight = -116, kKeyCtrlEnd = -117, kKeyCtrlHome = -119,
+};
+
+// Attribute bytes the screens use.
+enum Attr : uint8_t {
+  kAttrGrey = 7, kAttrYellow = 14, kAttrWhite = 15, kAttrGreyOnBlue = 23,
+  kAttrWhiteOnBlue = 31, kAttrWhiteOnGreen = 47, kAttrWhiteOnCyan = 63,
+  kAttrRedOnRed = 76, kAttrWhiteOnRed = 79, kAttrBlackOnGrey = 112, kAttrBlinkWhite = 143,
+};
+
+// Character classes of EditField (bits of one byte).
+enum CharClass : uint8_t {
+  kClassLetters = 1, kClassDigits = 2, kClassPunct = 4, kClassHigh = 16, kClassBlank = 32,
+  kClassAll = 255,
+};
+
+struct ClockSettings {
+  bool hours24 = false;
+  bool seconds = false;
+  int interval = 9;  // ticks between updates
+  int row = 1;
+  int col = 0;       // 0: right-aligned
+  uint8_t attr = 112;
+};
+
+// The kit's state for one run: the stand-in PC plus the shared variables
+// the kit sets (KeyCode, Reply) and its options.
+struct Console {
+  explicit Console(host::Machine& machine) : pc(machine) {}
+
+  host::Machine& pc;
+  int KeyCode = 0;
+  std::string Reply;
+
+  // Editor options, set once at start-up.
+  char fill_char = '_';
+  bool end_tone = true;
+  bool refuse_tone = true;
+  bool extended_ends = true;
+
+  // Colours GetChoice echoes in (the console output colours).
+  uint8_t console_attr = kAttrWhiteOnBlue;
+
+  // Clock.
+  ClockSettings clock;
+  bool clock_running = false;
+  int64_t clock_next_ms = 0;
+
+  // Shows display screen n; installed once the screens are loaded.
+  std::function<void(int)> show_screen;
+};
+
+// --- text screen primitives ---
+void VideoWrite(Console& con, std::string_view text, int row, int col, uint8_t attr);
+// -1 when bottom < top or right < left.
+int RegionCells(int top, int left, int bottom, int right);
+std::vector<host::Cell> SaveRegion(const Console& con, int top, int left, int bottom, int right);
+void RestoreRegion(Console& con, std::span<const host::Cell> saved, int top, int left, int bottom, int right);
+void FillAttr(Console& con, int top, int left, int bottom, int right, uint8_t attr);
+// Writes into a 2000-cell screen image held in memory, not the display.
+void BufferWrite(std::span<host::Cell> image, std::string_view text, int row, int col, uint8_t attr);
+uint8_t MakeAttr(int fg, int bg);
+void SplitAttr(uint8_t attr, int& fg, int& bg);
+void SetCursor(Console& con, int row, int col);
+void ShowCursor(Console& con, bool visible);
+void SetCursorShape(Console& con, uint8_t first_line, uint8_t last_line);
+
+// --- boxes, prompts, messages, tones ---
+// Column 0 centres ((80 - length) / 2, halves to even, at least 1) and the
+// column is written back.
+int CentreColumn(int length);
+void PrintAt(Console& con, std::string_view text, int row, int& col, uint8_t attr, int cursor_after);
+void DrawBox(Console& con, int top, int left, int bottom, int right, uint8_t frame_attr, uint8_t fill_attr);
+void AlertBox(Console& con, std::string& text, int row, int& col);
+void HitAnyKeyBox(Console& con, int row);
+void ShowWorking(Console& con, int row);
+void PromptLine(Console& con, std::string_view text);
+void ErrorBeep(Console& con);
+void WarningTone(Console& con);
+void ChimeTone(Console& con);
+
+// --- field editor and choice prompt ---
+void EditField(Console& con, std::string& text, int& width, int row, int col, uint8_t classes,
+               bool must_fill, uint8_t attr);
+void GetChoice(Console& con, std::string_view choices);
+void WaitKey(Console& con);
+void FlushKeys(Console& con);
+
+// --- keyboard, timer, clock ---
+// Waits for a key, running the clock while it waits.
+host::Key WaitInput(Console& con);
+std::optional<host::Key> PollInput(Console& con);
+void WaitTicks(Console& con, int ticks);
+// BIOS ticks since midnight (18.2 a second) of the machine's clock.
+int64_t TicksSinceMidnight(Console& con);
+// The clock's text for a tick count, e.g. " 1:05pm".
+std::string ClockText(int64_t ticks, bool hours24, bool seconds);
+void ClockSetup(Console& con, const ClockSettings& settings);
+void ClockSwitch(Console& con, bool on);
+
+// --- text helpers (work in place; the result is the first n characters) ---
+int RemoveChars(std::string& text, std::string_view set);
+int TrimBlanks(std::string& text, int flags);
+
+// Fixed-size slots in one large block (the picker's list of names).
+class SlotStore {
+ public:
+  explicit SlotStore(size_t slot_size) : slot_size_(slot_size) {}
+  // Slot index from 1; the text's length is the slot size.
+  void CopyToFar(size_t index, std::string_view text);
+  void CopyFromFar(size_t index, std::string& text) const;
+
+ private:
+  size_t slot_size_;
+  std::vector<char> bytes_;
+};
+
+}  // namespace zant::kit
