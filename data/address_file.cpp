@@ -1,0 +1,135 @@
+#include "data/address_file.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "data/dates.h"
+
+namespace zant::data {
+namespace {
+
+template <typename Int>
+Int Saturated(int64_t value) {
+  return static_cast<Int>(std::clamp<int64_t>(value, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max()));
+}
+
+std::string NumberText(int64_t value) { return value == 0 ? std::string() : std::to_string(value); }
+
+}  // namespace
+
+int32_t RecordPosition(int32_t n) {
+  const int64_t position = int64_t{n} * kRecordLength - (kRecordLength - 1);
+  return Saturated<int32_t>(position);
+}
+
+int32_t RecordCountOfLength(int64_t length) {
+  int64_t count = length / kRecordLength;
+  const int64_t rest = length % kRecordLength;
+  if (rest * 2 > kRecordLength || (rest * 2 == kRecordLength && count % 2 == 1)) ++count;
+  return Saturated<int32_t>(count);
+}
+
+int32_t RecordCount(AddressList& list) { return RecordCountOfLength(list.dos.FileLength(list.ListHandle)); }
+
+void ReadRecord(AddressList& list, int32_t n) {
+  RecordBytes bytes{};
+  list.dos.SeekTo(list.ListHandle, RecordPosition(n));
+  uint32_t done = 0;
+  int status = 0;
+  list.dos.ReadBlock(list.ListHandle, bytes.data(), kRecordLength, done, status);
+  list.Record = DecodeRecord(bytes);
+  list.Status = status;
+}
+
+int WriteRecord(AddressList& list, int32_t n) {
+  if (n > RecordCount(list)) {
+    if (list.dos.DiskFreeBytes(list.FileDrive) < kAppendFreeBytes) {
+      list.Status = kStatusDiskFull;
+      return list.Status;
+    }
+    list.dos.SeekToEnd(list.ListHandle);
+  } else {
+    list.dos.SeekTo(list.ListHandle, RecordPosition(n));
+  }
+  const RecordBytes bytes = EncodeRecord(list.Record);
+  uint32_t done = 0;
+  int status = 0;
+  list.dos.WriteBlock(list.ListHandle, bytes.data(), kRecordLength, done, status);
+  const int commit = list.dos.CommitFile(list.ListHandle);
+  list.Status = status != 0 ? status : commit;
+  return list.Status;
+}
+
+std::string PhoneText(int32_t phone) {
+  std::string text = NumberText(phone);
+  if (text.size() > 3) text.insert(3, "-");
+  return text;
+}
+
+FieldTexts TextsOfRecord(const AddressRecord& r) {
+  FieldTexts t;
+  t[1] = std::to_string(r.IdNumber);
+  t[2] = KeyToDate(r.EntryDate);
+  t[3] = KeyToDate(r.LastMailDate);
+  t[4] = FieldBytes(r.LastName);
+  t[5] = FieldBytes(r.FirstName);
+  t[6] = FieldBytes(r.Attention);
+  t[7] = FieldBytes(r.Street);
+  t[8] = FieldBytes(r.City);
+  t[9] = FieldBytes(r.State);
+  t[10] = FieldBytes(r.ZipCode);
+  t[11] = FieldBytes(r.Country);
+  t[12] = NumberText(r.AreaCode1);
+  t[13] = PhoneText(r.Phone1);
+  t[14] = FieldBytes(r.Extension1);
+  t[15] = NumberText(r.AreaCode2);
+  t[16] = PhoneText(r.Phone2);
+  t[17] = FieldBytes(r.Extension2);
+  t[18] = FieldBytes(r.Comment);
+  t[19] = std::to_string(r.LabelCount);
+  for (auto& text : t) text = TrimSpaces(text);
+  return t;
+}
+
+void RecordToTexts(AddressList& list, int32_t n) {
+  ReadRecord(list, n);
+  list.FieldText = TextsOfRecord(list.Record);
+}
+
+void TextsToRecord(AddressList& list) {
+  FieldTexts& t = list.FieldText;
+  for (auto& text : t) text = TrimTrailingSpaces(text);
+  for (int i : {2, 3})
+    if (t[i].empty()) t[i] = kNoDate;
+  const int32_t entry_date = DateKey(t[2]);
+  const int32_t last_mail_date = DateKey(t[3]);
+  for (int i : {12, 13, 15, 16}) {
+    if (i == 13 || i == 16)
+      std::erase_if(t[i], [](char c) { return std::string_view("()/\\-. ").find(c) != std::string_view::npos; });
+    if (t[i].empty()) t[i] = "0";
+  }
+
+  AddressRecord r;
+  r.IdNumber = Saturated<int32_t>(LeadingNumber(t[1]));
+  r.EntryDate = entry_date;
+  r.LastMailDate = last_mail_date;
+  SetText(r.LastName, t[4]);
+  SetText(r.FirstName, t[5]);
+  SetText(r.Attention, t[6]);
+  SetText(r.Street, t[7]);
+  SetText(r.City, t[8]);
+  SetText(r.State, t[9]);
+  SetText(r.ZipCode, t[10]);
+  SetText(r.Country, t[11]);
+  r.AreaCode1 = Saturated<int16_t>(LeadingNumber(t[12]));
+  r.Phone1 = Saturated<int32_t>(LeadingNumber(t[13]));
+  SetText(r.Extension1, t[14]);
+  r.AreaCode2 = Saturated<int16_t>(LeadingNumber(t[15]));
+  r.Phone2 = Saturated<int32_t>(LeadingNumber(t[16]));
+  SetText(r.Extension2, t[17]);
+  SetText(r.Comment, t[18]);
+  r.LabelCount = Saturated<int16_t>(LeadingNumber(t[19]));
+  list.Record = r;
+}
+
+}  // namespace zant::data

@@ -1,0 +1,73 @@
+// Record-level access to the open address file (".LST"): record n sits at
+// bytes (n-1)*264 .. n*264-1, record 1 is the header. The shared state of
+// record maintenance (record buffer, RecordNumber, ListHandle, Status,
+// FieldText) lives in AddressList, handed to every routine.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "data/address_record.h"
+#include "host/dos.h"
+
+namespace zant::data {
+
+inline constexpr host::Handle kNoHandle = -1;
+
+// Status of an append refused for lack of space (the DOS "disk full" code).
+inline constexpr int kStatusDiskFull = 39;
+// Bytes that must be free before a record is appended.
+inline constexpr int32_t kAppendFreeBytes = 1000;
+// What the caller's screen shows (WarningTone, then AlertBox centred on
+// row kNoDiskSpaceRow) when WriteRecord answers kStatusDiskFull.
+inline constexpr std::string_view kNoDiskSpaceMessage = "NO DISK SPACE - DISK FULL - RECORD NOT SAVED:";
+inline constexpr int kNoDiskSpaceRow = 10;
+
+// The 20 texts of one record, indexed 1 to 20 (slot 0 unused).
+using FieldTexts = std::array<std::string, 21>;
+
+struct AddressList {
+  explicit AddressList(host::Dos& services) : dos(services) {}
+
+  host::Dos& dos;
+  host::Handle ListHandle = kNoHandle;
+  // Drive (or any path on it) of the working file, for free-space checks.
+  std::string FileDrive;
+  AddressRecord Record;  // the record buffer
+  int32_t RecordNumber = 0;
+  int Status = 0;
+  FieldTexts FieldText;
+};
+
+// 1-based byte position of record n: n*264-263.
+int32_t RecordPosition(int32_t n);
+// File length / 264, a half rounding to the even neighbour.
+int32_t RecordCountOfLength(int64_t length);
+int32_t RecordCount(AddressList& list);
+
+// Clears the buffer and reads record n over it; Status holds the outcome
+// (a short read leaves the rest of the buffer zero).
+void ReadRecord(AddressList& list, int32_t n);
+
+// Writes the buffer as record n. Beyond the last record it appends at the
+// end of the file (whatever n was), but only with kAppendFreeBytes free:
+// otherwise nothing is written and Status is kStatusDiskFull. Every write is
+// committed to disk. Returns Status.
+int WriteRecord(AddressList& list, int32_t n);
+
+// ReadRecord(n), then FieldText from the buffer.
+void RecordToTexts(AddressList& list, int32_t n);
+// Clears the buffer and fills it from FieldText (which it normalises in
+// place: texts 2 and 3 become key texts, the number texts lose their
+// punctuation).
+void TextsToRecord(AddressList& list);
+
+// The texts of a record, as RecordToTexts makes them.
+FieldTexts TextsOfRecord(const AddressRecord& record);
+// The phone text: digits with a "-" after the third when longer than three;
+// empty for 0.
+std::string PhoneText(int32_t phone);
+
+}  // namespace zant::data
