@@ -26,10 +26,12 @@ enum DosStatus : int {
   kDosTooManyFiles = 4,
   kDosAccessDenied = 5,
   kDosBadHandle = 6,
+  kDosInvalidAccess = 12,
   kDosBadDrive = 15,
   kDosNotSameDevice = 17,
   kDosNoMoreFiles = 18,
   kDosNotReady = 21,
+  kDosGeneralFailure = 31,  // a host failure with no closer DOS code
   kDosWriteFault = 29,
   kDosReadFault = 30,
   kDosSharingViolation = 32,
@@ -101,6 +103,9 @@ class Dos {
   // Copies the entry name (at most 12 characters) into the front of text
   // when text is at least 12 long; length := characters copied.
   void FoundName(std::string& text, int& length) const;
+  // The whole host name of the entry. Host names longer than 12 characters
+  // are found too; FoundName gives only their first 12.
+  std::string FoundFullName() const;
   uint32_t FoundSize() const;
   void FoundTime(int& hour, int& minute, int& second) const;
   void FoundDate(int& month, int& day, int& year) const;

@@ -1,0 +1,51 @@
+#include "host/dos/dos_faults.h"
+
+#include <algorithm>
+
+namespace zant::host::dos_detail {
+
+void FaultList::Add(const Fault& fault) {
+  Armed armed;
+  armed.fault = fault;
+  armed.remaining = std::max(fault.nth, 1);
+  armed_.push_back(armed);
+}
+
+std::optional<FaultKind> FaultList::Take(FaultOp op) {
+  std::optional<FaultKind> due;
+  for (Armed& armed : armed_) {
+    if (armed.fault.op != op) continue;
+    bool fires = false;
+    if (armed.fired) {
+      fires = armed.fault.repeat;
+    } else {
+      fires = --armed.remaining == 0;
+      armed.fired = fires;
+    }
+    if (fires && !due) due = armed.fault.kind;
+  }
+  std::erase_if(armed_, [](const Armed& a) { return a.fired && !a.fault.repeat; });
+  return due;
+}
+
+bool FaultList::DiskFullActive() const {
+  return std::any_of(armed_.begin(), armed_.end(),
+                     [](const Armed& a) { return a.fault.kind == FaultKind::kDiskFull; });
+}
+
+int InjectedStatus(FaultOp op, FaultKind kind) {
+  if (kind == FaultKind::kIoError) return kDosNotReady;
+  switch (op) {
+    case FaultOp::kCreate:
+    case FaultOp::kRename:
+      return kDosAccessDenied;  // no room for a directory entry, as DOS says it
+    case FaultOp::kWrite:
+    case FaultOp::kCommit:
+    case FaultOp::kSetStamp:
+      return kDosWriteFault;
+    default:
+      return kDosNotReady;
+  }
+}
+
+}  // namespace zant::host::dos_detail

@@ -1,0 +1,137 @@
+// Whole-file services: copy, delete, rename, existence and free space.
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <climits>
+
+#include "host/dos.h"
+#include "host/dos/dos_errno.h"
+#include "host/dos/dos_path.h"
+#include "host/dos/dos_state.h"
+
+namespace zant::host {
+
+using dos_detail::DosStatusFromErrno;
+
+namespace {
+
+constexpr size_t kCopyBlock = 2048;
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now, so that a failure to close can be seen.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// DOS renames never replace an existing file.
+int RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return kDosOk;
+  if (errno != EINVAL && errno != ENOSYS) return DosStatusFromErrno(errno);
+  struct stat existing {};
+  if (lstat(to.c_str(), &existing) == 0) return kDosAccessDenied;
+  return rename(from.c_str(), to.c_str()) == 0 ? kDosOk : DosStatusFromErrno(errno);
+}
+
+}  // namespace
+
+int Dos::CopyFile(std::string_view source, std::string_view target) {
+  Handle input = -1;
+  if (const int status = OpenFile(source, 0, 2, input); status != kDosOk) return status;
+  Descriptor in(input);
+  struct stat source_info {};
+  if (fstat(in.get(), &source_info) != 0) return -1;
+
+  target = dos_detail::CutName(target);
+  if (target.empty()) return -1;
+  const dos_detail::ResolvedName to = dos_detail::ResolveName(target);
+  if (to.status != kDosOk) return -1;
+  struct stat target_info {};
+  if (stat(to.host.c_str(), &target_info) == 0 && SameFile(source_info, target_info)) return -1;
+  if (state_->faults.Take(FaultOp::kCreate)) return -1;
+  Descriptor out(open(to.host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
+  if (out.get() < 0) return -1;
+
+  std::array<char, kCopyBlock> block{};
+  for (;;) {
+    uint32_t got = 0;
+    int status = 0;
+    ReadBlock(in.get(), block.data(), kCopyBlock, got, status);
+    if (status > 0) return -1;
+    if (got == 0) break;
+    uint32_t put = 0;
+    WriteBlock(out.get(), block.data(), got, put, status);
+    if (status != 0 || put != got) return -1;
+    if (got < kCopyBlock) break;
+  }
+  // The stamp goes on after the last write, which would otherwise renew it.
+  if (state_->faults.Take(FaultOp::kSetStamp)) return -1;
+  const timespec times[2] = {source_info.st_atim, source_info.st_mtim};
+  if (futimens(out.get(), times) != 0) return -1;
+  if (!out.Close()) return -1;
+  return kDosOk;
+}
+
+int Dos::DeleteFile(std::string_view name) {
+  name = dos_detail::CutName(name);
+  if (name.empty()) return kDosPathNotFound;
+  const dos_detail::ResolvedName path = dos_detail::ResolveName(name);
+  if (path.status != kDosOk) return path.status;
+  if (auto fault = state_->faults.Take(FaultOp::kDelete)) return dos_detail::InjectedStatus(FaultOp::kDelete, *fault);
+  return unlink(path.host.c_str()) == 0 ? kDosOk : DosStatusFromErrno(errno);
+}
+
+int Dos::RenameFile(std::string_view old_name, std::string_view new_name) {
+  old_name = dos_detail::CutName(old_name);
+  new_name = dos_detail::CutName(new_name);
+  if (old_name.empty() || new_name.empty()) return kDosPathNotFound;
+  const dos_detail::ResolvedName from = dos_detail::ResolveName(old_name);
+  if (from.status != kDosOk) return from.status;
+  const dos_detail::ResolvedName to = dos_detail::ResolveName(new_name);
+  if (to.status != kDosOk) return to.status;
+  struct stat info {};
+  if (lstat(from.host.c_str(), &info) != 0) return DosStatusFromErrno(errno);
+  if (from.drive != to.drive) return kDosNotSameDevice;
+  if (auto fault = state_->faults.Take(FaultOp::kRename)) return dos_detail::InjectedStatus(FaultOp::kRename, *fault);
+  return RenameWithoutReplacing(from.host, to.host);
+}
+
+int Dos::FileExists(std::string_view name) {
+  Handle handle = -1;
+  if (dos_detail::CutName(name).empty() || OpenFile(name, 0, 4, handle) != kDosOk) return 0;
+  CloseFile(handle);
+  return -1;
+}
+
+int32_t Dos::DiskFreeBytes(std::string_view path) {
+  const int drive = path.empty() ? 0 : (static_cast<unsigned char>(path[0]) & 31);
+  const dos_detail::DriveRoot root = dos_detail::RootOfDrive(drive);
+  if (root.status != kDosOk) return -1;
+  if (state_->faults.DiskFullActive()) return 0;
+  struct statvfs info {};
+  if (statvfs(root.root.empty() ? "." : root.root.c_str(), &info) != 0) return -1;
+  const unsigned long long bytes = static_cast<unsigned long long>(info.f_bavail) * info.f_frsize;
+  return bytes > INT32_MAX ? INT32_MAX : static_cast<int32_t>(bytes);
+}
+
+}  // namespace zant::host

@@ -1,0 +1,159 @@
+// Handle services: the handle is the host file descriptor.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "host/dos.h"
+#include "host/dos/dos_errno.h"
+#include "host/dos/dos_path.h"
+#include "host/dos/dos_state.h"
+
+namespace zant::host {
+
+using dos_detail::DosStatusFromErrno;
+
+namespace {
+
+// DOS cannot open a directory as a file.
+int RefuseDirectory(int fd) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return DosStatusFromErrno(errno);
+  return S_ISDIR(info.st_mode) ? kDosAccessDenied : kDosOk;
+}
+
+}  // namespace
+
+int Dos::OpenFile(std::string_view name, int access, int /*sharing*/, Handle& handle) {
+  name = dos_detail::CutName(name);
+  if (name.empty()) return kDosPathNotFound;
+  const dos_detail::ResolvedName path = dos_detail::ResolveName(name);
+  if (path.status != kDosOk) return path.status;
+  int flags = 0;
+  switch (access & 3) {
+    case 0: flags = O_RDONLY; break;
+    case 1: flags = O_WRONLY; break;
+    case 2: flags = O_RDWR; break;
+    default: return kDosInvalidAccess;
+  }
+  if (auto fault = state_->faults.Take(FaultOp::kOpen)) return dos_detail::InjectedStatus(FaultOp::kOpen, *fault);
+  const int fd = open(path.host.c_str(), flags | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return DosStatusFromErrno(errno);
+  if (const int status = RefuseDirectory(fd); status != kDosOk) {
+    close(fd);
+    return status;
+  }
+  handle = fd;
+  return kDosOk;
+}
+
+int Dos::CreateFile(std::string_view name, int attributes, Handle& handle) {
+  const int status = [&] {
+    name = dos_detail::CutName(name);
+    if (name.empty()) return static_cast<int>(kDosPathNotFound);
+    const dos_detail::ResolvedName path = dos_detail::ResolveName(name);
+    if (path.status != kDosOk) return path.status;
+    if (auto fault = state_->faults.Take(FaultOp::kCreate)) return dos_detail::InjectedStatus(FaultOp::kCreate, *fault);
+    const mode_t mode = (attributes & kAttrReadOnly) ? 0444 : 0666;
+    const int fd = open(path.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, mode);
+    if (fd < 0) return DosStatusFromErrno(errno);
+    handle = fd;
+    return static_cast<int>(kDosOk);
+  }();
+  if (status != kDosOk) handle = status;
+  return status;
+}
+
+void Dos::CloseFile(Handle handle) {
+  if (handle >= 0) close(handle);
+}
+
+void Dos::ReadBlock(Handle handle, void* buffer, uint32_t count, uint32_t& done, int& status) {
+  if (count == 0) return;
+  if (auto fault = state_->faults.Take(FaultOp::kRead)) {
+    done = 0;
+    status = dos_detail::InjectedStatus(FaultOp::kRead, *fault);
+    return;
+  }
+  auto* bytes = static_cast<char*>(buffer);
+  uint32_t moved = 0;
+  while (moved < count) {
+    const ssize_t got = read(handle, bytes + moved, count - moved);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      done = 0;
+      status = DosStatusFromErrno(errno);
+      return;
+    }
+    if (got == 0) break;
+    moved += static_cast<uint32_t>(got);
+  }
+  done = moved;
+  status = moved == count ? 0 : -1;
+}
+
+void Dos::WriteBlock(Handle handle, const void* buffer, uint32_t count, uint32_t& done, int& status) {
+  if (count == 0) return;
+  if (auto fault = state_->faults.Take(FaultOp::kWrite)) {
+    done = 0;
+    status = *fault == FaultKind::kDiskFull ? -1 : dos_detail::InjectedStatus(FaultOp::kWrite, *fault);
+    return;
+  }
+  const auto* bytes = static_cast<const char*>(buffer);
+  uint32_t moved = 0;
+  while (moved < count) {
+    const ssize_t put = write(handle, bytes + moved, count - moved);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      if (errno == ENOSPC || errno == EFBIG || errno == EDQUOT) break;  // a full disk moves fewer bytes
+      done = 0;
+      status = DosStatusFromErrno(errno);
+      return;
+    }
+    if (put == 0) break;
+    moved += static_cast<uint32_t>(put);
+  }
+  done = moved;
+  status = moved == count ? 0 : -1;
+}
+
+int Dos::CommitFile(Handle handle) {
+  if (auto fault = state_->faults.Take(FaultOp::kCommit)) return dos_detail::InjectedStatus(FaultOp::kCommit, *fault);
+  return fsync(handle) == 0 ? kDosOk : DosStatusFromErrno(errno);
+}
+
+int32_t Dos::SeekTo(Handle handle, int32_t position) {
+  const off_t now = lseek(handle, static_cast<off_t>(position) - 1, SEEK_SET);
+  return now < 0 ? -1 : static_cast<int32_t>(now);
+}
+
+int32_t Dos::SeekToEnd(Handle handle) {
+  const off_t now = lseek(handle, 0, SEEK_END);
+  return now < 0 ? -1 : static_cast<int32_t>(now);
+}
+
+int32_t Dos::SeekToRecord(Handle handle, int32_t record_length, int32_t record_number) {
+  const off_t target = (static_cast<off_t>(record_number) - 1) * record_length;
+  const off_t now = lseek(handle, target, SEEK_SET);
+  return now < 0 ? -1 : static_cast<int32_t>(now);
+}
+
+int32_t Dos::FileLength(Handle handle) {
+  const off_t here = lseek(handle, 0, SEEK_CUR);
+  if (here < 0) return 0;
+  const off_t end = lseek(handle, 0, SEEK_END);
+  if (end < 0) return 0;
+  if (lseek(handle, here, SEEK_SET) < 0) return 0;
+  return static_cast<int32_t>(end);
+}
+
+// flock rather than fcntl locks: closing some other descriptor of the same
+// file (FileExists, FileDate) must not drop the lock on the working list.
+int Dos::LockFile(Handle handle) {
+  if (flock(handle, LOCK_EX | LOCK_NB) == 0) return kDosOk;
+  return errno == EWOULDBLOCK ? kDosLockViolation : DosStatusFromErrno(errno);
+}
+
+}  // namespace zant::host

@@ -1,0 +1,37 @@
+// The Dos object itself, version and drive queries, the host mapping and
+// fault injection.
+#include "host/dos.h"
+#include "host/dos/dos_path.h"
+#include "host/dos/dos_state.h"
+
+namespace zant::host {
+
+Dos::Dos() : state_(std::make_unique<State>()) {}
+Dos::~Dos() = default;
+
+void Dos::DosVersion(int& major, int& minor) const {
+  major = state_->major;
+  minor = state_->minor;
+}
+
+void Dos::SetReportedVersion(int major, int minor) {
+  state_->major = major;
+  state_->minor = minor;
+}
+
+void Dos::CurrentDriveLetter(std::string& text) const {
+  if (!text.empty()) text[0] = 'C';
+}
+
+std::optional<std::string> Dos::HostPath(std::string_view name) const {
+  name = dos_detail::CutName(name);
+  if (name.empty()) return std::nullopt;
+  dos_detail::ResolvedName path = dos_detail::ResolveName(name);
+  if (path.status != kDosOk) return std::nullopt;
+  return std::move(path.host);
+}
+
+void Dos::InjectFault(const Fault& fault) { state_->faults.Add(fault); }
+void Dos::ClearFaults() { state_->faults.Clear(); }
+
+}  // namespace zant::host
