@@ -63,6 +63,8 @@ class Display {
   virtual ~Display() = default;
   virtual void Present(const Video& video) = 0;
   virtual void Bell() = 0;
+  // Gives the display back before another program takes its place.
+  virtual void Suspend() {}
 };
 
 // Where keys come from. timeout_ms < 0 waits for ever, 0 only polls.
@@ -95,7 +97,8 @@ struct Tone {
 };
 
 // The whole stand-in PC. The Insert state is the keyboard's own flag, kept
-// across fields and programs as on the PC.
+// across fields and programs as on the PC. Back ends only report the Ins key;
+// the kit's key reading switches the flag, as the BIOS did on every press.
 struct Machine {
   Video video;
   Display* display = nullptr;

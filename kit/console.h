@@ -68,10 +68,15 @@ struct Console {
   // Colours GetChoice echoes in (the console output colours).
   uint8_t console_attr = kAttrWhiteOnBlue;
 
-  // Clock.
+  // Clock. The cell is fixed when the clock is switched on.
   ClockSettings clock;
   bool clock_running = false;
   int64_t clock_next_ms = 0;
+  int clock_cell_row = 1;
+  int clock_cell_col = 1;
+
+  // Monotonic time of the last picture sent to the display.
+  int64_t last_present_ms = 0;
 
   // Shows display screen n; installed once the screens are loaded.
   std::function<void(int)> show_screen;
@@ -107,6 +112,9 @@ void WarningTone(Console& con);
 void ChimeTone(Console& con);
 
 // --- field editor and choice prompt ---
+// The editor's refusals and the end-of-field tone ring the display's bell
+// (the BIOS bell) and add nothing to Machine::tones; ErrorBeep is the one
+// that records a 100 Hz tone.
 void EditField(Console& con, std::string& text, int& width, int row, int col, uint8_t classes,
                bool must_fill, uint8_t attr);
 void GetChoice(Console& con, std::string_view choices);
@@ -114,9 +122,20 @@ void WaitKey(Console& con);
 void FlushKeys(Console& con);
 
 // --- keyboard, timer, clock ---
-// Waits for a key, running the clock while it waits.
+// Sends the picture to the display now. Waits do this themselves; long jobs
+// that show progress without waiting call PresentSoon, which sends at most
+// one picture per kPresentIntervalMs.
+inline constexpr int64_t kPresentIntervalMs = 100;
+void PresentNow(Console& con);
+void PresentSoon(Console& con);
+// Waits for a key, running the clock while it waits. The picture is sent to
+// the display before waiting. The Ins key switches Machine::insert_on here,
+// as the BIOS switches its flag whenever Ins is pressed.
 host::Key WaitInput(Console& con);
+// A waiting key, or nothing; never waits. Shows the picture at a bounded
+// rate so a long job that polls for a cancel key still shows progress.
 std::optional<host::Key> PollInput(Console& con);
+// Shows the picture, then returns after the tick count changed n times.
 void WaitTicks(Console& con, int ticks);
 // BIOS ticks since midnight (18.2 a second) of the machine's clock.
 int64_t TicksSinceMidnight(Console& con);

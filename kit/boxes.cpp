@@ -1,0 +1,101 @@
+// Boxes, prompts and message windows: the fixed look of every screen.
+#include <string>
+
+#include "kit/console.h"
+
+namespace zant::kit {
+namespace {
+
+constexpr uint8_t kBoxTopLeft = 0xC9, kBoxHorizontal = 0xCD, kBoxTopRight = 0xBB;
+constexpr uint8_t kBoxVertical = 0xBA, kBoxBottomLeft = 0xC8, kBoxBottomRight = 0xBC;
+
+std::string Repeat(uint8_t ch, int count) {
+  return std::string(static_cast<size_t>(count > 0 ? count : 0), static_cast<char>(ch));
+}
+
+std::string FrameLine(uint8_t left, uint8_t fill, uint8_t right, int inner) {
+  std::string line(1, static_cast<char>(left));
+  line += Repeat(fill, inner);
+  line += static_cast<char>(right);
+  return line;
+}
+
+}  // namespace
+
+int CentreColumn(int length) {
+  const int room = host::kCols - length;
+  int col = room / 2;  // truncates toward zero
+  if (room % 2 != 0) {
+    // A half: take the even neighbour of the two integers around room / 2.
+    const int low = room > 0 ? col : col - 1;
+    col = (low % 2 == 0) ? low : low + 1;
+  }
+  return col < 1 ? 1 : col;
+}
+
+void PrintAt(Console& con, std::string_view text, int row, int& col, uint8_t attr, int cursor_after) {
+  ShowCursor(con, false);
+  if (col == 0) col = CentreColumn(static_cast<int>(text.size()));
+  VideoWrite(con, text, row, col, attr);
+  if (cursor_after >= 1) {
+    const int after = col + static_cast<int>(text.size());
+    VideoWrite(con, " ", row, after, kAttrWhite);
+    SetCursor(con, row, after);
+    ShowCursor(con, true);
+  }
+}
+
+void DrawBox(Console& con, int top, int left, int bottom, int right, uint8_t frame_attr, uint8_t fill_attr) {
+  const int inner = right - left - 2;
+  VideoWrite(con, FrameLine(kBoxTopLeft, kBoxHorizontal, kBoxTopRight, inner), top, left, frame_attr);
+  const std::string side = FrameLine(kBoxVertical, ' ', kBoxVertical, inner);
+  for (int row = top + 1; row <= bottom; ++row) VideoWrite(con, side, row, left, frame_attr);
+  VideoWrite(con, FrameLine(kBoxBottomLeft, kBoxHorizontal, kBoxBottomRight, inner), bottom, left, frame_attr);
+  // The column just inside each side keeps the frame colour: a margin.
+  const std::string interior = Repeat(' ', right - left - 4);
+  for (int row = top + 1; row <= bottom - 1; ++row) VideoWrite(con, interior, row, left + 2, fill_attr);
+}
+
+void AlertBox(Console& con, std::string& text, int row, int& col) {
+  text = " " + text + " ";
+  const int length = static_cast<int>(text.size());
+  if (col == 0) col = CentreColumn(length);
+  const int right = col + length + 3;
+  const int top = row - 1, left = col - 2, bottom = row + 1;
+  const std::vector<host::Cell> saved = SaveRegion(con, top, left, bottom, right);
+  DrawBox(con, top, left, bottom, right, kAttrWhiteOnRed, kAttrWhite);
+  int at = col;
+  PrintAt(con, text, row, at, kAttrWhite, 0);
+  SetCursor(con, row, col + length);
+  ShowCursor(con, true);
+  GetChoice(con, "YN\r");
+  RestoreRegion(con, saved, top, left, bottom, right);
+}
+
+void HitAnyKeyBox(Console& con, int row) {
+  VideoWrite(con, FrameLine(kBoxTopLeft, kBoxHorizontal, kBoxTopRight, 30), row - 1, 25, kAttrWhiteOnRed);
+  VideoWrite(con, FrameLine(kBoxVertical, ' ', kBoxVertical, 30), row, 25, kAttrWhiteOnRed);
+  VideoWrite(con, FrameLine(kBoxBottomLeft, kBoxHorizontal, kBoxBottomRight, 30), row + 1, 25, kAttrWhiteOnRed);
+  VideoWrite(con, " Hit Any Key To Continue... ", row, 27, kAttrWhite);
+  SetCursor(con, row, 54);
+  ShowCursor(con, true);
+  WaitInput(con);
+}
+
+void ShowWorking(Console& con, int row) {
+  DrawBox(con, row - 1, 32, row + 1, 49, kAttrWhiteOnRed, kAttrWhite);
+  int col = 0;
+  PrintAt(con, "W O R K I N G", row, col, kAttrBlinkWhite, 0);
+  ShowCursor(con, false);
+  // Shown just before a long job that does not wait for keys: without this
+  // the user would never see it.
+  PresentNow(con);
+}
+
+void PromptLine(Console& con, std::string_view text) {
+  if (con.show_screen) con.show_screen(7);
+  int col = 0;
+  PrintAt(con, text, 20, col, kAttrWhite, 1);
+}
+
+}  // namespace zant::kit
