@@ -33,7 +33,8 @@ struct AddressList {
 
   host::Dos& dos;
   host::Handle ListHandle = kNoHandle;
-  // Drive (or any path on it) of the working file, for free-space checks.
+  // Drive letter of the working file ("" = current drive), for free-space
+  // checks.
   std::string FileDrive;
   AddressRecord Record;  // the record buffer
   int32_t RecordNumber = 0;

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/address_file.h"
+#include "data/dates.h"
+#include "data/tests/temp_dir.h"
+
+namespace zant::data {
+namespace {
+
+TEST(RecordPositionTest, OneBasedBytePositions) {
+  EXPECT_EQ(RecordPosition(1), 1);
+  EXPECT_EQ(RecordPosition(2), 265);
+  EXPECT_EQ(RecordPosition(1000000), 263999737);
+}
+
+TEST(RecordCountTest, HalvesRoundToEven) {
+  struct Case {
+    int64_t length;
+    int32_t count;
+  };
+  const std::vector<Case> cases = {
+      {0, 0},           {264, 1},         {263, 1},         {131, 0},         {132, 0},
+      {133, 1},         {264 + 132, 2},   {264 * 2 + 132, 2}, {264 * 3 + 132, 4}, {264 * 3 + 133, 4},
+      {264 * 4 + 131, 4}, {264 * 4 + 132, 4}, {264 * 4 + 133, 5},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RecordCountOfLength(c.length), c.count) << c.length;
+}
+
+class AddressFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    name = dir.File("LIST.LST");
+    ASSERT_EQ(dos.CreateFile(name, 0, list.ListHandle), 0);
+    list.FileDrive = "C";
+  }
+  void TearDown() override {
+    if (list.ListHandle != kNoHandle) dos.CloseFile(list.ListHandle);
+  }
+
+  AddressRecord Person(int32_t id, const std::string& last) {
+    AddressRecord r;
+    r.IdNumber = id;
+    r.EntryDate = 19950321;
+    SetText(r.LastName, last);
+    SetText(r.FirstName, "John");
+    return r;
+  }
+  int Write(int32_t n, const AddressRecord& r) {
+    list.Record = r;
+    return WriteRecord(list, n);
+  }
+  int64_t FileSize() { return static_cast<int64_t>(std::filesystem::file_size(name)); }
+
+  testing::TempDir dir;
+  host::Dos dos;
+  AddressList list{dos};
+  std::string name;
+};
+
+TEST_F(AddressFileTest, AppendsOverwritesAndReadsBack) {
+  ASSERT_EQ(Write(1, MakeHeaderRecord(0, kNoDateNumber)), 0);
+  ASSERT_EQ(Write(2, Person(1, "Smith")), 0);
+  ASSERT_EQ(Write(3, Person(2, "Jones")), 0);
+  EXPECT_EQ(RecordCount(list), 3);
+  ASSERT_EQ(Write(2, Person(1, "Brown")), 0);
+  EXPECT_EQ(FileSize(), 3 * 264);
+
+  ReadRecord(list, 2);
+  EXPECT_EQ(list.Status, 0);
+  EXPECT_EQ(list.Record, Person(1, "Brown"));
+  ReadRecord(list, 3);
+  EXPECT_EQ(list.Record, Person(2, "Jones"));
+  ReadRecord(list, 1);
+  EXPECT_TRUE(IsHeaderRecord(list.Record));
+}
+
+TEST_F(AddressFileTest, WritingFarBeyondTheEndAppends) {
+  ASSERT_EQ(Write(1, MakeHeaderRecord(0, kNoDateNumber)), 0);
+  ASSERT_EQ(Write(1 + 5, Person(9, "Far")), 0);
+  EXPECT_EQ(FileSize(), 2 * 264);
+  ReadRecord(list, 2);
+  EXPECT_EQ(list.Record, Person(9, "Far"));
+}
+
+TEST_F(AddressFileTest, ReadingPastTheEndGivesACleanBuffer) {
+  ASSERT_EQ(Write(1, Person(3, "Smith")), 0);
+  list.Record = Person(4, "Stale");
+  ReadRecord(list, 5);
+  EXPECT_NE(list.Status, 0);
+  EXPECT_EQ(list.Record, AddressRecord{});
+}
+
+TEST_F(AddressFileTest, AppendRefusedWithoutFreeSpaceLeavesFileUnchanged) {
+  ASSERT_EQ(Write(1, MakeHeaderRecord(0, kNoDateNumber)), 0);
+  list.FileDrive = "Q:";  // a drive that does not exist has no free space
+  EXPECT_EQ(Write(2, Person(1, "Smith")), kStatusDiskFull);
+  EXPECT_EQ(list.Status, kStatusDiskFull);
+  EXPECT_EQ(FileSize(), 264);
+  // Rewriting an existing record needs no free space.
+  EXPECT_EQ(Write(1, MakeHeaderRecord(5, kNoDateNumber)), 0);
+}
+
+TEST_F(AddressFileTest, FailedWriteIsReported) {
+  ASSERT_EQ(Write(1, MakeHeaderRecord(0, kNoDateNumber)), 0);
+  dos.InjectFault({host::FaultOp::kWrite, 1, host::FaultKind::kIoError, false});
+  EXPECT_NE(Write(1, Person(1, "Smith")), 0);
+  EXPECT_NE(list.Status, 0);
+}
+
+TEST_F(AddressFileTest, TextsOfARecord) {
+  AddressRecord r = Person(300, "Smith");
+  r.EntryDate = 20050321;
+  r.LastMailDate = 0;
+  r.AreaCode1 = 0;
+  r.Phone1 = 5550123;
+  r.AreaCode2 = 217;
+  r.Phone2 = 12345;
+  r.LabelCount = 4;
+  SetText(r.City, "  Paris");
+  ASSERT_EQ(Write(1, r), 0);
+  RecordToTexts(list, 1);
+  const FieldTexts& t = list.FieldText;
+  EXPECT_EQ(t[1], "300");
+  EXPECT_EQ(t[2], "03/21/05");
+  EXPECT_EQ(t[3], "01/01/50");
+  EXPECT_EQ(t[4], "Smith");
+  EXPECT_EQ(t[5], "John");
+  EXPECT_EQ(t[6], std::string(30, '\0'));  // never assigned: zero bytes, not trimmed
+  EXPECT_EQ(t[8], "Paris");
+  EXPECT_EQ(t[12], "");
+  EXPECT_EQ(t[13], "555-0123");
+  EXPECT_EQ(t[15], "217");
+  EXPECT_EQ(t[16], "123-45");
+  EXPECT_EQ(t[19], "4");
+  EXPECT_EQ(t[20], "");
+}
+
+TEST_F(AddressFileTest, TextsToRecordNormalisesNumbersAndDates) {
+  struct Case {
+    std::string area, phone;
+    int16_t stored_area;
+    int32_t stored_phone;
+    std::string shown_area, shown_phone;
+  };
+  const std::vector<Case> cases = {
+      {"217", "555-0123", 217, 5550123, "217", "555-0123"},
+      {"", "555 01.23", 0, 5550123, "", "555-0123"},
+      {"0", "12", 0, 12, "", "12"},
+      {"(21", "(555)/0\\1", 0, 55501, "", "555-01"},
+      {"99999", "", 32767, 0, "32767", ""},  // saturates instead of wrapping
+  };
+  for (const auto& c : cases) {
+    list.FieldText = {};
+    list.FieldText[1] = "17";
+    list.FieldText[2] = "03/21/95  ";
+    list.FieldText[4] = "Smith   ";
+    list.FieldText[12] = c.area;
+    list.FieldText[13] = c.phone;
+    list.FieldText[15] = c.area;
+    list.FieldText[16] = c.phone;
+    list.FieldText[19] = "3";
+    TextsToRecord(list);
+    const AddressRecord& r = list.Record;
+    EXPECT_EQ(r.AreaCode1, c.stored_area) << c.area;
+    EXPECT_EQ(r.Phone1, c.stored_phone) << c.phone;
+    EXPECT_EQ(r.AreaCode2, c.stored_area) << c.area;
+    EXPECT_EQ(r.Phone2, c.stored_phone) << c.phone;
+    EXPECT_EQ(r.IdNumber, 17);
+    EXPECT_EQ(r.EntryDate, 19950321);
+    EXPECT_EQ(r.LastMailDate, kNoDateNumber);
+    EXPECT_EQ(r.LabelCount, 3);
+    EXPECT_EQ(list.FieldText[2], "19950321");
+    EXPECT_EQ(FieldBytes(r.LastName), "Smith" + std::string(25, ' '));
+    EXPECT_EQ(FieldBytes(r.Attention), std::string(30, ' '));
+    EXPECT_EQ(r.reserved[0], 0);
+
+    const FieldTexts back = TextsOfRecord(r);
+    EXPECT_EQ(back[12], c.shown_area) << c.area;
+    EXPECT_EQ(back[13], c.shown_phone) << c.phone;
+  }
+}
+
+TEST_F(AddressFileTest, TextsRoundTripThroughTheFile) {
+  list.FieldText = {};
+  const std::vector<std::string> texts = {"",          "25",       "12/24/04",  "02/29/96", "O'Brien",
+                                          "Mary Ann",   "Attn: A", "1 Elm St",  "Dublin",   "OH",
+                                          "43017",      "Ireland", "614",       "555-0199", "x12",
+                                          "",           "",        "",          "Call first", "7"};
+  for (int i = 1; i <= 19; ++i) list.FieldText[i] = texts[i];
+  const FieldTexts typed = list.FieldText;
+  TextsToRecord(list);
+  ASSERT_EQ(WriteRecord(list, 1), 0);
+  RecordToTexts(list, 1);
+  for (int i = 1; i <= 19; ++i) EXPECT_EQ(list.FieldText[i], typed[i]) << "text " << i;
+}
+
+}  // namespace
+}  // namespace zant::data
