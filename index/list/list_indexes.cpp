@@ -1,0 +1,247 @@
+#include "index/list/list_indexes.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "data/dates.h"
+#include "index/list/list_keys.h"
+
+namespace zant::index {
+namespace {
+
+// IDs above this are not indexed (the ID field is six digits wide).
+constexpr int32_t kHighestIndexedId = 999999;
+
+int StampSum(host::Dos& dos, const std::string& name) {
+  int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
+  dos.FileDate(name, month, day, year);
+  dos.FileTime(name, hour, minute, second);
+  return month + day + year + hour + minute + second;
+}
+
+OpenResult Fatal(std::string_view tag, int status) {
+  OpenResult result;
+  result.outcome = OpenOutcome::kFatal;
+  result.tag = tag;
+  result.status = status;
+  return result;
+}
+
+// A record that carries no keys: an impossible ID or entry date.
+bool SkippedByRebuild(const data::AddressRecord& r) {
+  return r.IdNumber > kHighestIndexedId || r.EntryDate > data::kLastDateNumber ||
+         (r.EntryDate > 0 && r.EntryDate < data::kNoDateNumber);
+}
+
+// Starts a fresh address file holding only the header record.
+bool MakeFreshListFile(data::AddressList& list, const ListFileNames& files) {
+  if (list.ListHandle != data::kNoHandle) list.dos.CloseFile(list.ListHandle);
+  list.ListHandle = data::kNoHandle;
+  host::Handle handle = data::kNoHandle;
+  if (list.dos.CreateFile(files.list, 0, handle) != 0) return false;
+  list.ListHandle = handle;
+  list.dos.LockFile(handle);
+  list.dos.DeleteFile(files.names);
+  list.dos.DeleteFile(files.numbers);
+  list.Record = data::MakeHeaderRecord(0, data::kNoDateNumber);
+  return data::WriteRecord(list, 1) == 0;
+}
+
+// Gives a record whose ID another record already holds the next free ID,
+// rewrites it and files its number key.
+int Renumber(data::AddressList& list, ListIndexes& indexes, int32_t n) {
+  data::ReadRecord(list, n);
+  if (list.Status != 0) return kIndexIoError;
+  list.Record.IdNumber = ++indexes.HighestId;
+  if (data::WriteRecord(list, n) != 0) return kIndexIoError;
+  uint32_t data_word = static_cast<uint32_t>(n);
+  int status = 0;
+  InsertKey(NumberKey(list.Record.IdNumber), indexes.numbers, data_word, status);
+  return status;
+}
+
+}  // namespace
+
+ListFileNames FileNamesOf(std::string_view base_name) {
+  const std::string base(base_name);
+  return {base + ".LST", base + ".NAM", base + ".NUM"};
+}
+
+OpenResult OpenListIndexes(data::AddressList& list, ListIndexes& indexes, std::string_view base_name,
+                           const RebuildScreen& screen) {
+  indexes.HighestId = 0;
+  const ListFileNames files = FileNamesOf(base_name);
+  host::Dos& dos = list.dos;
+
+  if (dos.FileLength(list.ListHandle) < 2 * data::kRecordLength) {
+    if (dos.DiskFreeBytes(list.FileDrive) < kNewListFreeBytes) {
+      OpenResult result;
+      result.outcome = OpenOutcome::kNoSpaceForList;
+      return result;
+    }
+    // A failed header write shows up as a failed rebuild below.
+    MakeFreshListFile(list, files);
+  }
+
+  const int list_sum = StampSum(dos, files.list);
+  if (StampSum(dos, files.names) != list_sum || StampSum(dos, files.numbers) != list_sum) {
+    dos.DeleteFile(files.names);
+    dos.DeleteFile(files.numbers);
+  }
+  const bool both_exist = dos.FileExists(files.names) != 0 && dos.FileExists(files.numbers) != 0;
+  if (!both_exist) {
+    // A survivor would collide with the rebuilt keys.
+    dos.DeleteFile(files.names);
+    dos.DeleteFile(files.numbers);
+  }
+
+  int status = 0;
+  OpenIndex(dos, files.names, kNameKeyLength, kNameKeyOrder, kListIndexDepth, indexes.names, status);
+  if (status != 0) return Fatal(kTagOpenNames, status);
+  OpenIndex(dos, files.numbers, kNumberKeyLength, kNumberKeyOrder, kListIndexDepth, indexes.numbers, status);
+  if (status != 0) {
+    int ignored = 0;
+    CloseIndex(indexes.names, ignored);
+    return Fatal(kTagOpenNumbers, status);
+  }
+  indexes.open = true;
+  if (both_exist) return OpenResult{};
+  return RebuildListIndexes(list, indexes, screen);
+}
+
+OpenResult RebuildListIndexes(data::AddressList& list, ListIndexes& indexes, const RebuildScreen& screen) {
+  host::Dos& dos = list.dos;
+  if (screen.begin) screen.begin();
+
+  const int32_t length = dos.FileLength(list.ListHandle);
+  const int64_t required = ((length == 0 ? int64_t{5000} : int64_t{length}) * 4 + 5) / 10;
+  if (dos.DiskFreeBytes(list.FileDrive) < required) {
+    OpenResult result;
+    result.outcome = OpenOutcome::kNoSpaceForIndexes;
+    return result;
+  }
+
+  indexes.HighestId = 0;
+  BeginDeferredWrites(indexes.names);
+  BeginDeferredWrites(indexes.numbers);
+  auto end_deferred = [&]() {
+    int names_status = 0, numbers_status = 0;
+    EndDeferredWrites(indexes.names, names_status);
+    EndDeferredWrites(indexes.numbers, numbers_status);
+    return names_status != 0 ? names_status : numbers_status;
+  };
+  auto fail = [&](std::string_view tag, int status) {
+    end_deferred();
+    return Fatal(tag, status);
+  };
+
+  const int32_t count = data::RecordCount(list);
+  std::vector<uint8_t> block(static_cast<size_t>(kRebuildBlockRecords) * data::kRecordLength);
+  std::vector<int32_t> taken_ids;  // records whose ID an earlier record holds
+  dos.SeekTo(list.ListHandle, 1);
+  int32_t n = 0;
+  while (n < count) {
+    const int32_t wanted = std::min(kRebuildBlockRecords, count - n);
+    uint32_t done = 0;
+    int status = 0;
+    dos.ReadBlock(list.ListHandle, block.data(), static_cast<uint32_t>(wanted) * data::kRecordLength, done, status);
+    const int32_t records = status == 0 ? wanted : std::min(wanted, data::RecordCountOfLength(done));
+    // A failed read or an empty block would leave the counter short of the
+    // record count for ever.
+    if (status > 0 || records <= 0) return fail(kTagRebuildRead, kIndexIoError);
+    std::fill(block.begin() + done, block.end(), uint8_t{0});
+
+    for (int32_t i = 0; i < records; ++i) {
+      ++n;
+      if (screen.counter && n % kCounterInterval == 0) screen.counter(n);
+      const data::AddressRecord record = data::DecodeRecord(
+          std::span<const uint8_t>(block.data() + static_cast<size_t>(i) * data::kRecordLength, data::kRecordLength));
+      if (SkippedByRebuild(record)) continue;
+      BuildListKeys(record, n, indexes.NameKey, indexes.NumberKey);
+      auto data_word = static_cast<uint32_t>(n);
+      InsertKey(indexes.NameKey, indexes.names, data_word, status);
+      if (status == kIndexDuplicate) continue;
+      if (status != kIndexOk) return fail(kTagInsertName, status);
+      if (data::TrimTrailingSpaces(NamePart(record)) == data::kErasedName) continue;
+      data_word = static_cast<uint32_t>(n);
+      InsertKey(indexes.NumberKey, indexes.numbers, data_word, status);
+      if (status == kIndexDuplicate) {
+        if (data::IsLiveRecord(record)) taken_ids.push_back(n);
+        continue;
+      }
+      if (status != kIndexOk) return fail(kTagInsertNumber, status);
+      indexes.HighestId = std::max(indexes.HighestId, record.IdNumber);
+    }
+  }
+  if (screen.counter) screen.counter(n);
+
+  OpenResult result;
+  result.outcome = OpenOutcome::kRebuilt;
+  for (int32_t record_number : taken_ids) {
+    // Past the highest indexed ID the record keeps its name key only.
+    if (indexes.HighestId >= kHighestIndexedId) break;
+    const int status = Renumber(list, indexes, record_number);
+    if (status != kIndexOk) return fail(kTagInsertNumber, status);
+    ++result.renumbered;
+  }
+  if (const int status = end_deferred(); status != 0) return Fatal(kTagRebuildRead, status);
+
+  list.Record = data::MakeHeaderRecord(indexes.HighestId, data::kNoDateNumber);
+  data::WriteRecord(list, 1);
+  return result;
+}
+
+void CloseListIndexes(ListIndexes& indexes, int& status) {
+  status = 0;
+  if (!indexes.open) return;
+  int names_status = 0, numbers_status = 0;
+  CloseIndex(indexes.names, names_status);
+  CloseIndex(indexes.numbers, numbers_status);
+  indexes.open = false;
+  status = names_status != 0 ? names_status : numbers_status;
+}
+
+void BuildListKeys(data::AddressList& list, ListIndexes& indexes) {
+  BuildListKeys(list.Record, list.RecordNumber, indexes.NameKey, indexes.NumberKey);
+}
+
+void FindName(data::AddressList& list, ListIndexes& indexes) {
+  auto data_word = static_cast<uint32_t>(list.RecordNumber);
+  FindKey(indexes.NameKey, indexes.names, data_word, list.Status);
+  list.RecordNumber = static_cast<int32_t>(data_word);
+}
+
+void NextName(data::AddressList& list, ListIndexes& indexes, std::string& key) {
+  auto data_word = static_cast<uint32_t>(list.RecordNumber);
+  NextKey(key, indexes.names, data_word, list.Status);
+  list.RecordNumber = static_cast<int32_t>(data_word);
+}
+
+void PreviousName(data::AddressList& list, ListIndexes& indexes, std::string& key) {
+  const int32_t remembered = list.RecordNumber;
+  auto data_word = static_cast<uint32_t>(list.RecordNumber);
+  do {
+    PreviousKey(key, indexes.names, data_word, list.Status);
+    list.RecordNumber = static_cast<int32_t>(data_word);
+    if (list.Status != 0) {
+      if (indexes.error_beep) indexes.error_beep();
+      break;
+    }
+  } while (list.RecordNumber == remembered);
+}
+
+void FindNumber(data::AddressList& list, ListIndexes& indexes, std::string_view key) {
+  auto data_word = static_cast<uint32_t>(list.RecordNumber);
+  int status = 0;
+  FindKey(key, indexes.numbers, data_word, status);
+  list.RecordNumber = static_cast<int32_t>(data_word);
+  list.Record = data::AddressRecord{};
+  if (status == 0) data::ReadRecord(list, list.RecordNumber);
+  list.Status = status;
+}
+
+void ClearFieldTexts(data::AddressList& list) {
+  for (auto& text : list.FieldText) text.clear();
+}
+
+}  // namespace zant::index

@@ -1,0 +1,107 @@
+// The name (".NAM") and number (".NUM") indexes of the working list: opened
+// when a list is chosen, trusted only while their date-and-time stamps sum
+// to the address file's, rebuilt from the address file otherwise, and the
+// small lookups the record screens and reports use.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "data/address_file.h"
+#include "index/btree/btree.h"
+
+namespace zant::index {
+
+// Messages the caller's screen shows (WarningTone, AlertBox centred on row
+// 10, then KeyCode -68 so that the program ends).
+inline constexpr std::string_view kNoSpaceForListMessage = "NOT ENOUGH AVAILABLE DISK SPACE:";
+inline constexpr std::string_view kNoSpaceForIndexesMessage = "NOT ENOUGH FREE DISK SPACE TO CREATE INDEX FILES:";
+inline constexpr int kNoSpaceMessageRow = 10;
+// PromptLine text while the indexes are rebuilt; the running record count
+// goes at row 20, column 56, attribute 15, followed by a space.
+inline constexpr std::string_view kRebuildPrompt = " CREATING ADDRESS INDEX FILES ";
+inline constexpr int kCounterRow = 20;
+inline constexpr int kCounterCol = 56;
+
+// Bytes free needed to start a new address file.
+inline constexpr int32_t kNewListFreeBytes = 5000;
+// Records the rebuild reads per block.
+inline constexpr int32_t kRebuildBlockRecords = 2048;
+// The rebuild reports its counter after this many records (and at the end).
+inline constexpr int32_t kCounterInterval = 1024;
+
+// Location tags for the file error screen.
+inline constexpr std::string_view kTagOpenNames = "ZANT-2(Index 1)";
+inline constexpr std::string_view kTagOpenNumbers = "ZANT-2(Index 2)";
+inline constexpr std::string_view kTagInsertName = "ZANT-2(Index 3)";
+inline constexpr std::string_view kTagInsertNumber = "ZANT-2(Index 4)";
+// The address file could not be read, or the rebuilt indexes not written.
+inline constexpr std::string_view kTagRebuildRead = "ZANT-2(Index 5)";
+
+struct ListIndexes {
+  IndexWorkArea names;
+  IndexWorkArea numbers;
+  bool open = false;
+  int32_t HighestId = 0;   // highest issued ID number
+  std::string NameKey;     // shared key strings of BuildListKeys
+  std::string NumberKey;
+  // Sounds ErrorBeep (PreviousName at the first name); may be empty.
+  std::function<void()> error_beep;
+};
+
+// The three files of a list: base name + ".LST", ".NAM", ".NUM".
+struct ListFileNames {
+  std::string list, names, numbers;
+};
+ListFileNames FileNamesOf(std::string_view base_name);
+
+// What the caller's screen does while the indexes are rebuilt.
+struct RebuildScreen {
+  // PromptLine kRebuildPrompt and hide the cursor.
+  std::function<void()> begin;
+  // The running record counter; called every kCounterInterval records and
+  // once at the end, never per record.
+  std::function<void(int32_t count)> counter;
+};
+
+enum class OpenOutcome {
+  kOpened,             // the indexes were trusted and opened
+  kRebuilt,            // the indexes were rebuilt
+  kNoSpaceForList,     // kNoSpaceForListMessage; nothing changed
+  kNoSpaceForIndexes,  // kNoSpaceForIndexesMessage; the indexes are open and empty
+  kFatal,              // go to the file error screen with tag and status
+};
+
+struct OpenResult {
+  OpenOutcome outcome = OpenOutcome::kOpened;
+  std::string_view tag;   // for kFatal
+  int status = 0;         // the engine's status for kFatal
+  int32_t renumbered = 0;  // records given a fresh ID because theirs was taken
+};
+
+// Runs when the working list's address file is open in list.ListHandle.
+OpenResult OpenListIndexes(data::AddressList& list, ListIndexes& indexes, std::string_view base_name,
+                           const RebuildScreen& screen);
+// Rebuilds both (open, empty) indexes from the address file and rewrites the
+// header record with the highest ID found.
+OpenResult RebuildListIndexes(data::AddressList& list, ListIndexes& indexes, const RebuildScreen& screen);
+void CloseListIndexes(ListIndexes& indexes, int& status);
+
+// Keys of the record buffer and list.RecordNumber into indexes.NameKey and
+// indexes.NumberKey.
+void BuildListKeys(data::AddressList& list, ListIndexes& indexes);
+
+// The lookups leave the engine's status in list.Status and the data word in
+// list.RecordNumber.
+void FindName(data::AddressList& list, ListIndexes& indexes);
+void NextName(data::AddressList& list, ListIndexes& indexes, std::string& key);
+// Steps back until the record number differs from the current one.
+void PreviousName(data::AddressList& list, ListIndexes& indexes, std::string& key);
+// Clears the record buffer and reads the record when the ID is found.
+void FindNumber(data::AddressList& list, ListIndexes& indexes, std::string_view key);
+
+void ClearFieldTexts(data::AddressList& list);
+
+}  // namespace zant::index
