@@ -1,0 +1,192 @@
+#include "index/btree/node_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "index/btree/format.h"
+
+namespace zant::index {
+
+void NodeStore::Attach(host::Dos* dos, host::Handle handle, uint32_t node_size, uint32_t capacity,
+                       size_t cache_bytes) {
+  Detach();
+  dos_ = dos;
+  handle_ = handle;
+  node_size_ = node_size;
+  capacity_ = capacity;
+  SetCacheBytes(cache_bytes);
+}
+
+void NodeStore::Detach() {
+  chunks_.clear();
+  slot_node_.clear();
+  slot_ref_.clear();
+  slot_dirty_.clear();
+  slot_of_.clear();
+  used_slots_ = 0;
+  hand_ = 0;
+  deferred_ = false;
+  header_dirty_ = false;
+}
+
+void NodeStore::SetCacheBytes(size_t bytes) {
+  // Shrinking drops clean images only; a smaller budget takes effect for
+  // slots not yet in use.
+  uint64_t slots = node_size_ == 0 ? 0 : bytes / node_size_;
+  slots = std::clamp<uint64_t>(slots, 8, std::numeric_limits<uint32_t>::max() / 2);
+  max_slots_ = std::max<uint32_t>(static_cast<uint32_t>(slots), used_slots_);
+}
+
+size_t NodeStore::resident_bytes() const {
+  return chunks_.size() * size_t{kSlotsPerChunk} * node_size_ + slot_of_.capacity() * sizeof(uint32_t) +
+         slot_node_.capacity() * (sizeof(uint32_t) + 2);
+}
+
+bool NodeStore::ValidOffset(uint32_t offset) const {
+  return node_size_ != 0 && offset >= kHeaderSize && (offset - kHeaderSize) % node_size_ == 0 &&
+         uint64_t{offset} + node_size_ <= uint64_t{std::numeric_limits<int32_t>::max()};
+}
+
+uint32_t NodeStore::NodeNumber(uint32_t offset) const { return (offset - kHeaderSize) / node_size_; }
+
+uint8_t* NodeStore::SlotImage(uint32_t slot) {
+  return chunks_[slot / kSlotsPerChunk].get() + size_t{slot % kSlotsPerChunk} * node_size_;
+}
+
+bool NodeStore::WriteToFile(uint32_t offset, const uint8_t* bytes, uint32_t count) {
+  if (dos_->SeekTo(handle_, static_cast<int32_t>(offset) + 1) != static_cast<int32_t>(offset)) return false;
+  uint32_t done = 0;
+  int status = 0;
+  dos_->WriteBlock(handle_, bytes, count, done, status);
+  return status == 0 && done == count;
+}
+
+bool NodeStore::ReadFromFile(uint32_t offset, uint8_t* out) {
+  if (dos_->SeekTo(handle_, static_cast<int32_t>(offset) + 1) != static_cast<int32_t>(offset)) return false;
+  uint32_t done = 0;
+  int status = 0;
+  dos_->ReadBlock(handle_, out, node_size_, done, status);
+  // A short read means the node lies (partly) past the end of the file:
+  // a dangling pointer, never a node.
+  return status == 0 && done == node_size_;
+}
+
+void NodeStore::Forget(uint32_t k) {
+  if (k >= slot_of_.size() || slot_of_[k] == kNoSlot) return;
+  const uint32_t slot = slot_of_[k];
+  slot_of_[k] = kNoSlot;
+  slot_node_[slot] = kNoSlot;
+  slot_ref_[slot] = 0;
+  slot_dirty_[slot] = 0;
+}
+
+bool NodeStore::TakeSlot(uint32_t k, uint32_t& slot) {
+  if (k >= slot_of_.size()) slot_of_.resize(std::max<size_t>(size_t{k} + 1, slot_of_.size() * 3 / 2), kNoSlot);
+  if (slot_of_[k] != kNoSlot) {
+    slot = slot_of_[k];
+    return true;
+  }
+  if (used_slots_ < max_slots_) {
+    slot = used_slots_++;
+    if (slot / kSlotsPerChunk >= chunks_.size()) {
+      chunks_.push_back(std::make_unique<uint8_t[]>(size_t{kSlotsPerChunk} * node_size_));
+    }
+    if (slot >= slot_node_.size()) {
+      slot_node_.resize(slot + 1, kNoSlot);
+      slot_ref_.resize(slot + 1, 0);
+      slot_dirty_.resize(slot + 1, 0);
+    }
+  } else {
+    // CLOCK: pass over recently used slots once, clearing their marks.
+    for (;;) {
+      if (hand_ >= used_slots_) hand_ = 0;
+      if (slot_node_[hand_] == kNoSlot || slot_ref_[hand_] == 0) break;
+      slot_ref_[hand_] = 0;
+      ++hand_;
+    }
+    slot = hand_++;
+    const uint32_t old = slot_node_[slot];
+    if (old != kNoSlot) {
+      if (slot_dirty_[slot] && !WriteToFile(kHeaderSize + old * node_size_, SlotImage(slot), node_size_)) {
+        return false;
+      }
+      slot_of_[old] = kNoSlot;
+    }
+  }
+  slot_node_[slot] = k;
+  slot_ref_[slot] = 1;
+  slot_dirty_[slot] = 0;
+  slot_of_[k] = slot;
+  return true;
+}
+
+bool NodeStore::Read(uint32_t offset, uint8_t* out) {
+  if (!ValidOffset(offset)) return false;
+  const uint32_t k = NodeNumber(offset);
+  if (k < slot_of_.size() && slot_of_[k] != kNoSlot) {
+    const uint32_t slot = slot_of_[k];
+    slot_ref_[slot] = 1;
+    std::memcpy(out, SlotImage(slot), node_size_);
+    return true;
+  }
+  if (!ReadFromFile(offset, out)) return false;
+  if (NodeLayout::Offset(out) != offset || static_cast<uint32_t>(NodeLayout::Count(out)) > capacity_) return false;
+  uint32_t slot = 0;
+  if (TakeSlot(k, slot)) std::memcpy(SlotImage(slot), out, node_size_);
+  return true;
+}
+
+bool NodeStore::Write(const uint8_t* image) {
+  const uint32_t offset = NodeLayout::Offset(image);
+  if (!ValidOffset(offset)) return false;
+  const uint32_t k = NodeNumber(offset);
+  uint32_t slot = 0;
+  if (!TakeSlot(k, slot)) return false;
+  std::memcpy(SlotImage(slot), image, node_size_);
+  if (deferred_) {
+    slot_dirty_[slot] = 1;
+    return true;
+  }
+  if (!WriteToFile(offset, image, node_size_)) {
+    Forget(k);  // the file's bytes are unknown now; read them again next time
+    return false;
+  }
+  return true;
+}
+
+bool NodeStore::WriteHeader(const uint8_t* header16) {
+  if (deferred_) {
+    std::memcpy(header_, header16, sizeof header_);
+    header_dirty_ = true;
+    return true;
+  }
+  return WriteToFile(0, header16, kHeaderSize);
+}
+
+bool NodeStore::Flush() {
+  std::vector<uint32_t> dirty;
+  for (uint32_t slot = 0; slot < used_slots_; ++slot) {
+    if (slot_node_[slot] != kNoSlot && slot_dirty_[slot]) dirty.push_back(slot_node_[slot]);
+  }
+  std::sort(dirty.begin(), dirty.end());
+  bool ok = true;
+  for (uint32_t k : dirty) {
+    const uint32_t slot = slot_of_[k];
+    if (WriteToFile(kHeaderSize + k * node_size_, SlotImage(slot), node_size_)) {
+      slot_dirty_[slot] = 0;
+    } else {
+      ok = false;
+    }
+  }
+  if (header_dirty_ && ok) {
+    if (WriteToFile(0, header_, kHeaderSize)) {
+      header_dirty_ = false;
+    } else {
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+}  // namespace zant::index
