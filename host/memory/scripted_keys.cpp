@@ -1,7 +1,10 @@
 #include "host/memory/scripted_keys.h"
 
 #include <algorithm>
+#include <iterator>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "host/cp437.h"
 #include "host/memory/fake_time.h"
@@ -111,6 +114,48 @@ ScriptedKeys& ScriptedKeys::Type(std::string_view utf8) {
     const std::optional<uint8_t> byte = UnicodeToCp437(cp);
     const int letter = cp < 128 ? LetterIndex(static_cast<char>(cp)) : -1;
     Push({byte.value_or(static_cast<uint8_t>('?')), letter >= 0 ? kLetterScans[letter] : uint8_t{0}});
+  }
+  return *this;
+}
+
+ScriptedKeys& ScriptedKeys::Script(std::string_view script) {
+  static constexpr std::pair<std::string_view, KeyName> kNames[] = {
+      {"Enter", KeyName::kEnter}, {"Esc", KeyName::kEsc}, {"Tab", KeyName::kTab},
+      {"ShiftTab", KeyName::kShiftTab}, {"Backspace", KeyName::kBackspace},
+      {"CtrlBackspace", KeyName::kCtrlBackspace}, {"F1", KeyName::kF1}, {"F2", KeyName::kF2},
+      {"F3", KeyName::kF3}, {"F4", KeyName::kF4}, {"F5", KeyName::kF5}, {"F6", KeyName::kF6},
+      {"F7", KeyName::kF7}, {"F8", KeyName::kF8}, {"F9", KeyName::kF9}, {"F10", KeyName::kF10},
+      {"Up", KeyName::kUp}, {"Down", KeyName::kDown}, {"Left", KeyName::kLeft},
+      {"Right", KeyName::kRight}, {"Home", KeyName::kHome}, {"End", KeyName::kEnd},
+      {"PgUp", KeyName::kPgUp}, {"PgDn", KeyName::kPgDn}, {"Ins", KeyName::kIns}, {"Del", KeyName::kDel},
+      {"CtrlLeft", KeyName::kCtrlLeft}, {"CtrlRight", KeyName::kCtrlRight},
+      {"CtrlHome", KeyName::kCtrlHome}, {"CtrlEnd", KeyName::kCtrlEnd},
+  };
+  size_t at = 0;
+  while (at < script.size()) {
+    const size_t open = script.find('{', at);
+    Type(script.substr(at, open == std::string_view::npos ? std::string_view::npos : open - at));
+    if (open == std::string_view::npos) break;
+    if (open + 1 < script.size() && script[open + 1] == '{') {
+      Type("{");
+      at = open + 2;
+      continue;
+    }
+    const size_t close = script.find('}', open);
+    if (close == std::string_view::npos) throw std::invalid_argument("unclosed key name in script");
+    const std::string_view name = script.substr(open + 1, close - open - 1);
+    at = close + 1;
+    if (name.size() == 6 && (name.starts_with("Ctrl-") || name.starts_with("ctrl-"))) {
+      Ctrl(name[5]);
+      continue;
+    }
+    if (name.size() == 5 && (name.starts_with("Alt-") || name.starts_with("alt-"))) {
+      Alt(name[4]);
+      continue;
+    }
+    const auto* found = std::find_if(std::begin(kNames), std::end(kNames), [&](const auto& n) { return n.first == name; });
+    if (found == std::end(kNames)) throw std::invalid_argument("unknown key name in script: " + std::string(name));
+    Press(found->second);
   }
   return *this;
 }

@@ -56,6 +56,12 @@ class ScriptedKeys : public KeySource {
   ScriptedKeys& Alt(char letter) { return Push(AltKey(letter)); }
   // UTF-8 text, one key per character (CP437 codes); '\r' is Enter.
   ScriptedKeys& Type(std::string_view utf8);
+  // Text with named keys in braces: "Smith{Tab}{Ctrl-Q}S{F10}{Enter}".
+  // Names: Enter Esc Tab ShiftTab Backspace CtrlBackspace F1-F10 Up Down
+  // Left Right Home End PgUp PgDn Ins Del CtrlLeft CtrlRight CtrlHome
+  // CtrlEnd, Ctrl-<letter>, Alt-<letter>; "{{" is a brace. An unknown name
+  // throws std::invalid_argument, so a typo fails the test at once.
+  ScriptedKeys& Script(std::string_view script);
   // The user waits this long before the next key.
   ScriptedKeys& Pause(int64_t ms);
   // Already in the keyboard buffer: visible to polls as well.
