@@ -1,0 +1,49 @@
+// ZANT's program-wide state: the shared variables every screen of the main
+// program reads and writes, handed explicitly to the routines that need
+// them. KeyCode and Reply live in the console (the kit sets them); Status,
+// ListHandle, the record buffer, RecordNumber and FieldText live in the
+// address list.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "data/address_file.h"
+#include "host/dos.h"
+#include "index/list/list_indexes.h"
+#include "kit/console.h"
+
+namespace zant::shell {
+
+// Values of CurrentTask.
+inline constexpr std::string_view kTaskNone = "";
+inline constexpr std::string_view kTaskNewRecord = "NEWRECORD";
+inline constexpr std::string_view kTaskBrowse = "BROWSE";
+inline constexpr std::string_view kTaskEdit = "EDIT";
+inline constexpr std::string_view kTaskDelete = "DELETE";
+inline constexpr std::string_view kTaskConstant = "CONSTANT";
+
+struct App {
+  App(kit::Console& console, host::Dos& services) : con(console), dos(services), list(services) {}
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  kit::Console& con;
+  host::Dos& dos;
+  data::AddressList list;      // ListHandle, record buffer, RecordNumber, Status, FieldText
+  index::ListIndexes indexes;  // the name and number indexes of the working list
+
+  std::string CurrentTask;
+  int ToolboxNext = 0;
+  std::string FileName;  // as chosen
+  std::string FullName;  // as used to open it
+  std::string BaseName;  // path and name without extension
+  std::string CurrentDrive = "C";
+
+  // Field constants: texts 6 to 18 that pre-fill every new record.
+  data::FieldTexts Constants;
+  // Highest issued ID number while new records are entered.
+  int32_t HighestId = 0;
+};
+
+}  // namespace zant::shell
