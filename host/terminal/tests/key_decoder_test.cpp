@@ -1,0 +1,122 @@
+#include "host/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+namespace zant::host::terminal {
+namespace {
+
+struct DecodeCase {
+  const char* name;
+  TermInput input;
+  std::optional<Key> key;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
+class DecodeKeyTest : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeKeyTest, GivesTheBiosPair) {
+  const DecodeCase& c = GetParam();
+  const std::optional<Key> got = DecodeKey(c.input);
+  ASSERT_EQ(got.has_value(), c.key.has_value());
+  if (got) {
+    EXPECT_EQ(int{got->ascii}, int{c.key->ascii});
+    EXPECT_EQ(int{got->scan}, int{c.key->scan});
+  }
+}
+
+using TI = TermInput;
+using NK = NamedKey;
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, DecodeKeyTest,
+    testing::Values(
+        DecodeCase{"a", TI::Char('a'), Key{'a', 30}},
+        DecodeCase{"A", TI::Char('A'), Key{'A', 30}},
+        DecodeCase{"digit1", TI::Char('1'), Key{'1', 2}},
+        DecodeCase{"bang", TI::Char('!'), Key{'!', 2}},
+        DecodeCase{"zero", TI::Char('0'), Key{'0', 11}},
+        DecodeCase{"space", TI::Char(' '), Key{' ', 57}},
+        DecodeCase{"slash", TI::Char('/'), Key{'/', 53}},
+        DecodeCase{"backslash", TI::Char('\\'), Key{'\\', 43}},
+        DecodeCase{"tilde", TI::Char('~'), Key{'~', 41}},
+        DecodeCase{"Enter", TI::Char(13), Key{13, 28}},
+        DecodeCase{"Esc", TI::Char(27), Key{27, 1}},
+        DecodeCase{"Tab", TI::Char(9), Key{9, 15}},
+        DecodeCase{"BackspaceDel", TI::Char(0x7F), Key{8, 14}},
+        DecodeCase{"BackspaceCtrlH", TI::Char(8), Key{8, 14}},
+        DecodeCase{"CtrlC", TI::Char(3), Key{3, 0}},
+        DecodeCase{"CtrlQ", TI::Char(17), Key{17, 0}},
+        DecodeCase{"CtrlS", TI::Char(19), Key{19, 0}},
+        DecodeCase{"CtrlAt", TI::Char(0), Key{0, 3}},
+        DecodeCase{"eAcute", TI::Char(U'é'), Key{0x82, 0}},
+        DecodeCase{"CCedilla", TI::Char(U'Ç'), Key{0x80, 0}},
+        DecodeCase{"sharpS", TI::Char(U'ß'), Key{0xE1, 0}},
+        DecodeCase{"nbsp", TI::Char(0xA0), Key{0xFF, 0}},
+        DecodeCase{"boxCorner", TI::Char(U'╔'), Key{0xC9, 0}},
+        DecodeCase{"euroRefused", TI::Char(U'€'), std::nullopt},
+        DecodeCase{"cjkRefused", TI::Char(U'語'), std::nullopt},
+        DecodeCase{"smileyIsControlRefused", TI::Char(U'☺'), std::nullopt},
+        DecodeCase{"upArrowGlyphRefused", TI::Char(U'↑'), std::nullopt},
+        DecodeCase{"houseGlyphRefused", TI::Char(U'⌂'), std::nullopt}));
+
+INSTANTIATE_TEST_SUITE_P(
+    AltKeys, DecodeKeyTest,
+    testing::Values(
+        DecodeCase{"AltQ", TI::Alt('q'), Key{0, 16}},
+        DecodeCase{"AltUpperQ", TI::Alt('Q'), Key{0, 16}},
+        DecodeCase{"AltA", TI::Alt('a'), Key{0, 30}},
+        DecodeCase{"AltL", TI::Alt('l'), Key{0, 38}},
+        DecodeCase{"AltZ", TI::Alt('z'), Key{0, 44}},
+        DecodeCase{"AltM", TI::Alt('m'), Key{0, 50}},
+        DecodeCase{"Alt1", TI::Alt('1'), Key{0, 120}},
+        DecodeCase{"Alt0", TI::Alt('0'), Key{0, 129}},
+        DecodeCase{"AltPunctuationNone", TI::Alt('['), std::nullopt},
+        DecodeCase{"AltAccentNone", TI::Alt(U'é'), std::nullopt}));
+
+INSTANTIATE_TEST_SUITE_P(
+    FunctionKeys, DecodeKeyTest,
+    testing::Values(
+        DecodeCase{"F1", TI::Function(1), Key{0, 59}},
+        DecodeCase{"F10", TI::Function(10), Key{0, 68}},
+        DecodeCase{"F11", TI::Function(11), Key{0, 133}},
+        DecodeCase{"F12", TI::Function(12), Key{0, 134}},
+        DecodeCase{"ShiftF1", TI::Function(13), Key{0, 84}},
+        DecodeCase{"ShiftF10", TI::Function(22), Key{0, 93}},
+        DecodeCase{"ShiftF11None", TI::Function(23), std::nullopt},
+        DecodeCase{"CtrlF1", TI::Function(25), Key{0, 94}},
+        DecodeCase{"AltF10", TI::Function(58), Key{0, 113}},
+        DecodeCase{"F0None", TI::Function(0), std::nullopt},
+        DecodeCase{"F63None", TI::Function(63), std::nullopt}));
+
+INSTANTIATE_TEST_SUITE_P(
+    NamedKeys, DecodeKeyTest,
+    testing::Values(
+        DecodeCase{"Home", TI::Named(NK::kHome), Key{0, 71}},
+        DecodeCase{"Up", TI::Named(NK::kUp), Key{0, 72}},
+        DecodeCase{"PgUp", TI::Named(NK::kPageUp), Key{0, 73}},
+        DecodeCase{"Left", TI::Named(NK::kLeft), Key{0, 75}},
+        DecodeCase{"Right", TI::Named(NK::kRight), Key{0, 77}},
+        DecodeCase{"End", TI::Named(NK::kEnd), Key{0, 79}},
+        DecodeCase{"Down", TI::Named(NK::kDown), Key{0, 80}},
+        DecodeCase{"PgDn", TI::Named(NK::kPageDown), Key{0, 81}},
+        DecodeCase{"Ins", TI::Named(NK::kInsert), Key{0, 82}},
+        DecodeCase{"Del", TI::Named(NK::kDelete), Key{0, 83}},
+        DecodeCase{"CtrlLeft", TI::Named(NK::kCtrlLeft), Key{0, 115}},
+        DecodeCase{"CtrlRight", TI::Named(NK::kCtrlRight), Key{0, 116}},
+        DecodeCase{"CtrlEnd", TI::Named(NK::kCtrlEnd), Key{0, 117}},
+        DecodeCase{"CtrlPgDn", TI::Named(NK::kCtrlPageDown), Key{0, 118}},
+        DecodeCase{"CtrlHome", TI::Named(NK::kCtrlHome), Key{0, 119}},
+        DecodeCase{"CtrlPgUp", TI::Named(NK::kCtrlPageUp), Key{0, 132}},
+        DecodeCase{"ShiftTab", TI::Named(NK::kBackTab), Key{0, 15}},
+        DecodeCase{"KeyBackspace", TI::Named(NK::kBackspace), Key{8, 14}},
+        DecodeCase{"KeypadEnter", TI::Named(NK::kEnter), Key{13, 28}}));
+
+TEST(ScanOfAsciiTest, EveryPrintableAsciiCharacterHasAKey) {
+  for (char32_t c = 0x20; c < 0x7F; ++c) EXPECT_NE(ScanOfAscii(c), 0) << "character " << char(c);
+  EXPECT_EQ(ScanOfAscii(0x7F), 0);
+  EXPECT_EQ(ScanOfAscii(U'é'), 0);
+}
+
+}  // namespace
+}  // namespace zant::host::terminal
