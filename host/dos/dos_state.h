@@ -8,7 +8,7 @@
 
 #include "host/dos.h"
 #include "host/dos/dos_faults.h"
-#include "host/dos/dos_stamp.h"
+#include "host/dos/stamp_words.h"
 
 namespace zant::host {
 

@@ -5,7 +5,7 @@
 
 #include "host/dos.h"
 #include "host/dos/dos_path.h"
-#include "host/dos/dos_stamp.h"
+#include "host/dos/stamp_words.h"
 #include "host/dos/dos_state.h"
 
 namespace zant::host {

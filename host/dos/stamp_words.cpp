@@ -1,4 +1,4 @@
-#include "host/dos/dos_stamp.h"
+#include "host/dos/stamp_words.h"
 
 namespace zant::host::dos_detail {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "host/dos.h"
-#include "host/dos/dos_stamp.h"
+#include "host/dos/stamp_words.h"
 #include "host/dos/tests/scratch_dir.h"
 
 namespace zant::host {
