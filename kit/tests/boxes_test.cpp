@@ -189,3 +189,17 @@ TEST(Tones, RecordedAndBellRungForErrorAndWarning) {
 
 }  // namespace
 }  // namespace zant::kit
+
+namespace zant::kit {
+namespace {
+
+TEST(DrawBox, TooNarrowDrawsCornersOnly) {
+  host::TestConsole t;
+  DrawBox(t.con, 5, 10, 7, 11, kAttrWhiteOnRed, kAttrWhite);  // right - left below 2
+  EXPECT_EQ(t.Text(5, 10, 2), "╔╗");
+  EXPECT_EQ(t.Text(7, 10, 2), "╚╝");
+  EXPECT_EQ(t.Attr(6, 12), 7);
+}
+
+}  // namespace
+}  // namespace zant::kit
