@@ -94,17 +94,17 @@ class Checker {
       result_.depth = depth;
     }
     for (int i = -1; i < count; ++i) {
-      if (!leaf) {
-        const uint8_t* lo = i < 0 ? low : layout_.Key(n, i);
-        const uint8_t* hi = i + 1 < count ? layout_.Key(n, i + 1) : high;
-        if (!Walk(layout_.ChildAt(n, i), depth + 1, lo, hi, false)) return false;
-      }
       if (i >= 0) {
         ++result_.keys;
         if (collect_) {
           result_.entries.emplace_back(std::string(reinterpret_cast<const char*>(layout_.Key(n, i)), len),
                                        layout_.Data(n, i));
         }
+      }
+      if (!leaf) {
+        const uint8_t* lo = i < 0 ? low : layout_.Key(n, i);
+        const uint8_t* hi = i + 1 < count ? layout_.Key(n, i + 1) : high;
+        if (!Walk(layout_.ChildAt(n, i), depth + 1, lo, hi, false)) return false;
       }
     }
     return true;
