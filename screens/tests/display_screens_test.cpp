@@ -99,7 +99,9 @@ TEST_F(DisplayScreensTest, WindowsTouchOnlyTheirRectangle) {
       }
     }
     EXPECT_EQ(t.con.clock_running, w.n == 6);
-    if (w.n == 6) EXPECT_EQ(t.Text(23, 29, 24), "ADDRESS.LST = 11 Records");
+    if (w.n == 6) {
+      EXPECT_EQ(t.Text(23, 29, 24), "ADDRESS.LST = 11 Records");
+    }
   }
 }
 
