@@ -6,7 +6,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "data/address_file.h"
 #include "host/dos.h"
@@ -44,6 +46,11 @@ struct App {
   data::FieldTexts Constants;
   // Highest issued ID number while new records are entered.
   int32_t HighestId = 0;
+
+  // The file error screen, for an index failure a task cannot go on after
+  // (tag such as "ZANT-2(SaveData 2)", the engine's status). In the program
+  // it never returns; a task that sees it return leaves with KeyCode -68.
+  std::function<void(std::string_view tag, int status)> FileError;
 };
 
 }  // namespace zant::shell

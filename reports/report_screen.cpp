@@ -1,0 +1,34 @@
+#include "reports/report_screen.h"
+
+#include <string>
+
+namespace zant::reports {
+namespace {
+
+// Twice the edge column (80 +/- width) halved, a half going to the even
+// neighbour.
+int HalveToEven(int twice) {
+  const int low = twice >= 0 ? twice / 2 : (twice - 1) / 2;
+  if (twice % 2 == 0) return low;
+  return low % 2 == 0 ? low : low + 1;
+}
+
+}  // namespace
+
+int CenteredBoxLeft(int width) { return HalveToEven(80 - width); }
+int CenteredBoxRight(int width) { return HalveToEven(80 + width); }
+
+void ReportScreen(kit::Console& con) {
+  const uint8_t white_on_blue = kit::MakeAttr(15, 1);
+  con.console_attr = white_on_blue;
+  const std::string blank_row(host::kCols, ' ');
+  for (int row = 1; row <= host::kRows; ++row) kit::VideoWrite(con, blank_row, row, 1, white_on_blue);
+  kit::SetCursor(con, 1, 1);
+  con.console_attr = kit::MakeAttr(14, 0);
+}
+
+void CenteredBox(kit::Console& con, int top, int bottom, int width, uint8_t frame_attr) {
+  kit::DrawBox(con, top, CenteredBoxLeft(width), bottom, CenteredBoxRight(width), frame_attr, kit::kAttrWhite);
+}
+
+}  // namespace zant::reports
