@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,13 @@ inline constexpr std::string_view kTaskBrowse = "BROWSE";
 inline constexpr std::string_view kTaskEdit = "EDIT";
 inline constexpr std::string_view kTaskDelete = "DELETE";
 inline constexpr std::string_view kTaskConstant = "CONSTANT";
+
+// How the run ends, once that is decided (the exit sequence, the file error
+// screen). main() acts on it after the terminal has been given back.
+struct ProgramEnd {
+  int exit_status = 0;
+  std::string start_program;  // sibling started in this one's place ("" none)
+};
 
 struct App {
   App(kit::Console& console, host::Dos& services) : con(console), dos(services), list(services) {}
@@ -51,6 +59,14 @@ struct App {
   // (tag such as "ZANT-2(SaveData 2)", the engine's status). In the program
   // it never returns; a task that sees it return leaves with KeyCode -68.
   std::function<void(std::string_view tag, int status)> FileError;
+
+  // Set once the run must end; every loop returns as soon as it is set.
+  std::optional<ProgramEnd> Ending;
+  // Where "zanttool" and "zant" are looked for (the running executable's
+  // directory; tests point it elsewhere).
+  std::string ProgramDirectory;
+  // Closes every open print channel (installed by the reports).
+  std::function<void()> ClosePrintChannels;
 };
 
 }  // namespace zant::shell
