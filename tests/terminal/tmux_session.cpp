@@ -153,6 +153,14 @@ bool TmuxSession::Resize(int cols, int lines) {
   return status == 0;
 }
 
+bool TmuxSession::StartRecording(const std::string& name) {
+  int status = 0;
+  Run("pipe-pane -O -t zant " + Quote("cat > " + Quote(dir_ + "/" + name)), &status);
+  return status == 0;
+}
+
+void TmuxSession::StopRecording() { Run("pipe-pane -t zant"); }
+
 std::string TmuxSession::Capture() { return Run("capture-pane -p -t zant"); }
 
 std::string TmuxSession::Line(int row) {
@@ -185,6 +193,22 @@ bool TmuxSession::WaitFor(const std::string& text, std::chrono::milliseconds lim
   for (;;) {
     if (Capture().find(text) != std::string::npos) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kPollStep);
+  }
+}
+
+bool TmuxSession::WaitForExit(int& status, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  status = -1;
+  bool dead = false;
+  for (;;) {
+    const std::string state = Format("#{pane_dead}:#{pane_dead_status}");
+    dead = state.rfind("1:", 0) == 0;
+    if (dead && state.size() > 2) {
+      status = std::atoi(state.c_str() + 2);
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return dead;
     std::this_thread::sleep_for(kPollStep);
   }
 }

@@ -68,6 +68,16 @@ class TmuxSession {
   // Polls the pane until text appears (true) or the time runs out.
   bool WaitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(5));
 
+  // Copies everything the program writes to the terminal from now on into
+  // a file of the working directory (to measure what a change costs).
+  bool StartRecording(const std::string& name);
+  void StopRecording();
+
+  // Waits until the program in the pane has ended (true). status is its exit
+  // status, or -1 when tmux did not learn it (a signal, or a pane that
+  // closed before its process was reaped).
+  bool WaitForExit(int& status, std::chrono::milliseconds limit = std::chrono::seconds(5));
+
   // Files of the working directory.
   std::string ReadFile(const std::string& name) const;
   bool WaitForFile(const std::string& name, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;

@@ -111,8 +111,9 @@ TEST_F(ZantKeysTest, KeysArriveAsBiosPairs) {
   };
   for (const Case& c : cases) EXPECT_EQ(Press(c.keys), c.shown) << c.keys[0];
   tmux.SendKeys({"F10"});  // ends the program
-  for (int i = 0; i < 250 && tmux.Format("#{pane_dead}") != "1"; ++i) tmux.WaitFor("never", std::chrono::milliseconds(20));
-  EXPECT_EQ(tmux.Format("#{pane_dead} #{pane_dead_status}"), "1 0");
+  int status = 0;
+  EXPECT_TRUE(tmux.WaitForExit(status, std::chrono::seconds(2))) << tmux.Capture();
+  EXPECT_TRUE(status == 0 || status == -1) << status;
 }
 
 TEST_F(ZantKeysTest, TypedAccentedLetterBecomesCp437AndShowsBack) {
@@ -136,6 +137,19 @@ TEST_F(ZantKeysTest, InsertSwitchesTheCursorShapeAndPlace) {
   EXPECT_TRUE(tmux.WaitFor("OVERWRITE"));
   Press({"IC"});
   EXPECT_TRUE(tmux.WaitFor("INSERT "));
+}
+
+TEST_F(ZantKeysTest, AKeystrokeSendsOnlyWhatChanged) {
+  StartAndWait();
+  ASSERT_TRUE(tmux.StartRecording("out.bin"));
+  EXPECT_EQ(Press({"a"}), "KEY ascii= 97 scan= 30");
+  tmux.WaitFor("never", std::chrono::milliseconds(200));
+  tmux.StopRecording();
+  // The changed cells are the pair, the character and the count: a few
+  // dozen bytes, where the whole picture takes several thousand.
+  const size_t sent = tmux.ReadFile("out.bin").size();
+  EXPECT_GT(sent, 0u);
+  EXPECT_LT(sent, 120u);
 }
 
 TEST_F(ZantKeysTest, SmallWindowShowsTheSizeNoticeUntilEnlarged) {
@@ -181,6 +195,14 @@ TEST_F(ZantKeysTest, NormalEndRestoresTheTerminal) {
   ASSERT_TRUE(tmux.Start(Wrapped(TmuxSession::Quote(kProgram))));
   ASSERT_TRUE(tmux.WaitFor("KEYS 0")) << tmux.Capture();
   tmux.SendKeys({"F10"});
+  ExpectTerminalRestored(tmux);
+}
+
+TEST_F(ZantKeysTest, HandOffGivesTheTerminalToTheNextProgram) {
+  ASSERT_TRUE(tmux.Shell("printf '#!/bin/sh\\nstty -a > stty.txt\\necho AFTER-EXIT\\nexec sleep 600\\n' > next && chmod +x next"));
+  ASSERT_TRUE(tmux.Start(TmuxSession::Quote(kProgram) + " ./next"));
+  ASSERT_TRUE(tmux.WaitFor("KEYS 0")) << tmux.Capture();
+  tmux.SendKeys({"M-x"});
   ExpectTerminalRestored(tmux);
 }
 

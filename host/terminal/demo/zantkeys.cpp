@@ -16,6 +16,7 @@ using zant::host::Video;
 
 constexpr uint8_t kF10Scan = 68;
 constexpr uint8_t kInsScan = 82;
+constexpr uint8_t kAltXScan = 45;
 constexpr int kKeyRow = 21;
 
 void Write(Video& video, int row, int col, std::string_view text, uint8_t attr) {
@@ -85,7 +86,7 @@ void ShowKey(Video& video, const Key& key, int count, bool insert) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   std::string error;
   std::unique_ptr<zant::host::terminal::Terminal> terminal = zant::host::terminal::Terminal::Open(error);
   if (!terminal) {
@@ -104,6 +105,12 @@ int main() {
     if (!key) continue;
     if (key->ascii == 0 && key->scan == kF10Scan) break;
     if (key->ascii == 0 && key->scan == kInsScan) insert = !insert;
+    if (key->ascii == 0 && key->scan == kAltXScan && argc > 1) {
+      terminal->Suspend();
+      execv(argv[1], argv + 1);
+      std::fprintf(stderr, "zantkeys: cannot start %s\n", argv[1]);
+      return 1;
+    }
     ShowKey(video, *key, ++count, insert);
     terminal->Present(video);
   }
