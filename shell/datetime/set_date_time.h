@@ -23,11 +23,15 @@ enum class ClockApplied {
 
 using ClockSetter = std::function<ClockApplied(const host::DateTime&)>;
 
-// The setter the program uses: SystemTime::SetNow.
-ClockSetter SystemClockSetter(host::SystemTime& clock);
+// The setter the program uses: the host clock when the process may set it,
+// else an offset kept by `clock` for the run. set_host_clock is the host's
+// own setter; tests give one that lacks the privilege.
+ClockSetter SystemClockSetter(host::SystemTime& clock,
+                              std::function<bool(const host::DateTime&)> set_host_clock = host::SetHostClock);
 
 // F1 in either field returns with KeyCode -59 and nothing changed; F10
-// returns with KeyCode -68 (the main loop runs the exit sequence).
+// returns with KeyCode -68 (the main loop runs the exit sequence). After
+// the new values are applied, a line says how, and a key is waited for.
 void SetDateTime(App& app, const ClockSetter& set_clock);
 
 // "HHMM", "HHMMSS" or "HH:MM:SS" (after completion) as hour, minute and

@@ -1,0 +1,140 @@
+#include "files/utilities/file_utilities.h"
+
+#include <string>
+#include <vector>
+
+#include "files/picker/pick_file.h"
+#include "files/utilities/utility_texts.h"
+
+namespace zant::files {
+
+namespace {
+
+// What one step of a utility left the menu to do.
+enum class Next { kMenu, kLeave };
+
+bool LeavesUtilities(const kit::Console& con) { return con.KeyCode == kit::kKeyF1 || con.KeyCode == kit::kKeyF10; }
+
+std::string UpperTrimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+void Centred(kit::Console& con, std::string_view text, int row, uint8_t attr) {
+  int col = 0;
+  kit::PrintAt(con, text, row, col, attr, 0);
+}
+
+// Edits one field under its label; the text comes back as typed.
+std::string EditNamed(kit::Console& con, const FieldPlace& place) {
+  int col = kLabelCol;
+  kit::PrintAt(con, place.label, place.row, col, kit::kAttrYellow, 0);
+  con.Reply.clear();
+  std::string text;
+  int width = place.width;
+  kit::EditField(con, text, width, place.row, place.col, kit::kClassAll, false, kit::kAttrWhite);
+  return text;
+}
+
+// The source name of every function, typed or picked with F2. Nothing
+// when the function is abandoned (picker left with Esc) or the utilities
+// are left (KeyCode F1/F10).
+struct SourceName {
+  Next next = Next::kMenu;
+  bool go_on = false;
+  std::string name;
+};
+
+SourceName GetSourceName(kit::Console& con, host::Dos& dos, const UtilityTexts& texts) {
+  Centred(con, texts.heading, kHeadingRow, kit::kAttrWhite);
+  kit::PromptLine(con, texts.strip);
+  // The row under the hint comes back when the hint changes.
+  const std::vector<host::Cell> hint_row = kit::SaveRegion(con, kHintRow, 1, kHintRow, host::kCols);
+  Centred(con, kPickHint, kHintRow, kit::kAttrBlinkWhite);
+  std::string text = EditNamed(con, texts.first);
+  if (LeavesUtilities(con)) return {Next::kLeave, false, {}};
+  if (con.KeyCode == kit::kKeyF2) {
+    const PickResult picked = PickFile(con, dos, "*.*", 0, kPickTitle);
+    if (picked.count != 1) return {Next::kMenu, false, {}};
+    text = picked.name;
+    std::string shown = text;
+    if (shown.size() < static_cast<size_t>(texts.first.width)) shown.resize(static_cast<size_t>(texts.first.width), ' ');
+    kit::VideoWrite(con, shown, texts.first.row, texts.first.col, kit::kAttrWhite);
+  }
+  SourceName source{Next::kMenu, true, UpperTrimmed(text)};
+  kit::RestoreRegion(con, hint_row, kHintRow, 1, kHintRow, host::kCols);
+  Centred(con, kDirectoryHint, kHintRow, kit::kAttrGrey);
+  return source;
+}
+
+void ShowOutcome(kit::Console& con, const UtilityTexts& texts, int status) {
+  if (status == host::kDosOk) {
+    kit::ChimeTone(con);
+    kit::PromptLine(con, texts.success);
+  } else {
+    kit::WarningTone(con);
+    kit::PromptLine(con, texts.failure);
+  }
+  kit::WaitKey(con);
+}
+
+// The target of a copy: the destination as a directory, then the source
+// exactly as entered.
+std::string CopyTarget(std::string destination, const std::string& source) {
+  if (!destination.empty() && destination.back() != '\\' && destination.back() != '/') destination += '\\';
+  return destination + source;
+}
+
+Next CopyOneFile(kit::Console& con, host::Dos& dos) {
+  const SourceName source = GetSourceName(con, dos, kCopyTexts);
+  if (!source.go_on) return source.next;
+  const std::string destination = UpperTrimmed(EditNamed(con, kCopyTexts.second));
+  if (LeavesUtilities(con)) return Next::kLeave;
+  // A copy onto itself is refused by the copy service and leaves the file whole.
+  ShowOutcome(con, kCopyTexts, dos.CopyFile(source.name, CopyTarget(destination, source.name)));
+  return Next::kMenu;
+}
+
+Next DeleteOneFile(kit::Console& con, host::Dos& dos) {
+  Centred(con, kDeleteLine, kDeleteLineRow, kit::kAttrWhite);
+  const SourceName source = GetSourceName(con, dos, kDeleteTexts);
+  if (!source.go_on || source.name.empty()) return source.next;
+  kit::PromptLine(con, kDeleteQuestion);
+  kit::ChimeTone(con);
+  kit::GetChoice(con, "YN");
+  if (LeavesUtilities(con)) return Next::kLeave;
+  if (con.Reply != "Y") return Next::kMenu;
+  ShowOutcome(con, kDeleteTexts, dos.DeleteFile(source.name));
+  return Next::kMenu;
+}
+
+Next RenameOneFile(kit::Console& con, host::Dos& dos) {
+  const SourceName source = GetSourceName(con, dos, kRenameTexts);
+  if (!source.go_on) return source.next;
+  const std::string new_name = UpperTrimmed(EditNamed(con, kRenameTexts.second));
+  if (LeavesUtilities(con)) return Next::kLeave;
+  ShowOutcome(con, kRenameTexts, dos.RenameFile(source.name, new_name));
+  return Next::kMenu;
+}
+
+}  // namespace
+
+void FileUtilities(kit::Console& con, host::Dos& dos) {
+  for (;;) {
+    if (con.show_screen) con.show_screen(kMenuScreen);
+    int col = kMenuCol;
+    kit::PrintAt(con, "", kMenuRow, col, kit::kAttrWhite, 1);
+    kit::GetChoice(con, "ABC");
+    if (LeavesUtilities(con)) return;
+    Next next = Next::kLeave;
+    if (con.Reply == "A") next = CopyOneFile(con, dos);
+    else if (con.Reply == "B") next = DeleteOneFile(con, dos);
+    else if (con.Reply == "C") next = RenameOneFile(con, dos);
+    if (next == Next::kLeave) return;
+  }
+}
+
+}  // namespace zant::files
