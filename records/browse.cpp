@@ -1,0 +1,145 @@
+#include "records/browse.h"
+
+#include <string>
+
+#include "data/address_file.h"
+#include "index/list/list_indexes.h"
+#include "index/list/list_keys.h"
+#include "records/edit_delete.h"
+#include "records/record_form.h"
+#include "records/task_keys.h"
+#include "reports/no_match_notice.h"
+
+namespace zant::records {
+namespace {
+
+constexpr size_t kResumeLength = 10;
+
+std::string ChoicePrompt() {
+  std::string prompt = " BROWSE: Delete, Edit, Print, ";
+  prompt += '\x18';
+  prompt += '\x19';
+  prompt += " , Restart: ";
+  return prompt;
+}
+
+bool IsForwardKey(int key) { return key == kit::kKeyEnd || key == kit::kKeyDown || key == kit::kKeyPgDn; }
+bool IsBackwardKey(int key) { return key == kit::kKeyHome || key == kit::kKeyUp || key == kit::kKeyPgUp; }
+
+// Near the shown record's name: edit and erase lose browse's place in the
+// index, so the next pass searches again from here.
+std::string ResumeKeyOf(std::string_view last_name) {
+  return PadTo(UpperCase(last_name.substr(0, std::min(last_name.size(), kResumeLength))), index::kNameKeyLength);
+}
+
+// What the user chose for the record on show.
+enum class Next { kStep, kPass, kRestart, kLeave, kAgain };
+
+Next OfferPrint(kit::Console& con) {
+  kit::ErrorBeep(con);
+  kit::PromptLine(con, " Print Mailing LABEL or ROLODEX Card? (L/R): ");
+  kit::GetChoice(con, "LR");
+  if (LeavesTask(con.KeyCode)) return Next::kLeave;
+  if (con.Reply != "L" && con.Reply != "R") return Next::kPass;
+  std::string message(kPrintNotAvailable);
+  int col = 0;
+  kit::AlertBox(con, message, 10, col);
+  return Next::kAgain;
+}
+
+}  // namespace
+
+std::string BrowseSearchKey(std::string_view typed) {
+  return UpperCase(PadTo(typed.empty() ? std::string_view("0") : typed, index::kNameKeyLength));
+}
+
+void Browse(shell::App& app) {
+  kit::Console& con = app.con;
+  data::AddressList& list = app.list;
+  index::ListIndexes& indexes = app.indexes;
+  std::string resume_key;
+  for (;;) {
+    // A pass: a search, then steps until the user restarts or runs off an
+    // end of the name order.
+    bool forward = true;
+    ShowScreen(con, kRecordFormScreen);
+    index::ClearFieldTexts(list);
+    list.Record = data::AddressRecord{};
+    if (!data::TrimTrailingSpaces(resume_key).empty()) {
+      indexes.NameKey = resume_key;
+    } else {
+      kit::PromptLine(con, kBrowseSearchPrompt);
+      std::string& typed = list.FieldText[4];
+      typed.clear();
+      int width = 30;
+      kit::EditField(con, typed, width, 6, 40, kit::kClassAll, false, kit::kAttrYellow);
+      if (LeavesTask(con.KeyCode)) return;
+      indexes.NameKey = BrowseSearchKey(typed);
+    }
+    index::FindName(list, indexes);
+    bool positioned = list.Status == 0;
+    Next next = Next::kStep;
+    while (next != Next::kPass && next != Next::kRestart) {
+      if (!positioned) {
+        if (forward) {
+          index::NextName(list, indexes, indexes.NameKey);
+        } else {
+          index::PreviousName(list, indexes, indexes.NameKey);
+        }
+        if (list.Status != 0) {
+          if (forward) {
+            reports::NoMatchNotice(con);
+          } else {
+            kit::ErrorBeep(con);
+            kit::PromptLine(con, kBeginningOfFile);
+            WaitKeyCode(con);
+          }
+          if (LeavesTask(con.KeyCode)) return;
+          list.FieldText[4].clear();
+          resume_key.clear();
+          break;
+        }
+      }
+      positioned = false;
+      data::RecordToTexts(list, list.RecordNumber);
+      if (!data::IsLiveRecord(list.Record)) continue;
+      ShowRecord(app);
+      do {
+        forward = true;
+        kit::PromptLine(con, ChoicePrompt());
+        kit::GetChoice(con, "EDPNR\r");
+        kit::ShowCursor(con, false);
+        if (LeavesTask(con.KeyCode)) return;
+        std::string reply = con.Reply;
+        if (reply == "\r" || IsForwardKey(con.KeyCode)) reply = "N";
+        if (IsBackwardKey(con.KeyCode)) {
+          reply = "N";
+          forward = false;
+        }
+        if (reply == "R") {
+          resume_key.clear();
+          next = Next::kRestart;
+        } else if (reply == "N") {
+          next = Next::kStep;
+        } else if (reply == "E" || reply == "D") {
+          resume_key = ResumeKeyOf(list.FieldText[4]);
+          app.CurrentTask = std::string(shell::kTaskBrowse);
+          if (reply == "E") {
+            EditRecords(app);
+          } else {
+            DeleteRecords(app);
+          }
+          if (LeavesTask(con.KeyCode)) return;
+          next = Next::kPass;
+        } else if (reply == "P") {
+          next = OfferPrint(con);
+          if (next == Next::kLeave) return;
+        } else {
+          next = Next::kPass;
+        }
+      } while (next == Next::kAgain);
+    }
+  }
+}
+
+}  // namespace zant::records

@@ -1,0 +1,71 @@
+#include "records/constants_menu.h"
+
+#include <string_view>
+
+#include "records/record_form.h"
+#include "records/task_keys.h"
+#include "reports/report_screen.h"
+
+namespace zant::records {
+namespace {
+
+constexpr std::string_view kExplanation[] = {
+    "A 'CONSTANT' is any repeticious Field Entry such as Zip Codes,",
+    "City or State Names, or entries like 'Attn: Purchasing Dept.'.",
+    "Constant entries will already be filled on each 'NEW' Address,",
+    "but they can be easily changed or erased if the need arises.  ",
+};
+
+void ShowConstantsMenu(kit::Console& con) {
+  reports::ReportScreen(con);
+  kit::DrawBox(con, 1, 30, 3, 50, kit::kAttrWhiteOnCyan, kit::kAttrWhite);
+  int col = 0;
+  kit::PrintAt(con, "CONSTANT MENU", 2, col, kit::kAttrWhite, 0);
+  reports::CenteredBox(con, 5, 17, 70, kit::kAttrWhiteOnCyan);
+  int row = 7;
+  for (std::string_view line : kExplanation) {
+    col = 0;
+    kit::PrintAt(con, line, row++, col, kit::kAttrGrey, 0);
+  }
+  col = 24;
+  kit::PrintAt(con, "A - Enter Field Constants", 13, col, kit::kAttrYellow, 0);
+  kit::PrintAt(con, "B - Clear All Field Constants", 15, col, kit::kAttrYellow, 0);
+}
+
+void ClearConstants(shell::App& app) {
+  for (std::string& text : app.Constants) text.clear();
+}
+
+}  // namespace
+
+void ConstantsMenu(shell::App& app) {
+  kit::Console& con = app.con;
+  ShowConstantsMenu(con);
+  kit::PromptLine(con, " ENTER YOUR CHOICE (A/B): ");
+  kit::GetChoice(con, "AB");
+  if (con.Reply != "A") {
+    // B, F1 and F10 alike leave with no constants.
+    ClearConstants(app);
+    return;
+  }
+  ShowScreen(con, kRecordFormScreen);
+  int col = 0;
+  kit::PrintAt(con, " ENTER YOUR CONSTANTS (Pre-Filled-In Field Entries) ", 23, col, kit::kAttrWhite, 0);
+  for (;;) {
+    con.KeyCode = 0;
+    EntryForm(app);
+    if (LeavesTask(con.KeyCode)) return;
+    if (con.KeyCode == kit::kKeyUp || con.KeyCode == kit::kKeyPgUp) continue;
+    con.console_attr = kit::MakeAttr(14, 0);
+    kit::GetChoice(con, "YN\r");
+    if (LeavesTask(con.KeyCode)) return;
+    if (con.KeyCode == kit::kKeyUp || con.KeyCode == kit::kKeyPgUp || con.Reply == "N") continue;
+    ClearConstants(app);
+    for (int index = 6; index <= 18; ++index) {
+      app.Constants[static_cast<size_t>(index)] = app.list.FieldText[static_cast<size_t>(index)];
+    }
+    return;
+  }
+}
+
+}  // namespace zant::records

@@ -1,0 +1,132 @@
+// Erase: the record keeps its slot as "ERASED|RECORD" with its ID negated;
+// its keys give way to the erased-slot key that the next new record finds.
+#include <string>
+
+#include "data/address_file.h"
+#include "data/dates.h"
+#include "index/list/list_indexes.h"
+#include "index/list/list_keys.h"
+#include "records/edit_delete.h"
+#include "records/record_form.h"
+#include "records/task_keys.h"
+#include "reports/no_match_notice.h"
+
+namespace zant::records {
+namespace {
+
+enum class Asked { kYes, kNo, kLeave };
+
+// Steps 1 and 2: the ID number and the record it finds.
+Asked FindByNumber(shell::App& app) {
+  kit::Console& con = app.con;
+  std::string& number = app.list.FieldText[1];
+  for (;;) {
+    kit::PromptLine(con, " DELETION OF EXISTING ADDRESS RECORDS ");
+    con.console_attr = kit::MakeAttr(14, 0);
+    number.clear();
+    int width = 6;
+    kit::EditField(con, number, width, 4, 13, kit::kClassDigits, false, kit::kAttrYellow);
+    if (LeavesTask(con.KeyCode)) return Asked::kLeave;
+    kit::VideoWrite(con, number, 4, 13, kit::kAttrYellow);
+    const int64_t id = data::LeadingNumber(number);
+    if (id <= 0 || id > INT32_MAX) {
+      kit::ErrorBeep(con);
+      std::string message(kInvalidNumberMessage);
+      int col = 7;
+      kit::AlertBox(con, message, 7, col);
+      continue;
+    }
+    index::FindNumber(app.list, app.indexes, index::NumberKey(static_cast<int32_t>(id)));
+    // Only a record the index really found may be erased: on a failed
+    // lookup RecordNumber is no record's number.
+    if (app.list.Status != 0) {
+      reports::NoMatchNotice(con);
+      if (LeavesTask(con.KeyCode)) return Asked::kLeave;
+      ShowScreen(con, kRecordFormScreen);
+      continue;
+    }
+    data::RecordToTexts(app.list, app.list.RecordNumber);
+    ShowRecord(app);
+    kit::PromptLine(con, kCorrectRecord);
+    kit::GetChoice(con, "YN\r");
+    if (LeavesTask(con.KeyCode)) return Asked::kLeave;
+    if (con.Reply == "N") {
+      ShowScreen(con, kRecordFormScreen);
+      continue;
+    }
+    return Asked::kYes;
+  }
+}
+
+Asked ConfirmErase(kit::Console& con) {
+  kit::WarningTone(con);
+  kit::PromptLine(con, " PERMANENTLY DELETE THIS RECORD? (Y/N): ");
+  kit::GetChoice(con, "YN");
+  if (LeavesTask(con.KeyCode)) return Asked::kLeave;
+  return con.Reply == "Y" ? Asked::kYes : Asked::kNo;
+}
+
+// False when an index failure went to the file error screen.
+bool Fail(shell::App& app, std::string_view tag, int status) {
+  if (app.FileError) app.FileError(tag, status);
+  app.con.KeyCode = kit::kKeyF10;
+  return false;
+}
+
+bool EraseRecord(shell::App& app) {
+  data::AddressList& list = app.list;
+  index::ListIndexes& indexes = app.indexes;
+  const int32_t n = list.RecordNumber;
+  data::ReadRecord(list, n);
+  index::BuildListKeys(list, indexes);
+  uint32_t data_word = 0;
+  int status = 0;
+  index::DeleteKey(indexes.NameKey, indexes.names, data_word, status);
+  if (status > 0) return Fail(app, kTagEraseName, status);
+  index::DeleteKey(indexes.NumberKey, indexes.numbers, data_word, status);
+  if (status > 0) return Fail(app, kTagEraseNumber, status);
+  data_word = static_cast<uint32_t>(n);
+  index::InsertKey(ErasedSlotKey(n), indexes.names, data_word, status);
+  if (status > 0) return Fail(app, kTagErasedKey, status);
+
+  const int64_t id = data::LeadingNumber(list.FieldText[1]);
+  list.Record = data::MakeErasedRecord(static_cast<int32_t>(id));
+  list.RecordNumber = n;
+  data::WriteRecord(list, n);
+  list.Record = data::AddressRecord{};
+  return true;
+}
+
+}  // namespace
+
+std::string ErasedSlotKey(int32_t record_number) {
+  std::string key(data::kErasedName);
+  key.append(17, ' ');
+  const auto n = static_cast<uint32_t>(record_number);
+  for (int shift = 0; shift < 32; shift += 8) key += static_cast<char>((n >> shift) & 0xFF);
+  return key;
+}
+
+void DeleteRecords(shell::App& app) {
+  kit::Console& con = app.con;
+  const bool from_browse = app.CurrentTask == shell::kTaskBrowse;
+  if (!from_browse) ShowScreen(con, kRecordFormScreen);
+  for (;;) {
+    if (!from_browse && FindByNumber(app) == Asked::kLeave) return;
+    const Asked erase = ConfirmErase(con);
+    if (erase == Asked::kLeave) return;
+    if (erase == Asked::kNo) {
+      if (from_browse) return;
+      ShowScreen(con, kRecordFormScreen);
+      continue;
+    }
+    if (!EraseRecord(app)) return;
+    ShowScreen(con, kRecordFormScreen);
+    kit::ChimeTone(con);
+    kit::PromptLine(con, " RECORD HAS BEEN DELETED ");
+    WaitKeyCode(con);
+    return;
+  }
+}
+
+}  // namespace zant::records

@@ -1,0 +1,27 @@
+// Editing and erasing records, from the records menu (by ID number, or for
+// edit by the leading characters of the name) or from browse on the record
+// on show (CurrentTask "BROWSE", its texts in FieldText and its number in
+// RecordNumber). Both return to their caller; F1 and F10 end them with
+// KeyCode left for the caller.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/state/app.h"
+
+namespace zant::records {
+
+inline constexpr std::string_view kTagEraseName = "ZANT-2(DelRec 2)";
+inline constexpr std::string_view kTagEraseNumber = "ZANT-2(DelRec 3)";
+inline constexpr std::string_view kTagErasedKey = "ZANT-2(DelRec 4)";
+inline constexpr std::string_view kInvalidNumberMessage = "INVALID ADDRESS NUMBER:";
+
+void EditRecords(shell::App& app);
+void DeleteRecords(shell::App& app);
+
+// The name-index key of erased slot n: "ERASED|RECORD", 17 blanks and n as
+// 4 little-endian bytes.
+std::string ErasedSlotKey(int32_t record_number);
+
+}  // namespace zant::records

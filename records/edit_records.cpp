@@ -1,0 +1,169 @@
+// Edit: find a record by ID number or by the leading characters of its
+// name, then change its address part (fields 6 to 18).
+#include <string>
+
+#include "data/address_file.h"
+#include "data/dates.h"
+#include "index/list/list_indexes.h"
+#include "index/list/list_keys.h"
+#include "records/edit_delete.h"
+#include "records/record_form.h"
+#include "records/save_record.h"
+#include "records/task_keys.h"
+#include "reports/no_match_notice.h"
+
+namespace zant::records {
+namespace {
+
+enum class Found { kYes, kByName, kLeave };
+
+bool FromBrowse(const shell::App& app) { return app.CurrentTask == shell::kTaskBrowse; }
+
+// Shows the record found and asks whether it is the one.
+void OfferRecord(shell::App& app) {
+  data::RecordToTexts(app.list, app.list.RecordNumber);
+  ShowRecord(app);
+  kit::PromptLine(app.con, kCorrectRecord);
+  kit::GetChoice(app.con, "YN\r");
+}
+
+// Step 2: by number. kByName moves on to the name search.
+Found FindByNumber(shell::App& app) {
+  kit::Console& con = app.con;
+  data::FieldTexts& texts = app.list.FieldText;
+  index::ClearFieldTexts(app.list);
+  for (;;) {
+    kit::PromptLine(con, " EDIT: Type Address Number Or 'Enter'");
+    con.console_attr = kit::MakeAttr(14, 0);
+    int width = 6;
+    kit::EditField(con, texts[1], width, 4, 13, kit::kClassDigits, false, kit::kAttrYellow);
+    if (LeavesTask(con.KeyCode)) return Found::kLeave;
+    if (con.KeyCode == kit::kKeyUp) {
+      kit::ErrorBeep(con);
+      continue;
+    }
+    if (con.KeyCode == kit::kKeyDown || con.KeyCode == kit::kKeyPgUp || con.KeyCode == kit::kKeyPgDn) {
+      return Found::kByName;
+    }
+    const int64_t id = data::LeadingNumber(texts[1]);
+    if (id <= 0 || id > INT32_MAX) return Found::kByName;
+    index::FindNumber(app.list, app.indexes, index::NumberKey(static_cast<int32_t>(id)));
+    if (app.list.Status != 0) {
+      reports::NoMatchNotice(con);
+      if (LeavesTask(con.KeyCode)) return Found::kLeave;
+      ShowScreen(con, kRecordFormScreen);
+      index::ClearFieldTexts(app.list);
+      continue;
+    }
+    OfferRecord(app);
+    if (LeavesTask(con.KeyCode)) return Found::kLeave;
+    if (con.Reply == "Y") return Found::kYes;
+    if (con.Reply == "N") {
+      ShowScreen(con, kRecordFormScreen);
+      index::ClearFieldTexts(app.list);
+      continue;
+    }
+    // Another key: the name search, starting from the found record's name.
+    const std::string name = texts[4];
+    index::ClearFieldTexts(app.list);
+    texts[4] = name;
+    kit::PromptLine(con, " EDITING AN ADDRESS RECORD ");
+    return Found::kByName;
+  }
+}
+
+// Steps 3 and 4: by name. kByName here means back to the number.
+Found FindByName(shell::App& app) {
+  kit::Console& con = app.con;
+  data::AddressList& list = app.list;
+  std::string& typed = list.FieldText[4];
+  for (;;) {
+    if (typed.empty()) kit::PromptLine(con, " EDIT: Type Part Of Name Or 'Enter'");
+    int width = 30;
+    kit::EditField(con, typed, width, 6, 40, kit::kClassAll, false, kit::kAttrYellow);
+    if (LeavesTask(con.KeyCode)) return Found::kLeave;
+    if (typed.empty()) {
+      if (con.KeyCode == kit::kKeyUp || con.KeyCode == kit::kKeyPgUp) return Found::kByName;
+      if (con.KeyCode == kit::kKeyDown || con.KeyCode == kit::kKeyPgDn) {
+        kit::ErrorBeep(con);
+        continue;
+      }
+    } else if (con.KeyCode == kit::kKeyUp) {
+      kit::ErrorBeep(con);
+      continue;
+    }
+    const std::string prefix = UpperCase(data::TrimTrailingSpaces(typed));
+    app.indexes.NameKey = UpperCase(PadTo(typed, index::kNameKeyLength));
+    index::FindName(list, app.indexes);
+    for (;;) {
+      index::NextName(list, app.indexes, app.indexes.NameKey);
+      bool matches = list.Status == 0;
+      if (matches) {
+        data::RecordToTexts(list, list.RecordNumber);
+        if (!data::IsLiveRecord(list.Record)) continue;
+        matches = UpperCase(list.FieldText[4]).starts_with(prefix);
+      }
+      if (!matches) {
+        reports::NoMatchNotice(con);
+        if (LeavesTask(con.KeyCode)) return Found::kLeave;
+        ShowScreen(con, kRecordFormScreen);
+        index::ClearFieldTexts(list);
+        break;
+      }
+      ShowRecord(app);
+      kit::PromptLine(con, kCorrectRecord);
+      kit::GetChoice(con, "YN\r");
+      if (LeavesTask(con.KeyCode)) return Found::kLeave;
+      if (con.Reply != "N") return Found::kYes;
+    }
+  }
+}
+
+// Step 5: the address part of the record in FieldText and RecordNumber.
+enum class Edited { kSaved, kAgain, kLeave };
+
+Edited EditShownRecord(shell::App& app) {
+  kit::Console& con = app.con;
+  for (;;) {
+    kit::VideoWrite(con, app.list.FieldText[4], 6, 40, kit::kAttrWhite);
+    kit::VideoWrite(con, app.list.FieldText[5], 7, 40, kit::kAttrWhite);
+    kit::PromptLine(con, " EDITING AN EXISTING ADDRESS ");
+    con.KeyCode = 0;
+    EntryForm(app);
+    if (LeavesTask(con.KeyCode)) return Edited::kLeave;
+    con.console_attr = kit::MakeAttr(14, 0);
+    kit::GetChoice(con, "YN\r");
+    if (LeavesTask(con.KeyCode)) return Edited::kLeave;
+    if (con.KeyCode == kit::kKeyPgUp || con.Reply == "N") return Edited::kAgain;
+    const SaveOutcome saved = SaveRecord(app);
+    if (saved == SaveOutcome::kSaved) return Edited::kSaved;
+    if (saved == SaveOutcome::kFatal) return Edited::kLeave;
+    // Not saved: the texts are kept and the same record goes back on the
+    // form.
+  }
+}
+
+}  // namespace
+
+void EditRecords(shell::App& app) {
+  kit::Console& con = app.con;
+  if (FromBrowse(app)) {
+    while (EditShownRecord(app) == Edited::kAgain) continue;
+    return;
+  }
+  ShowScreen(con, kRecordFormScreen);
+  for (;;) {
+    Found found = FindByNumber(app);
+    while (found == Found::kByName) {
+      found = FindByName(app);
+      if (found == Found::kByName) found = FindByNumber(app);
+    }
+    if (found == Found::kLeave) return;
+    const Edited edited = EditShownRecord(app);
+    if (edited == Edited::kLeave) return;
+    // A refused edit asks for a record again on the form as it stands.
+    if (edited == Edited::kSaved) ShowScreen(con, kRecordFormScreen);
+  }
+}
+
+}  // namespace zant::records

@@ -1,0 +1,86 @@
+// The entry form: fields 5 (new records only) to 18 in order, with the
+// cursor keys that move between them.
+#include <vector>
+
+#include "records/record_form.h"
+#include "records/task_keys.h"
+
+namespace zant::records {
+namespace {
+
+constexpr int kHintRow = 17, kHintCol = 28;
+constexpr int kCommentIndex = 18;
+
+// Screen 12 over the form until a key is pressed; the form comes back as it
+// was.
+void ShowAbbreviations(kit::Console& con) {
+  const host::Cursor cursor = con.pc.video.cursor;
+  const std::vector<host::Cell> saved = kit::SaveRegion(con, 1, 1, host::kRows, host::kCols);
+  ShowScreen(con, kAbbreviationsScreen);
+  kit::WaitKey(con);
+  kit::RestoreRegion(con, saved, 1, 1, host::kRows, host::kCols);
+  con.pc.video.cursor = cursor;
+}
+
+// The texts the form reshapes once their field is left.
+void ReshapeAfter(shell::App& app, int index) {
+  data::FieldTexts& texts = app.list.FieldText;
+  if (index == 11) {
+    texts[9] = UpperCase(texts[9]);
+    ShowFieldText(app, 9);
+  }
+  if (index == 13 || index == 16) {
+    texts[static_cast<size_t>(index)] = DashedPhone(texts[static_cast<size_t>(index)]);
+    ShowFieldText(app, index);
+  }
+}
+
+}  // namespace
+
+void EntryForm(shell::App& app) {
+  kit::Console& con = app.con;
+  const bool new_record = app.CurrentTask == shell::kTaskNewRecord;
+  int hint_col = kHintCol;
+  kit::PrintAt(con, kAbbreviationsHint, kHintRow, hint_col, kit::kAttrGreyOnBlue, 0);
+
+  int index = con.KeyCode == kit::kKeyPgDn ? kCommentIndex : (new_record ? 5 : 6);
+  for (;;) {
+    const FormField field = *FormFieldOf(index);
+    kit::PromptLine(con, field.prompt);
+    int width = field.width;
+    kit::EditField(con, app.list.FieldText[static_cast<size_t>(index)], width, field.row, field.col, field.classes,
+                   false, kit::kAttrYellow);
+    if (LeavesTask(con.KeyCode)) return;
+    ReshapeAfter(app, index);
+    if (con.KeyCode == kit::kKeyF5) {
+      ShowAbbreviations(con);
+      con.KeyCode = kit::kKeyUp;
+    }
+    switch (con.KeyCode) {
+      case kit::kKeyPgUp:
+        // A new record goes back to its name, which NewRecords edits.
+        if (new_record) return;
+        index = 6;
+        continue;
+      case kit::kKeyPgDn:
+        if (index == kCommentIndex) kit::ErrorBeep(con);
+        index = kCommentIndex;
+        continue;
+      case kit::kKeyUp:
+        if (index == 5) return;
+        if (index == 6) {
+          index = new_record ? 5 : 7;
+        } else {
+          --index;
+        }
+        continue;
+      default:
+        break;
+    }
+    if (index == kCommentIndex) break;
+    ++index;
+  }
+  kit::PromptLine(con, kEntriesOkay);
+}
+
+}  // namespace zant::records

@@ -1,0 +1,119 @@
+#include "records/new_records.h"
+
+#include <string>
+
+#include "data/dates.h"
+#include "index/list/list_indexes.h"
+#include "records/record_form.h"
+#include "records/save_record.h"
+#include "records/task_keys.h"
+
+namespace zant::records {
+namespace {
+
+// Texts of fields 6 to 18 that stand on the form before their field is
+// reached (the area codes wait for their field).
+constexpr int kPrefilledShown[] = {6, 7, 8, 9, 10, 11, 13, 14, 16, 17, 18};
+
+void StartRecord(shell::App& app) {
+  app.list.Record = data::AddressRecord{};
+  index::ClearFieldTexts(app.list);
+  for (int index = 6; index <= 18; ++index) {
+    app.list.FieldText[static_cast<size_t>(index)] = app.Constants[static_cast<size_t>(index)];
+  }
+  for (int index : kPrefilledShown) ShowFieldText(app, index);
+}
+
+void ShowIdAndDates(shell::App& app) {
+  data::FieldTexts& texts = app.list.FieldText;
+  texts[1] = std::to_string(app.HighestId + 1);
+  kit::VideoWrite(app.con, texts[1], 4, 8, kit::kAttrWhite);
+  texts[2] = data::TodayText(*app.con.pc.time);
+  kit::VideoWrite(app.con, texts[2], 4, 26, kit::kAttrWhite);
+  texts[3] = std::string(data::kNoDate);
+  kit::VideoWrite(app.con, "MM/DD/YY", 4, 49, kit::kAttrGrey);
+  texts[19] = "0";
+  kit::VideoWrite(app.con, texts[19], 4, 78, kit::kAttrWhite);
+}
+
+// The last name; false when F1 or F10 leaves.
+bool EditName(shell::App& app) {
+  kit::Console& con = app.con;
+  const FormField field = *FormFieldOf(4);
+  std::string& name = app.list.FieldText[4];
+  for (;;) {
+    kit::PromptLine(con, field.prompt);
+    int width = field.width;
+    kit::EditField(con, name, width, field.row, field.col, field.classes, false, kit::kAttrYellow);
+    if (LeavesTask(con.KeyCode)) return false;
+    if (con.KeyCode == kit::kKeyUp || con.KeyCode == kit::kKeyPgUp) {
+      kit::ErrorBeep(con);
+      continue;
+    }
+    if (data::TrimSpaces(name).empty()) {
+      kit::ErrorBeep(con);
+      std::string message(kInvalidNameMessage);
+      int col = 42;
+      kit::AlertBox(con, message, 8, col);
+      continue;
+    }
+    return true;
+  }
+}
+
+}  // namespace
+
+void NewRecords(shell::App& app) {
+  kit::Console& con = app.con;
+  enum class Step { kName, kForm, kQuestion };
+  ShowScreen(con, kRecordFormScreen);
+  StartRecord(app);
+  Step step = Step::kName;
+  bool show_id = true;
+  for (;;) {
+    switch (step) {
+      case Step::kName:
+        if (show_id) ShowIdAndDates(app);
+        show_id = false;
+        if (!EditName(app)) return;
+        step = Step::kForm;  // a PgDn here takes the form straight to the comment
+        break;
+      case Step::kForm:
+        EntryForm(app);
+        if (LeavesTask(con.KeyCode)) return;
+        step = Step::kQuestion;
+        if (con.KeyCode == kit::kKeyUp || con.KeyCode == kit::kKeyPgUp) step = Step::kName;
+        if (data::TrimSpaces(app.list.FieldText[4]).empty()) {
+          kit::ErrorBeep(con);
+          step = Step::kName;
+        }
+        break;
+      case Step::kQuestion:
+        con.console_attr = kit::MakeAttr(14, 0);
+        kit::GetChoice(con, "YN\r");
+        if (LeavesTask(con.KeyCode)) return;
+        if (con.KeyCode == kit::kKeyPgUp) {
+          step = Step::kName;
+        } else if (con.KeyCode == kit::kKeyPgDn) {
+          step = Step::kForm;
+        } else if (con.Reply != "Y") {
+          show_id = true;
+          step = Step::kName;
+        } else {
+          const SaveOutcome saved = SaveRecord(app);
+          if (saved == SaveOutcome::kFatal) return;
+          if (saved == SaveOutcome::kSaved) {
+            ShowScreen(con, kRecordFormScreen);
+            StartRecord(app);
+          } else {
+            for (int index = 4; index <= 18; ++index) ShowFieldText(app, index);
+          }
+          show_id = true;
+          step = Step::kName;
+        }
+        break;
+    }
+  }
+}
+
+}  // namespace zant::records

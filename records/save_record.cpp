@@ -1,0 +1,108 @@
+#include "records/save_record.h"
+
+#include <string>
+
+#include "data/address_file.h"
+#include "index/list/list_indexes.h"
+#include "index/list/list_keys.h"
+
+namespace zant::records {
+namespace {
+
+constexpr int kSavingTicks = 3;
+constexpr int kErasedPrefixLength = 13;
+
+SaveOutcome Fatal(shell::App& app, std::string_view tag, int status) {
+  if (app.FileError) app.FileError(tag, status);
+  app.con.KeyCode = kit::kKeyF10;
+  app.list.Record = data::AddressRecord{};
+  return SaveOutcome::kFatal;
+}
+
+// Tells the user the record is not saved; the form keeps its texts.
+void ReportNotSaved(shell::App& app, int status) {
+  kit::WarningTone(app.con);
+  std::string message(status == data::kStatusDiskFull ? data::kNoDiskSpaceMessage : kWriteFailedMessage);
+  int col = 0;
+  kit::AlertBox(app.con, message, data::kNoDiskSpaceRow, col);
+}
+
+// The key fields cannot change in edit; keeping the stored bytes keeps the
+// index keys of the slot valid even where the texts lost something (leading
+// blanks are trimmed when a record becomes texts).
+void KeepStoredKeyFields(data::AddressList& list) {
+  const data::AddressRecord edited = list.Record;
+  data::ReadRecord(list, list.RecordNumber);
+  const data::AddressRecord stored = list.Record;
+  const bool read_ok = list.Status == 0 && data::IsLiveRecord(stored);
+  list.Record = edited;
+  if (!read_ok) return;
+  list.Record.IdNumber = stored.IdNumber;
+  list.Record.LastName = stored.LastName;
+  list.Record.FirstName = stored.FirstName;
+}
+
+}  // namespace
+
+SaveOutcome SaveRecord(shell::App& app) {
+  data::AddressList& list = app.list;
+  index::ListIndexes& indexes = app.indexes;
+  kit::PromptLine(app.con, " SAVING RECORD ");
+  kit::WaitTicks(app.con, kSavingTicks);
+
+  const data::FieldTexts typed = list.FieldText;
+  data::TextsToRecord(list);
+  const bool new_record = app.CurrentTask == shell::kTaskNewRecord;
+
+  // A new record takes the erased slot with the smallest key, else the end
+  // of the file. The slot's key goes only once the record is written.
+  std::string erased_key;
+  if (new_record) {
+    std::string key = std::string(data::kErasedName) + std::string(21, ' ');
+    uint32_t data_word = 0;
+    int status = 0;
+    index::FindPrefix(kErasedPrefixLength, key, indexes.names, data_word, status);
+    if (status == 0) {
+      erased_key = key;
+      list.RecordNumber = static_cast<int32_t>(data_word);
+    } else {
+      list.RecordNumber = data::RecordCount(list) + 1;
+    }
+  } else {
+    KeepStoredKeyFields(list);
+  }
+
+  const int write_status = data::WriteRecord(list, list.RecordNumber);
+  if (write_status != 0) {
+    ReportNotSaved(app, write_status);
+    list.FieldText = typed;
+    list.Record = data::AddressRecord{};
+    list.Status = write_status;
+    return SaveOutcome::kNotSaved;
+  }
+
+  if (new_record) {
+    uint32_t data_word = 0;
+    int status = 0;
+    if (!erased_key.empty()) {
+      index::DeleteKey(erased_key, indexes.names, data_word, status);
+      if (status > 0) return Fatal(app, kTagReuseSlot, status);
+    }
+    index::BuildListKeys(list, indexes);
+    data_word = static_cast<uint32_t>(list.RecordNumber);
+    index::InsertKey(indexes.NameKey, indexes.names, data_word, status);
+    if (status > 0) return Fatal(app, kTagSaveName, status);
+    data_word = static_cast<uint32_t>(list.RecordNumber);
+    index::InsertKey(indexes.NumberKey, indexes.numbers, data_word, status);
+    if (status > 0) return Fatal(app, kTagSaveNumber, status);
+
+    ++app.HighestId;
+    list.Record = data::MakeHeaderRecord(app.HighestId, 0);
+    list.RecordNumber = 1;
+    data::WriteRecord(list, 1);
+  }
+  list.Record = data::AddressRecord{};
+  return SaveOutcome::kSaved;
+}
+
+}  // namespace zant::records

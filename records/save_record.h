@@ -1,0 +1,34 @@
+// Saving the record on the form: a new record into the first erased slot
+// or at the end of the address file, with its two index keys and the
+// header's highest ID; an edited record back into its own slot.
+#pragma once
+
+#include <string_view>
+
+#include "shell/state/app.h"
+
+namespace zant::records {
+
+inline constexpr std::string_view kTagReuseSlot = "ZANT-2(SaveData 1)";
+inline constexpr std::string_view kTagSaveName = "ZANT-2(SaveData 2)";
+inline constexpr std::string_view kTagSaveNumber = "ZANT-2(SaveData 3)";
+
+enum class SaveOutcome {
+  kSaved,
+  // Nothing reached the file (the disk was full or the write failed): no
+  // keys, no new highest ID, FieldText as it was before the save.
+  kNotSaved,
+  // An index failure went to the file error screen, which came back; the
+  // task leaves with KeyCode -68.
+  kFatal,
+};
+
+// CurrentTask "NEWRECORD" saves a new record whose ID is in field text 1;
+// any other task rewrites record RecordNumber.
+SaveOutcome SaveRecord(shell::App& app);
+
+// Text of the alert for a write that failed for another reason than a full
+// disk.
+inline constexpr std::string_view kWriteFailedMessage = "DISK ERROR - RECORD NOT SAVED:";
+
+}  // namespace zant::records
