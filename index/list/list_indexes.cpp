@@ -12,6 +12,11 @@ namespace {
 // IDs above this are not indexed (the ID field is six digits wide).
 constexpr int32_t kHighestIndexedId = 999999;
 
+// Node cache budgets during a rebuild: together with the read block they
+// keep a 999,999-record rebuild under 64 MB.
+const size_t kRebuildNameCacheBytes = size_t{44} << 20;
+const size_t kRebuildNumberCacheBytes = size_t{14} << 20;
+
 int StampSum(host::Dos& dos, const std::string& name) {
   int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
   dos.FileDate(name, month, day, year);
@@ -27,10 +32,23 @@ OpenResult Fatal(std::string_view tag, int status) {
   return result;
 }
 
+// Where the rebuild finds what it needs in a raw record image.
+constexpr size_t kIdOffset = 0;
+constexpr size_t kEntryDateOffset = 4;
+constexpr size_t kLastNameOffset = 12;
+constexpr size_t kLastNameWidth = 30;
+constexpr size_t kFirstNameOffset = 42;
+constexpr size_t kFirstNameWidth = 20;
+
 // A record that carries no keys: an impossible ID or entry date.
-bool SkippedByRebuild(const data::AddressRecord& r) {
-  return r.IdNumber > kHighestIndexedId || r.EntryDate > data::kLastDateNumber ||
-         (r.EntryDate > 0 && r.EntryDate < data::kNoDateNumber);
+bool SkippedByRebuild(int32_t id_number, int32_t entry_date) {
+  return id_number > kHighestIndexedId || entry_date > data::kLastDateNumber ||
+         (entry_date > 0 && entry_date < data::kNoDateNumber);
+}
+
+bool IsErasedNamePart(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return name == data::kErasedName;
 }
 
 // Starts a fresh address file holding only the header record.
@@ -122,12 +140,18 @@ OpenResult RebuildListIndexes(data::AddressList& list, ListIndexes& indexes, con
   }
 
   indexes.HighestId = 0;
+  // The rebuild's memory goes to node caches, most to the name index whose
+  // inserts land all over the tree; both shrink back when it ends.
+  SetIndexCacheBytes(indexes.names, kRebuildNameCacheBytes);
+  SetIndexCacheBytes(indexes.numbers, kRebuildNumberCacheBytes);
   BeginDeferredWrites(indexes.names);
   BeginDeferredWrites(indexes.numbers);
   auto end_deferred = [&]() {
     int names_status = 0, numbers_status = 0;
     EndDeferredWrites(indexes.names, names_status);
     EndDeferredWrites(indexes.numbers, numbers_status);
+    SetIndexCacheBytes(indexes.names, NodeStore::kDefaultCacheBytes);
+    SetIndexCacheBytes(indexes.numbers, NodeStore::kDefaultCacheBytes);
     return names_status != 0 ? names_status : numbers_status;
   };
   auto fail = [&](std::string_view tag, int status) {
@@ -154,23 +178,30 @@ OpenResult RebuildListIndexes(data::AddressList& list, ListIndexes& indexes, con
     for (int32_t i = 0; i < records; ++i) {
       ++n;
       if (screen.counter && n % kCounterInterval == 0) screen.counter(n);
-      const data::AddressRecord record = data::DecodeRecord(
-          std::span<const uint8_t>(block.data() + static_cast<size_t>(i) * data::kRecordLength, data::kRecordLength));
-      if (SkippedByRebuild(record)) continue;
-      BuildListKeys(record, n, indexes.NameKey, indexes.NumberKey);
+      const uint8_t* image = block.data() + static_cast<size_t>(i) * data::kRecordLength;
+      const auto id_number = static_cast<int32_t>(LoadU32(image + kIdOffset));
+      const auto entry_date = static_cast<int32_t>(LoadU32(image + kEntryDateOffset));
+      if (SkippedByRebuild(id_number, entry_date)) continue;
+      const char* text = reinterpret_cast<const char*>(image);
+      const size_t name_length = MakeNameKey(std::string_view(text + kLastNameOffset, kLastNameWidth),
+                                             std::string_view(text + kFirstNameOffset, kFirstNameWidth), n,
+                                             indexes.NameKey);
       auto data_word = static_cast<uint32_t>(n);
       InsertKey(indexes.NameKey, indexes.names, data_word, status);
       if (status == kIndexDuplicate) continue;
       if (status != kIndexOk) return fail(kTagInsertName, status);
-      if (data::TrimTrailingSpaces(NamePart(record)) == data::kErasedName) continue;
+      if (IsErasedNamePart(std::string_view(indexes.NameKey).substr(0, name_length))) continue;
+      indexes.NumberKey = NumberKey(id_number);
       data_word = static_cast<uint32_t>(n);
       InsertKey(indexes.NumberKey, indexes.numbers, data_word, status);
       if (status == kIndexDuplicate) {
+        const data::AddressRecord record =
+            data::DecodeRecord(std::span<const uint8_t>(image, static_cast<size_t>(data::kRecordLength)));
         if (data::IsLiveRecord(record)) taken_ids.push_back(n);
         continue;
       }
       if (status != kIndexOk) return fail(kTagInsertNumber, status);
-      indexes.HighestId = std::max(indexes.HighestId, record.IdNumber);
+      indexes.HighestId = std::max(indexes.HighestId, id_number);
     }
   }
   if (screen.counter) screen.counter(n);

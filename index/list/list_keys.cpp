@@ -8,21 +8,39 @@ void AppendLittleEndian(std::string& key, int32_t value) {
   for (int i = 0; i < 4; ++i) key.push_back(static_cast<char>(bits >> (8 * i)));
 }
 
+std::string_view WithoutTrailingSpaces(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return text.substr(0, end);
+}
+
 }  // namespace
 
-std::string NamePart(const data::AddressRecord& record) {
-  std::string name = data::TrimTrailingSpaces(data::FieldBytes(record.LastName)) +
-                     data::TrimTrailingSpaces(data::FieldBytes(record.FirstName));
-  if (name.size() > kNamePartLength) name.resize(kNamePartLength);
-  for (char& c : name)
+size_t MakeNameKey(std::string_view last_name, std::string_view first_name, int32_t record_number,
+                   std::string& key) {
+  key.clear();
+  key.append(WithoutTrailingSpaces(last_name)).append(WithoutTrailingSpaces(first_name));
+  if (key.size() > kNamePartLength) key.resize(kNamePartLength);
+  for (char& c : key)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return name;
+  const size_t name_length = key.size();
+  AppendLittleEndian(key, record_number);
+  key.resize(kNameKeyLength, ' ');
+  return name_length;
+}
+
+std::string NamePart(const data::AddressRecord& record) {
+  std::string key;
+  const size_t length = MakeNameKey(std::string_view(record.LastName.data(), record.LastName.size()),
+                                    std::string_view(record.FirstName.data(), record.FirstName.size()), 0, key);
+  key.resize(length);
+  return key;
 }
 
 std::string NameKey(const data::AddressRecord& record, int32_t record_number) {
-  std::string key = NamePart(record);
-  AppendLittleEndian(key, record_number);
-  key.resize(kNameKeyLength, ' ');
+  std::string key;
+  MakeNameKey(std::string_view(record.LastName.data(), record.LastName.size()),
+              std::string_view(record.FirstName.data(), record.FirstName.size()), record_number, key);
   return key;
 }
 

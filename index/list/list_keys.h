@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "data/address_record.h"
 
@@ -22,6 +23,10 @@ inline constexpr int kListIndexDepth = 6;
 
 // Upper-cased last + first name, at most 30 characters.
 std::string NamePart(const data::AddressRecord& record);
+// The name key from the raw LastName and FirstName bytes, written into key
+// (its storage is reused); returns the length of the name part.
+size_t MakeNameKey(std::string_view last_name, std::string_view first_name, int32_t record_number,
+                   std::string& key);
 std::string NameKey(const data::AddressRecord& record, int32_t record_number);
 std::string NumberKey(int32_t id_number);
 
