@@ -1,0 +1,113 @@
+#include "shell/exit/exit_program.h"
+
+#include <filesystem>
+#include <string>
+
+#include "shell/state/list_file.h"
+#include "shell/workfile/stamps.h"
+
+namespace zant::shell {
+namespace {
+
+constexpr char kQuote = '"';
+
+void PrintCentred(kit::Console& con, std::string_view text, int row, uint8_t attr, int cursor_after = 0) {
+  int col = 0;
+  kit::PrintAt(con, text, row, col, attr, cursor_after);
+}
+
+bool IsProgram(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::is_regular_file(status)) return false;
+  using std::filesystem::perms;
+  return (status.permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
+}
+
+// Only "N" skips it: Esc, F1 and F10 make the backup too.
+bool WantsBackup(kit::Console& con) {
+  kit::DrawBox(con, 6, 16, 18, 64, kit::kAttrWhiteOnRed, kit::kAttrWhiteOnRed);
+  kit::DrawBox(con, 7, 18, 17, 62, kit::kAttrRedOnRed, kit::kAttrWhite);
+  PrintCentred(con, " ********  EXITING  PROGRAM  ******** ", 9, kit::kAttrWhiteOnRed);
+  PrintCentred(con, "BACKUP THE DATA FILES? (Y/N): ", 11, kit::kAttrWhite, 1);
+  kit::GetChoice(con, "YN\r");
+  return con.Reply != "N";
+}
+
+void MakeBackup(App& app) {
+  kit::Console& con = app.con;
+  kit::ShowWorking(con, 14);
+  kit::ShowCursor(con, false);
+  if (app.ClosePrintChannels) app.ClosePrintChannels();
+  if (app.FullName.find_first_not_of(' ') == std::string::npos) return;
+  const std::string backup = app.BaseName + ".BAK";
+  app.list.Status = app.dos.CopyFile(app.BaseName + ".LST", backup);
+  if (app.list.Status == 0) return;
+  con.show_screen(2);
+  kit::WarningTone(con);
+  PrintCentred(con, "BACKUP FILE ERROR", 8, kit::kAttrWhite);
+  PrintCentred(con, "Problem Creating 'Backup' File", 10, kit::kAttrYellow);
+  PrintCentred(con, std::string(1, kQuote) + backup + kQuote, 12, kit::kAttrYellow);
+  PrintCentred(con, "Probable Cause - Not Enough Disk Space", 14, kit::kAttrYellow);
+  kit::HitAnyKeyBox(con, 17);
+}
+
+void ClosingScreen(kit::Console& con) {
+  for (host::Cell& cell : con.pc.video.cells()) cell = host::Cell{' ', kit::kAttrGrey};
+  con.console_attr = kit::kAttrGrey;
+  kit::DrawBox(con, 1, 7, 17, 73, kit::kAttrWhiteOnCyan, kit::kAttrWhite);
+  const std::string rule = "\xCC" + std::string(64, '\xCD') + "\xB9";
+  kit::VideoWrite(con, rule, 3, 7, kit::kAttrWhiteOnCyan);
+  kit::VideoWrite(con, rule, 15, 7, kit::kAttrWhiteOnCyan);
+  const std::string bar(62, ' ');
+  kit::VideoWrite(con, bar, 2, 9, kit::kAttrBlackOnGrey);
+  kit::VideoWrite(con, bar, 16, 9, kit::kAttrBlackOnGrey);
+  PrintCentred(con, std::string(1, kQuote) + "ZANT's HANDY ADDRESS PROGRAM" + kQuote, 2, kit::kAttrBlackOnGrey);
+}
+
+}  // namespace
+
+bool CheckToolbox(App& app) {
+  if (IsProgram(std::filesystem::path(app.ProgramDirectory) / kToolboxProgram)) return true;
+  kit::WarningTone(app.con);
+  std::string text(kMissingToolboxMessage);
+  int col = 0;
+  kit::AlertBox(app.con, text, 12, col);
+  app.ToolboxNext = 0;
+  app.con.KeyCode = 0;
+  return false;
+}
+
+void ExitProgram(App& app) {
+  kit::Console& con = app.con;
+  kit::ClockSwitch(con, false);
+  const bool open = app.list.ListHandle != data::kNoHandle;
+  const int32_t length = open ? app.dos.FileLength(app.list.ListHandle) : 0;
+  if (open) CloseListFile(app.list);
+  int ignored = 0;
+  index::CloseListIndexes(app.indexes, ignored);
+
+  if (length >= kBackupThreshold && app.ToolboxNext == 0 && WantsBackup(con)) MakeBackup(app);
+
+  StampDataFiles(app);
+  ClosingScreen(con);
+  ProgramEnd end;
+  if (app.ToolboxNext == 1) {
+    PrintCentred(con, std::string("LOADING ") + kQuote + "ZANTTOOL.EXE" + kQuote + " PROGRAM", 16,
+                 kit::kAttrBlackOnGrey);
+    kit::ShowWorking(con, 22);
+    end.start_program = kToolboxProgram;
+  } else {
+    kit::ErrorBeep(con);
+    PrintCentred(con, "HIT ANY KEY TO EXIT PROGRAM:", 16, kit::kAttrBlackOnGrey, 1);
+    kit::WaitInput(con);
+    kit::SetCursor(con, 19, 1);
+    kit::ShowCursor(con, true);
+    kit::SetCursorShape(con, 7, 7);
+    kit::PresentNow(con);
+  }
+  app.Ending = end;
+  con.KeyCode = kit::kKeyF10;
+}
+
+}  // namespace zant::shell

@@ -1,0 +1,70 @@
+// zant: the main program on the real terminal. Everything the run needs is
+// wired here; the terminal is given back before the program ends or hands
+// over to its sibling.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "host/dos.h"
+#include "host/system.h"
+#include "host/terminal/terminal.h"
+#include "index/errors/file_error_screen.h"
+#include "screens/display_screens.h"
+#include "shell/loop/program.h"
+
+namespace {
+
+using zant::shell::App;
+
+// Exit status when the terminal cannot be used or the sibling cannot start.
+constexpr int kStartFailure = 1;
+
+bool LoadAndInstallScreens(App& app, zant::screens::DisplayScreens& screens) {
+  const std::vector<std::string> candidates = zant::screens::ScreensFileCandidates();
+  if (zant::screens::LoadScreens(app.con, candidates, screens) != zant::screens::LoadStatus::kOk) return false;
+  zant::screens::InstallShowScreen(app.con, screens, [&app]() {
+    return zant::screens::StatusFacts{app.FileName, zant::data::RecordCount(app.list)};
+  });
+  // The title screen is shown once per run: its store goes after that.
+  auto show = app.con.show_screen;
+  app.con.show_screen = [show, &screens](int n) {
+    show(n);
+    if (n == 13) screens.Release(13);
+  };
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  std::string error;
+  std::unique_ptr<zant::host::terminal::Terminal> terminal = zant::host::terminal::Terminal::Open(error);
+  if (!terminal) {
+    std::fprintf(stderr, "zant: cannot use this terminal: %s\n", error.c_str());
+    return kStartFailure;
+  }
+  zant::host::SystemTime clock;
+  zant::host::Machine pc;
+  pc.display = terminal.get();
+  pc.keys = terminal.get();
+  pc.time = &clock;
+  zant::kit::Console con(pc);
+  zant::host::Dos dos;
+  App app(con, dos);
+  app.ProgramDirectory = zant::host::ExecutableDirectory().value_or(".");
+  app.FileError = [&app](std::string_view tag, int status) {
+    app.list.Status = status;
+    zant::index::FileErrorScreen(app, tag);
+  };
+
+  zant::screens::DisplayScreens screens;
+  const zant::shell::ProgramEnd end = zant::shell::RunProgram(
+      app, [&screens](App& a) { return LoadAndInstallScreens(a, screens); }, zant::shell::SystemClockSetter(clock));
+
+  terminal.reset();
+  if (end.start_program.empty()) return end.exit_status;
+  const int failure = zant::host::ExecSibling(end.start_program);
+  std::fprintf(stderr, "zant: could not start %s: %s\n", end.start_program.c_str(), std::strerror(failure));
+  return kStartFailure;
+}

@@ -1,0 +1,78 @@
+#include "shell/menu/main_menu.h"
+
+#include "shell/exit/exit_program.h"
+#include "shell/menu/tasks.h"
+#include "shell/workfile/stamps.h"
+
+namespace zant::shell {
+namespace {
+
+// The header record plus at least a part of one address record.
+constexpr int32_t kFirstAddressLength = 265;
+
+bool IsRecordTask(std::string_view task) {
+  return task == kTaskNewRecord || task == kTaskBrowse || task == kTaskEdit || task == kTaskDelete;
+}
+
+void PrintCentred(kit::Console& con, std::string_view text, int row, uint8_t attr) {
+  int col = 0;
+  kit::PrintAt(con, text, row, col, attr, 0);
+}
+
+}  // namespace
+
+void MainMenu(App& app) {
+  kit::Console& con = app.con;
+  if (app.ClosePrintChannels) app.ClosePrintChannels();
+  app.list.Record = data::AddressRecord{};
+  index::ClearFieldTexts(app.list);
+  kit::FlushKeys(con);
+  if (app.list.ListHandle != data::kNoHandle) {
+    app.list.Status = app.dos.CommitFile(app.list.ListHandle);
+    // Index writes of the last task moved the index stamps on; a kill from
+    // here must still force a rebuild.
+    MarkListInUse(app);
+  }
+  con.show_screen(1);
+  kit::VideoWrite(con, " ", 20, 61, kit::kAttrWhite);
+  kit::SetCursor(con, 20, 61);
+  kit::ShowCursor(con, true);
+  kit::GetChoice(con, kMainMenuLetters);
+  kit::ClockSwitch(con, false);
+  if (con.Reply == "E") con.KeyCode = kit::kKeyF10;
+}
+
+bool EmptyFileNotice(App& app) {
+  const bool open = app.list.ListHandle != data::kNoHandle;
+  if (open && app.dos.FileLength(app.list.ListHandle) >= kFirstAddressLength) return true;
+  kit::Console& con = app.con;
+  kit::WarningTone(con);
+  con.show_screen(2);
+  for (int row = 8; row <= 19; ++row) kit::VideoWrite(con, std::string(40, ' '), row, 21, kit::kAttrWhite);
+  PrintCentred(con, "EMPTY ADDRESS DATA FILE", 9, kit::kAttrWhite);
+  PrintCentred(con, "Before Any Other Menu Can Be", 11, kit::kAttrYellow);
+  PrintCentred(con, "Used, You Must First Enter Some", 12, kit::kAttrYellow);
+  PrintCentred(con, "Address Name & Address Records.", 13, kit::kAttrYellow);
+  PrintCentred(con, "*** USE MENU SELECTION 'A' ***", 15, kit::kAttrWhite);
+  kit::HitAnyKeyBox(con, 17);
+  return false;
+}
+
+Flow FunctionKeys(App& app) {
+  if (app.Ending) return Flow::kEnd;
+  kit::Console& con = app.con;
+  if (con.KeyCode == kit::kKeyF1) {
+    if (app.CurrentTask.empty()) return Flow::kToMenu;
+    if (IsRecordTask(app.CurrentTask)) {
+      RunRecordsMenu(app);
+      if (app.Ending) return Flow::kEnd;
+    }
+  }
+  if (con.KeyCode == kit::kKeyF10) {
+    ExitProgram(app);
+    return Flow::kEnd;
+  }
+  return Flow::kGoOn;
+}
+
+}  // namespace zant::shell

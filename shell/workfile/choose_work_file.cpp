@@ -1,0 +1,128 @@
+#include "shell/workfile/choose_work_file.h"
+
+#include "shell/menu/tasks.h"
+#include "shell/state/list_file.h"
+#include "shell/workfile/file_name.h"
+
+namespace zant::shell {
+namespace {
+
+constexpr char kQuote = '"';
+
+enum class Answer { kWorkFile, kAgain, kRedrawAgain, kQuit };
+
+void DeleteListFiles(App& app) {
+  const index::ListFileNames files = index::FileNamesOf(app.BaseName);
+  app.dos.DeleteFile(app.FileName);
+  app.dos.DeleteFile(files.names);
+  app.dos.DeleteFile(files.numbers);
+}
+
+void Refuse(App& app, std::string_view message) {
+  kit::WarningTone(app.con);
+  std::string text(message);
+  int col = 0;
+  kit::AlertBox(app.con, text, kFileMessageRow, col);
+}
+
+void PrintCentred(kit::Console& con, const std::string& text, int row, uint8_t attr, int cursor_after = 0) {
+  int col = 0;
+  kit::PrintAt(con, text, row, col, attr, cursor_after);
+}
+
+Answer NewFile(App& app) {
+  kit::Console& con = app.con;
+  con.show_screen(10);
+  PrintCentred(con, std::string(" ") + kQuote + app.FullName + kQuote + " ", 15, kit::kAttrWhite);
+  kit::ChimeTone(con);
+  int col = 57;
+  kit::PrintAt(con, "", 20, col, kit::kAttrWhite, 1);
+  kit::GetChoice(con, "YN\r");
+  if (con.KeyCode == kit::kKeyF10) return Answer::kQuit;
+  if (con.Reply != "Y") return Answer::kRedrawAgain;
+  host::Handle handle = data::kNoHandle;
+  if (app.dos.CreateFile(app.FullName, 0, handle) != 0) {
+    Refuse(app, kCannotCreateMessage);
+    return Answer::kRedrawAgain;
+  }
+  app.list.ListHandle = handle;
+  app.dos.LockFile(handle);
+  return Answer::kWorkFile;
+}
+
+Answer ExistingFile(App& app) {
+  kit::Console& con = app.con;
+  host::Handle handle = data::kNoHandle;
+  if (app.dos.OpenFile(app.FullName, 2, 0, handle) != 0) {
+    Refuse(app, kCannotOpenMessage);
+    return Answer::kRedrawAgain;
+  }
+  if (app.dos.LockFile(handle) == host::kDosLockViolation) {
+    // Another running copy works on this list: two writers would corrupt it.
+    app.dos.CloseFile(handle);
+    Refuse(app, kListInUseMessage);
+    return Answer::kRedrawAgain;
+  }
+  app.list.ListHandle = handle;
+  con.show_screen(9);
+  PrintCentred(con, std::string("  ") + kQuote + app.FileName + kQuote + "  ", 12, kit::kAttrWhite);
+  const int32_t addresses = data::RecordCount(app.list) - 1;
+  PrintCentred(con, " File Contains " + std::to_string(addresses < 0 ? 0 : addresses) + " Records ", 14,
+               kit::kAttrYellow);
+  kit::SetCursor(con, 20, 58);
+  kit::ShowCursor(con, true);
+  kit::GetChoice(con, "YN\r");
+  if (con.KeyCode == kit::kKeyF10) return Answer::kQuit;
+  if (con.Reply == "Y") return Answer::kWorkFile;
+  return Answer::kRedrawAgain;  // the next round closes it, deleting it when empty
+}
+
+}  // namespace
+
+void CloseWorkFile(App& app) {
+  if (app.list.ListHandle == data::kNoHandle) return;
+  int ignored = 0;
+  index::CloseListIndexes(app.indexes, ignored);
+  const int32_t count = data::RecordCount(app.list);
+  CloseListFile(app.list);
+  if (count < 2) DeleteListFiles(app);
+}
+
+void ChooseWorkFile(App& app) {
+  kit::Console& con = app.con;
+  bool draw = true;
+  while (!app.Ending) {
+    if (draw) con.show_screen(8);
+    draw = true;
+    CloseWorkFile(app);
+    app.FileName.clear();
+    app.FullName.clear();
+    kit::SetCursorShape(con, 0, 7);
+    kit::ShowCursor(con, true);
+
+    std::string reply;
+    int width = 30;
+    kit::EditField(con, reply, width, 22, 25, kit::kClassAll, false, kit::kAttrWhite);
+    con.Reply = reply;
+    if (con.KeyCode == kit::kKeyF10) return;
+    if (con.KeyCode == kit::kKeyF2) {
+      PickWorkFile(app, reply);
+      con.Reply = reply;
+      if (reply.empty()) {
+        draw = false;
+        continue;
+      }
+    }
+    while (!reply.empty() && reply.back() == ' ') reply.pop_back();
+    const CompletedName name = CompleteFileName(reply);
+    app.FileName = name.file_name;
+    app.BaseName = name.base_name;
+    app.FullName = app.FileName;
+    app.list.FileDrive = DriveOf(app.FileName, app.CurrentDrive);
+
+    const Answer answer = app.dos.FileExists(app.FullName) == 0 ? NewFile(app) : ExistingFile(app);
+    if (answer == Answer::kWorkFile || answer == Answer::kQuit) return;
+  }
+}
+
+}  // namespace zant::shell

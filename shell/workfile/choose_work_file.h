@@ -1,0 +1,23 @@
+// Choosing the working address file: typed or picked, completed to ".LST",
+// opened after its record count is confirmed or created after asking.
+#pragma once
+
+#include "shell/state/app.h"
+
+namespace zant::shell {
+
+inline constexpr std::string_view kListInUseMessage = "THIS FILE IS IN USE BY ANOTHER ZANT - CHOOSE ANOTHER:";
+inline constexpr std::string_view kCannotOpenMessage = "UNABLE TO OPEN THIS FILE - CHOOSE ANOTHER:";
+inline constexpr std::string_view kCannotCreateMessage = "UNABLE TO CREATE THIS FILE - CHOOSE ANOTHER:";
+inline constexpr int kFileMessageRow = 12;
+
+// Closes the working file (deleting it with its index files when it holds
+// no address), then asks for the next one. Returns with a working file open,
+// or with KeyCode -68 (F10).
+void ChooseWorkFile(App& app);
+
+// Closes the working file and its indexes; a list without a single address
+// is deleted with its index files.
+void CloseWorkFile(App& app);
+
+}  // namespace zant::shell

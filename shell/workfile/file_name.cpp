@@ -1,0 +1,31 @@
+#include "shell/workfile/file_name.h"
+
+namespace zant::shell {
+
+CompletedName CompleteFileName(std::string_view typed) {
+  std::string name(typed);
+  // Only a to z: the other CP437 letters have no upper case of their own.
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  if (name.empty()) name = kDefaultListName;
+  CompletedName out;
+  if (const size_t lst = name.find(".LST"); lst != std::string::npos) {
+    out.base_name = name.substr(0, lst);
+    out.file_name = name;
+  } else if (const size_t dot = name.find('.'); dot == std::string::npos) {
+    out.base_name = name;
+    out.file_name = name + ".LST";
+  } else {
+    out.base_name = name.substr(0, dot);
+    out.file_name = out.base_name + ".LST";
+  }
+  return out;
+}
+
+std::string DriveOf(std::string_view file_name, std::string_view current_drive) {
+  if (file_name.size() >= 2 && file_name[1] == ':') return std::string(1, file_name[0]);
+  return std::string(current_drive);
+}
+
+}  // namespace zant::shell
