@@ -97,9 +97,12 @@ SaveOutcome SaveRecord(shell::App& app) {
     if (status > 0) return Fatal(app, kTagSaveNumber, status);
 
     ++app.HighestId;
+    const int32_t saved_as = list.RecordNumber;
     list.Record = data::MakeHeaderRecord(app.HighestId, 0);
     list.RecordNumber = 1;
     data::WriteRecord(list, 1);
+    // Left on the new record's slot for whoever looks after the save.
+    list.RecordNumber = saved_as;
   }
   list.Record = data::AddressRecord{};
   return SaveOutcome::kSaved;

@@ -1,0 +1,95 @@
+// Edit and erase from the records menu's letters E and D.
+#include <string>
+#include <vector>
+
+#include "records/edit_delete.h"
+#include "records/tests/records_fixture.h"
+
+namespace zant::records {
+namespace {
+
+class EditDeleteTest : public testing::RecordsTest {
+ protected:
+  void SetUp() override {
+    RecordsTest::SetUp();
+    for (const char* name : {"Smith", "Adams", "Smithers"}) AddPerson(name);
+  }
+  // Names on the form each time " CORRECT RECORD? (Y/N): " is asked.
+  std::vector<std::string> Run(void (*task)(shell::App&), std::string_view current_task, const std::string& script) {
+    std::vector<std::string> offered;
+    testing::SnoopingKeys snoop(t.keys, [&] {
+      if (t.Row(20).find("CORRECT RECORD?") != std::string::npos) offered.push_back(Field(6, 40, 30));
+    });
+    t.pc.keys = &snoop;
+    t.keys.Script(script);
+    app.CurrentTask = std::string(current_task);
+    task(app);
+    t.pc.keys = &t.keys;
+    EXPECT_EQ(t.keys.remaining(), 0u);
+    return offered;
+  }
+  static std::string Enters(int n) {
+    std::string keys;
+    for (int i = 0; i < n; ++i) keys += "{Enter}";
+    return keys;
+  }
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(EditDeleteTest, EditByPartOfTheNameInAnyCase) {
+  // No number; 'smi' offers Smith, then (N) Smithers, which is edited; then
+  // the next record is asked for, and F1 leaves.
+  const Names offered = Run(EditRecords, shell::kTaskEdit, "{Enter}smi{Enter}NY{Down}Main St" + Enters(12) + "Y{F1}");
+  EXPECT_EQ(offered, (Names{"Smith", "Smithers"}));
+  EXPECT_EQ(data::TrimTrailingSpaces(data::FieldBytes(Stored(4).Street)), "Main St");
+  EXPECT_EQ(data::TrimTrailingSpaces(data::FieldBytes(Stored(2).Street)), "");
+}
+
+TEST_F(EditDeleteTest, EditByNumberAndUnknownNumbers) {
+  const Names offered = Run(EditRecords, shell::kTaskEdit, "77{Enter}{Enter}2{Enter}Y{Down}{Down}Oslo" + Enters(11) + "Y{F1}");
+  EXPECT_EQ(offered, (Names{"Adams"}));
+  EXPECT_EQ(data::TrimTrailingSpaces(data::FieldBytes(Stored(3).City)), "Oslo");
+}
+
+TEST_F(EditDeleteTest, APrefixWithNoNameGivesTheNoMatchNotice) {
+  bool notice = false;
+  testing::SnoopingKeys snoop(t.keys, [&] { notice |= t.Row(20).find("END OF FILE - NO MATCH FOUND") != std::string::npos; });
+  t.pc.keys = &snoop;
+  t.keys.Script("{Enter}zed{Enter}{Enter}{F1}");
+  app.CurrentTask = std::string(shell::kTaskEdit);
+  EditRecords(app);
+  EXPECT_TRUE(notice);
+  EXPECT_EQ(t.keys.remaining(), 0u);
+}
+
+TEST_F(EditDeleteTest, DeleteRemovesBothKeysAndLeavesAnErasedSlot) {
+  const data::AddressRecord adams = Stored(3);
+  const Names offered = Run(DeleteRecords, shell::kTaskDelete, "2{Enter}YY{Enter}");
+  EXPECT_EQ(offered, (Names{"Adams"}));
+  const data::AddressRecord erased = Stored(3);
+  EXPECT_TRUE(data::IsErasedRecord(erased));
+  EXPECT_EQ(erased.IdNumber, -2);
+  EXPECT_EQ(erased.EntryDate, data::kNoDateNumber);
+  EXPECT_EQ(erased, data::MakeErasedRecord(2));
+  const auto names = NameKeys();
+  EXPECT_EQ(names.count(index::NameKey(adams, 3)), 0u);
+  EXPECT_EQ(names.at(ErasedSlotKey(3)), 3u);
+  EXPECT_EQ(NumberKeys().count(index::NumberKey(2)), 0u);
+  index::FindNumber(app.list, app.indexes, index::NumberKey(2));
+  EXPECT_EQ(app.list.Status, 1);
+}
+
+TEST_F(EditDeleteTest, DeleteAsksAgainForAnEmptyOrUnknownNumberAndNKeepsTheRecord) {
+  // Empty: the alert (Enter); 9: no match (a key); 1: Smith, N; then F1.
+  const Names offered = Run(DeleteRecords, shell::kTaskDelete, "{Enter}{Enter}9{Enter}{Enter}1{Enter}N{F1}");
+  EXPECT_EQ(offered, (Names{"Smith"}));
+  EXPECT_TRUE(data::IsLiveRecord(Stored(2)));
+  // Y to the record, N to erasing it: back to the number.
+  Run(DeleteRecords, shell::kTaskDelete, "1{Enter}YN{F1}");
+  EXPECT_TRUE(data::IsLiveRecord(Stored(2)));
+  EXPECT_EQ(NumberKeys().at(index::NumberKey(1)), 2u);
+}
+
+}  // namespace
+}  // namespace zant::records

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "records/browse.h"
+#include "records/edit_delete.h"
+#include "records/record_form.h"
+
+namespace zant::records {
+namespace {
+
+TEST(DashedPhone, InsertsADashAfterTheThirdCharacterOnlyWhenNeeded) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"5550123", "555-0123"}, {"555-0123", "555-0123"}, {"12", "12"},
+      {"123", "123"},          {"1234", "123-4"},        {"", ""},
+      {"55-50123", "55-50123"},
+  };
+  for (const auto& [typed, shown] : cases) EXPECT_EQ(DashedPhone(typed), shown) << typed;
+}
+
+TEST(LabelCountText, ThousandsCommaRightAlignedInFiveColumns) {
+  const std::pair<int, std::string> cases[] = {
+      {0, "    0"}, {7, "    7"}, {999, "  999"}, {1000, "1,000"}, {9999, "9,999"}, {32767, "32,767"}, {-5, "   -5"},
+  };
+  for (const auto& [count, text] : cases) EXPECT_EQ(LabelCountText(count), text) << count;
+}
+
+TEST(BrowseSearchKey, EmptyCountsAsZeroAndKeysAreUpperCasedTo34) {
+  EXPECT_EQ(BrowseSearchKey(""), "0" + std::string(33, ' '));
+  EXPECT_EQ(BrowseSearchKey("sm"), "SM" + std::string(32, ' '));
+  EXPECT_EQ(BrowseSearchKey(std::string(40, 'x')), std::string(34, 'X'));
+}
+
+TEST(ErasedSlotKey, NameSeventeenBlanksAndTheLittleEndianRecordNumber) {
+  const std::string key = ErasedSlotKey(0x01020304);
+  ASSERT_EQ(key.size(), 34u);
+  EXPECT_EQ(key.substr(0, 30), "ERASED|RECORD" + std::string(17, ' '));
+  EXPECT_EQ(key.substr(30), std::string("\x04\x03\x02\x01", 4));
+}
+
+TEST(FormFieldOf, FieldsFourToEighteenOnly) {
+  EXPECT_FALSE(FormFieldOf(3));
+  EXPECT_FALSE(FormFieldOf(19));
+  for (int index = 4; index <= 18; ++index) ASSERT_TRUE(FormFieldOf(index)) << index;
+  EXPECT_EQ(FormFieldOf(9)->width, 2);
+  EXPECT_EQ(FormFieldOf(18)->width, 67);
+  EXPECT_EQ(FormFieldOf(13)->classes, kClassPhone);
+}
+
+}  // namespace
+}  // namespace zant::records
