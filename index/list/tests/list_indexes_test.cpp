@@ -196,6 +196,19 @@ TEST_F(ListIndexesTest, FailedBlockReadEndsTheRebuild) {
   EXPECT_EQ(result.status, kIndexIoError);
 }
 
+TEST_F(ListIndexesTest, CutLastRecordIsReadOnceAndEndsTheRebuild) {
+  WriteList({Person(1, "Smith"), Person(2, "Jones")});
+  {
+    std::ofstream out(ListName(), std::ios::binary | std::ios::app);
+    const auto bytes = data::EncodeRecord(Person(3, "Adams"));
+    out.write(reinterpret_cast<const char*>(bytes.data()), 200);  // counts as a record
+  }
+  EXPECT_EQ(Open().outcome, OpenOutcome::kRebuilt);
+  EXPECT_EQ(counts.back(), 4);
+  EXPECT_EQ(Check(".NAM", 34).keys, 4u);
+  EXPECT_EQ(Header().LastMailDate, 3);
+}
+
 TEST_F(ListIndexesTest, DuplicateIdIsRenumberedAndStaysReachable) {
   WriteList({Person(4, "Smith"), Person(9, "Jones"), Person(4, "Brown"), Person(6, "Adams")});
   const OpenResult result = Open();
