@@ -33,7 +33,12 @@ int32_t RecordCount(AddressList& list) { return RecordCountOfLength(list.dos.Fil
 
 void ReadRecord(AddressList& list, int32_t n) {
   RecordBytes bytes{};
-  list.dos.SeekTo(list.ListHandle, RecordPosition(n));
+  // A failed seek would read whatever lies at the old position.
+  if (n < 1 || list.dos.SeekTo(list.ListHandle, RecordPosition(n)) < 0) {
+    list.Record = AddressRecord{};
+    list.Status = kStatusSeekError;
+    return;
+  }
   uint32_t done = 0;
   int status = 0;
   list.dos.ReadBlock(list.ListHandle, bytes.data(), kRecordLength, done, status);
@@ -48,8 +53,10 @@ int WriteRecord(AddressList& list, int32_t n) {
       return list.Status;
     }
     list.dos.SeekToEnd(list.ListHandle);
-  } else {
-    list.dos.SeekTo(list.ListHandle, RecordPosition(n));
+  } else if (n < 1 || list.dos.SeekTo(list.ListHandle, RecordPosition(n)) < 0) {
+    // Writing at the old position would overwrite some other record.
+    list.Status = kStatusSeekError;
+    return list.Status;
   }
   const RecordBytes bytes = EncodeRecord(list.Record);
   uint32_t done = 0;

@@ -18,6 +18,9 @@ inline constexpr host::Handle kNoHandle = -1;
 
 // Status of an append refused for lack of space (the DOS "disk full" code).
 inline constexpr int kStatusDiskFull = 39;
+// Status of a record number that has no place in the file (below 1): the
+// DOS "seek error" code. Nothing is read or written then.
+inline constexpr int kStatusSeekError = 25;
 // Bytes that must be free before a record is appended.
 inline constexpr int32_t kAppendFreeBytes = 1000;
 // What the caller's screen shows (WarningTone, then AlertBox centred on

@@ -105,6 +105,23 @@ TEST_F(AddressFileTest, AppendRefusedWithoutFreeSpaceLeavesFileUnchanged) {
   EXPECT_EQ(Write(1, MakeHeaderRecord(5, kNoDateNumber)), 0);
 }
 
+TEST_F(AddressFileTest, RecordNumbersBelowOneTouchNothing) {
+  ASSERT_EQ(Write(1, Person(1, "Smith")), 0);
+  ASSERT_EQ(Write(2, Person(2, "Jones")), 0);
+  ReadRecord(list, 2);  // leaves the file position after record 2
+  for (int32_t n : {0, -1}) {
+    EXPECT_EQ(Write(n, Person(3, "Stray")), kStatusSeekError) << n;
+    ReadRecord(list, n);
+    EXPECT_EQ(list.Status, kStatusSeekError) << n;
+    EXPECT_EQ(list.Record, AddressRecord{}) << n;
+  }
+  EXPECT_EQ(FileSize(), 2 * 264);
+  ReadRecord(list, 1);
+  EXPECT_EQ(list.Record, Person(1, "Smith"));
+  ReadRecord(list, 2);
+  EXPECT_EQ(list.Record, Person(2, "Jones"));
+}
+
 TEST_F(AddressFileTest, FailedWriteIsReported) {
   ASSERT_EQ(Write(1, MakeHeaderRecord(0, kNoDateNumber)), 0);
   dos.InjectFault({host::FaultOp::kWrite, 1, host::FaultKind::kIoError, false});
