@@ -186,6 +186,28 @@ TEST_F(ListIndexesTest, CounterIsDrawnAtABoundedRate) {
   EXPECT_EQ(Header().LastMailDate, 3000);
 }
 
+TEST_F(ListIndexesTest, EveryRecordOfALongListIsReachable) {
+  // Several read blocks, erased slots among the live records.
+  std::vector<AddressRecord> records;
+  for (int32_t id = 1; id <= 5005; ++id)
+    records.push_back(id % 7 == 0 ? data::MakeErasedRecord(id) : Person(id, "Name" + std::to_string(id % 313), "x"));
+  WriteList(records);
+  ASSERT_EQ(Open().outcome, OpenOutcome::kRebuilt);
+  EXPECT_EQ(Header().LastMailDate, 5004);  // 5005 was erased
+  const IndexCheck names = Check(".NAM", 34);
+  EXPECT_EQ(names.keys, 5006u);
+  for (int32_t id = 1; id <= 5005; ++id) {
+    const int32_t n = id + 1;
+    FindNumber(list, indexes, NumberKey(id % 7 == 0 ? -id : id));
+    ASSERT_EQ(list.Status, 0) << id;
+    ASSERT_EQ(list.RecordNumber, n) << id;
+    indexes.NameKey = NameKey(list.Record, n);
+    FindName(list, indexes);
+    ASSERT_EQ(list.Status, 0) << id;
+    ASSERT_EQ(list.RecordNumber, n) << id;
+  }
+}
+
 TEST_F(ListIndexesTest, FailedBlockReadEndsTheRebuild) {
   WriteList({Person(1, "Smith")});
   dos.InjectFault({host::FaultOp::kRead, 1, host::FaultKind::kIoError, true});
