@@ -1,0 +1,105 @@
+// The exit sequence: the backup question and the backup, the stamps of the
+// three files, the closing screen.
+#include <gtest/gtest.h>
+
+#include "shell/loop/program.h"
+#include "shell/tests/shell_fixture.h"
+
+namespace zant::shell::testing {
+namespace {
+
+ClockApplied RefuseClock(const host::DateTime&) { return ClockApplied::kRefused; }
+
+class ExitTest : public ShellTest {
+ protected:
+  void SetUp() override { ASSERT_TRUE(LoadScreens()); }
+  ProgramEnd RunLoop(std::string_view script) {
+    t.keys.Script(script);
+    ProgramEnd end = RunMainLoop(app, RefuseClock);
+    EXPECT_EQ(t.keys.remaining(), 0u) << "keys left over";
+    return end;
+  }
+};
+
+struct BackupCase {
+  const char* answer;
+  bool backup;
+};
+
+class BackupAnswerTest : public ExitTest, public ::testing::WithParamInterface<BackupCase> {};
+
+TEST_P(BackupAnswerTest, OnlyNoSkipsTheBackup) {
+  MakeList("ADDRESS.LST", 3);
+  std::ofstream("ADDRESS.BAK") << "an old backup";
+  RunLoop(std::string("{Enter}Y{F10}") + GetParam().answer + "x");
+  EXPECT_TRUE(shown.Showed("BACKUP THE DATA FILES? (Y/N):"));
+  if (GetParam().backup) {
+    EXPECT_EQ(File("ADDRESS.BAK"), File("ADDRESS.LST"));
+  } else {
+    EXPECT_EQ(File("ADDRESS.BAK"), "an old backup");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, BackupAnswerTest,
+                         ::testing::Values(BackupCase{"N", false}, BackupCase{"n", false}, BackupCase{"Y", true},
+                                           BackupCase{"{Enter}", true}, BackupCase{"{Esc}", true},
+                                           BackupCase{"{F1}", true}, BackupCase{"{F10}", true}));
+
+TEST_F(ExitTest, AListWithOnlyItsHeaderEndsWithoutTheQuestion) {
+  RunLoop("{Enter}Y{F10}x");
+  EXPECT_FALSE(shown.Showed("BACKUP THE DATA FILES?"));
+  EXPECT_FALSE(Exists("ADDRESS.BAK"));
+}
+
+TEST_F(ExitTest, TheThreeFilesCarryTheSameStampOfTheExitMinute) {
+  MakeList("ADDRESS.LST", 3);
+  RunLoop("{Enter}Y{F10}Nx");
+  for (const char* name : {"ADDRESS.LST", "ADDRESS.NAM", "ADDRESS.NUM"}) {
+    int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
+    dos.FileDate(name, month, day, year);
+    dos.FileTime(name, hour, minute, second);
+    EXPECT_EQ(year, 2025) << name;
+    EXPECT_EQ(month, 3) << name;
+    EXPECT_EQ(day, 14) << name;
+    EXPECT_EQ(hour, 15) << name;
+    EXPECT_EQ(minute, 9) << name;
+    EXPECT_EQ(second, 0) << name;
+  }
+}
+
+TEST_F(ExitTest, TheNextOpeningTrustsTheIndexesOfANormalExit) {
+  MakeList("ADDRESS.LST", 3);
+  RunLoop("{Enter}Y{F10}Nx");
+  app.Ending.reset();
+  int prompts = 0;
+  auto show = t.con.show_screen;
+  t.con.show_screen = [&prompts, show](int n) {
+    if (n == 7) ++prompts;  // the rebuild's prompt strip
+    show(n);
+  };
+  RunLoop("{Enter}Y{F10}Nx");
+  EXPECT_EQ(prompts, 0);
+}
+
+TEST_F(ExitTest, AFailedBackupIsReportedAndTheExitGoesOn) {
+  MakeList("ADDRESS.LST", 3);
+  std::filesystem::create_directories(dir_ / "ADDRESS.BAK");
+  const ProgramEnd end = RunLoop("{Enter}Y{F10}Yxx");
+  EXPECT_TRUE(shown.Showed("BACKUP FILE ERROR"));
+  EXPECT_TRUE(shown.Showed("\"ADDRESS.BAK\""));
+  EXPECT_EQ(end.exit_status, 0);
+  EXPECT_EQ(StampSum("ADDRESS.NAM"), StampSum("ADDRESS.LST"));
+}
+
+TEST_F(ExitTest, TheClosingScreenWaitsForAKeyWithTheCursorBelowIt) {
+  RunLoop("{Enter}Y{F10}x");
+  EXPECT_TRUE(shown.Showed("\"ZANT's HANDY ADDRESS PROGRAM\""));
+  EXPECT_NE(t.Row(16).find("HIT ANY KEY TO EXIT PROGRAM:"), std::string::npos);
+  EXPECT_EQ(t.cursor().row, 19);
+  EXPECT_EQ(t.cursor().col, 1);
+  EXPECT_EQ(t.cursor().first_line, 7);
+  EXPECT_EQ(t.con.KeyCode, kit::kKeyF10);
+}
+
+}  // namespace
+}  // namespace zant::shell::testing

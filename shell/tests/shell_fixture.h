@@ -1,0 +1,117 @@
+// The main program on the memory PC, in a scratch directory of its own,
+// with the real screens file: what the shell's screen tests start from.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "data/address_file.h"
+#include "data/dates.h"
+#include "host/dos.h"
+#include "host/memory/test_console.h"
+#include "screens/display_screens.h"
+#include "shell/state/app.h"
+
+namespace zant::shell::testing {
+
+// Keeps every picture sent, so a message that was shown and then taken
+// away can still be found.
+class RecordingDisplay : public host::Display {
+ public:
+  void Present(const host::Video& video) override { frames.push_back(host::ScreenDump(video)); }
+  void Bell() override {}
+  bool Showed(std::string_view text) const {
+    for (const std::string& frame : frames) {
+      if (frame.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  std::vector<std::string> frames;
+};
+
+inline std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ShellTest : public ::testing::Test {
+ protected:
+  ShellTest() {
+    static int serial = 0;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zant-shell-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            std::to_string(++serial) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    old_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    t.pc.display = &shown;
+    app.ProgramDirectory = (dir_ / "bin").string();
+    t.time.Set(host::DateTime{2025, 3, 14, 15, 9, 26, 0});
+  }
+  ~ShellTest() override {
+    std::filesystem::current_path(old_dir_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  // The real screens, as the program loads them.
+  bool LoadScreens() {
+    const std::vector<std::string> candidates = {ZANT_OVL_PATH};
+    if (screens::LoadScreens(t.con, candidates, screens_) != screens::LoadStatus::kOk) return false;
+    screens::InstallShowScreen(t.con, screens_, [this]() {
+      return screens::StatusFacts{app.FileName, data::RecordCount(app.list)};
+    });
+    return true;
+  }
+
+  // A list file holding the header and `addresses` address records.
+  void MakeList(const std::string& name, int addresses) {
+    host::Dos writer;
+    data::AddressList list(writer);
+    ASSERT_EQ(writer.CreateFile(name, 0, list.ListHandle), 0);
+    list.Record = data::MakeHeaderRecord(addresses, data::kNoDateNumber);
+    data::WriteRecord(list, 1);
+    for (int i = 1; i <= addresses; ++i) {
+      list.Record = data::AddressRecord{};
+      list.Record.IdNumber = i;
+      list.Record.EntryDate = 20250101;
+      data::SetText(list.Record.LastName, "SMITH" + std::to_string(i));
+      data::SetText(list.Record.FirstName, "JOHN");
+      data::WriteRecord(list, i + 1);
+    }
+    writer.CloseFile(list.ListHandle);
+  }
+
+  // The toolbox beside the program.
+  void InstallToolbox() {
+    std::filesystem::create_directories(dir_ / "bin");
+    std::ofstream(dir_ / "bin" / "zanttool") << "#!/bin/sh\n";
+    std::filesystem::permissions(dir_ / "bin" / "zanttool", std::filesystem::perms::owner_all);
+  }
+
+  bool Exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
+  std::string File(const std::string& name) const { return ReadAll(dir_ / name); }
+
+  // Stamp sum as the index check computes it.
+  int StampSum(const std::string& name) {
+    int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
+    dos.FileDate(name, month, day, year);
+    dos.FileTime(name, hour, minute, second);
+    return month + day + year + hour + minute + second;
+  }
+
+  std::filesystem::path dir_;
+  std::filesystem::path old_dir_;
+  host::TestConsole t;
+  RecordingDisplay shown;
+  host::Dos dos;
+  App app{t.con, dos};
+  screens::DisplayScreens screens_;
+};
+
+}  // namespace zant::shell::testing
