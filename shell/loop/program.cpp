@@ -1,5 +1,6 @@
 #include "shell/loop/program.h"
 
+#include "index/errors/file_error_screen.h"
 #include "shell/exit/exit_program.h"
 #include "shell/menu/main_menu.h"
 #include "shell/menu/tasks.h"
@@ -74,6 +75,12 @@ bool StartUp(App& app, const ScreenLoader& load_screens) {
 }
 
 ProgramEnd RunMainLoop(App& app, const ClockSetter& set_clock) {
+  if (!app.FileError) {
+    app.FileError = [&app](std::string_view tag, int status) {
+      app.list.Status = status;
+      index::FileErrorScreen(app, tag);
+    };
+  }
   Step step = Step::kChooseFile;
   for (;;) {
     Flow flow = Flow::kGoOn;

@@ -2,6 +2,7 @@
 
 #include "files/picker/pick_file.h"
 #include "files/utilities/file_utilities.h"
+#include "records/records_menu.h"
 
 namespace zant::shell {
 namespace {
@@ -18,7 +19,7 @@ void NotAvailableYet(App& app, std::string_view what) {
 
 }  // namespace
 
-void RunRecordsMenu(App& app) { NotAvailableYet(app, "RECORDS MENU"); }
+void RunRecordsMenu(App& app) { records::RecordsMenu(app); }
 void RunPrintMenu(App& app) { NotAvailableYet(app, "PRINTING"); }
 
 void RunSetDateTime(App& app, const ClockSetter& set_clock) { SetDateTime(app, set_clock); }
