@@ -110,11 +110,13 @@ ResolvedName ResolveName(std::string_view name) {
   const std::vector<std::string_view> parts = Components(name);
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
-    const std::string_view part = parts[i];
+    std::string_view part = parts[i];
     if (part == "." || part == "..") {
       current = Join(current, part);
       continue;
     }
+    // DOS reads "NAME." as "NAME": a trailing dot only says "no extension".
+    while (part.size() > 1 && part.back() == '.') part.remove_suffix(1);
     bool is_dir = false;
     const std::optional<std::string> match = MatchEntry(current, part, is_dir);
     if (!last && (!match || !is_dir)) {

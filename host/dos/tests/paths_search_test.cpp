@@ -64,6 +64,18 @@ TEST_F(PathTest, NewFileKeepsTheGivenLetters) {
   EXPECT_EQ(dos_.FileExists("lists\\new list.lst"), -1);
 }
 
+TEST_F(PathTest, TrailingDotMeansNoExtension) {
+  Write("README", "text");
+  EXPECT_EQ(dos_.FileExists("README."), -1);
+  EXPECT_EQ(dos_.FileExists("readme."), -1);
+  Handle h = -1;
+  ASSERT_EQ(dos_.CreateFile("NOTES.", 0, h), 0);
+  dos_.CloseFile(h);
+  EXPECT_TRUE(std::filesystem::exists("NOTES"));
+  EXPECT_EQ(dos_.DeleteFile("README."), 0);
+  EXPECT_FALSE(std::filesystem::exists("README"));
+}
+
 TEST_F(PathTest, LongNamesAreCutAtSeventyNine) {
   const std::string seventy_nine(79, 'N');
   Handle h = -1;
