@@ -1,7 +1,5 @@
 // The entry form: fields 5 (new records only) to 18 in order, with the
 // cursor keys that move between them.
-#include <vector>
-
 #include "records/record_form.h"
 #include "records/task_keys.h"
 
@@ -11,14 +9,11 @@ namespace {
 constexpr int kHintRow = 17, kHintCol = 28;
 constexpr int kCommentIndex = 18;
 
-// Screen 12 over the form until a key is pressed; the form comes back as it
-// was.
+// Screen 12 lies over the form until a key is pressed; showing it brings
+// the form back afterwards.
 void ShowAbbreviations(kit::Console& con) {
   const host::Cursor cursor = con.pc.video.cursor;
-  const std::vector<host::Cell> saved = kit::SaveRegion(con, 1, 1, host::kRows, host::kCols);
   ShowScreen(con, kAbbreviationsScreen);
-  kit::WaitKey(con);
-  kit::RestoreRegion(con, saved, 1, 1, host::kRows, host::kCols);
   con.pc.video.cursor = cursor;
 }
 

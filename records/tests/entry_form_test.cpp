@@ -113,5 +113,23 @@ TEST_F(EntryFormTest, UpInTheFirstNameGoesBackToTheLastName) {
   EXPECT_EQ(data::TrimTrailingSpaces(data::FieldBytes(Stored(2).LastName)), "Oda");
 }
 
+TEST_F(EntryFormTest, F5ShowsTheAbbreviationsThenCountsAsUp) {
+  std::string during;
+  testing::SnoopingKeys snoop(t.keys, [&] {
+    if (during.empty() && t.Row(20).find("Field NOT Printed") == std::string::npos &&
+        t.Text(6, 40, 3) != "Ito") {
+      during = t.Dump();
+    }
+  });
+  t.pc.keys = &snoop;
+  // Field 6: F5, a key to close the list; back in field 5, "x"; F1.
+  RunNewRecords("Ito{Enter}Al{Enter}{F5}{Enter}x{Enter}{F1}");
+  EXPECT_FALSE(during.empty());  // something else stood on the screen while the list was up
+  EXPECT_EQ(app.list.FieldText[5], "Alx");
+  EXPECT_EQ(Field(6, 40, 30), "Ito");
+  EXPECT_EQ(t.Text(17, 28, 25), "F5 = Common Abbreviations");
+  EXPECT_EQ(t.Attr(17, 28), kit::kAttrGreyOnBlue);
+}
+
 }  // namespace
 }  // namespace zant::records
