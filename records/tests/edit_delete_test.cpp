@@ -91,5 +91,27 @@ TEST_F(EditDeleteTest, DeleteAsksAgainForAnEmptyOrUnknownNumberAndNKeepsTheRecor
   EXPECT_EQ(NumberKeys().at(index::NumberKey(1)), 2u);
 }
 
+TEST_F(EditDeleteTest, AnIndexFailureWhileErasingGoesToTheFileErrorScreen) {
+  int status = 0;
+  index::CloseIndex(app.indexes.names, status);
+  app.CurrentTask = std::string(shell::kTaskBrowse);
+  data::RecordToTexts(app.list, 3);
+  app.list.RecordNumber = 3;
+  t.keys.Script("Y");
+  DeleteRecords(app);
+  ASSERT_EQ(file_errors.size(), 1u);
+  EXPECT_EQ(file_errors[0].first, kTagEraseName);
+  EXPECT_EQ(t.con.KeyCode, kit::kKeyF10);
+  EXPECT_TRUE(data::IsLiveRecord(Stored(3)));
+}
+
+TEST_F(EditDeleteTest, NoAtTheEditQuestionFromTheMenuAsksForARecordAgain) {
+  // Smith by number, Enter through the form, N: the number again; F1.
+  const Names offered = Run(EditRecords, shell::kTaskEdit, "1{Enter}Y{Enter}Oslo" + Enters(12) + "N{F1}");
+  EXPECT_EQ(offered, (Names{"Smith"}));
+  EXPECT_EQ(data::TrimTrailingSpaces(data::FieldBytes(Stored(2).Street)), "");
+  EXPECT_NE(t.Row(20).find("EDIT: Type Address Number"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zant::records
