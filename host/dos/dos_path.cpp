@@ -106,7 +106,7 @@ ResolvedName ResolveName(std::string_view name) {
   }
   const bool absolute = !name.empty() && IsSeparator(name.front());
   std::string current = root.root;
-  if (current.empty() && absolute) current.push_back('/');  // assigning "/" trips a false -Wrestrict in GCC 12
+  if (current.empty() && absolute) current = "/";
   const std::vector<std::string_view> parts = Components(name);
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
