@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -214,6 +215,139 @@ TEST_F(AddressFileTest, TextsRoundTripThroughTheFile) {
   ASSERT_EQ(WriteRecord(list, 1), 0);
   RecordToTexts(list, 1);
   for (int i = 1; i <= 19; ++i) EXPECT_EQ(list.FieldText[i], typed[i]) << "text " << i;
+}
+
+}  // namespace
+}  // namespace zant::data
+
+namespace zant::data {
+namespace {
+
+// Every one of the 20 texts going in, the exact record image coming out,
+// and the texts as saving leaves them (dates as keys, numbers bare).
+TEST(TextsToRecordTest, WholeImageAndNormalisedTexts) {
+  host::Dos dos;
+  AddressList list{dos};
+  list.Record.Comment.fill('Z');  // a stale buffer must not leak through
+  const FieldTexts typed = {"",          "300  ",      "03/21/95",   "",           "Smith",
+                            "John",      "",           "12 Main St", "Springfield", "IL",
+                            "62701",     "USA",        "",           "(555) 0123", "12",
+                            "217",       "5.5.5",      "",           "Net 30",     "4",
+                            "ignored"};
+  list.FieldText = typed;
+  TextsToRecord(list);
+
+  RecordBytes expected{};
+  auto put = [&expected](size_t off, int64_t v, int width) {
+    for (int i = 0; i < width; ++i) expected[off + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i));
+  };
+  auto text = [&expected](size_t off, std::string s, size_t width) {
+    s.resize(width, ' ');
+    std::memcpy(expected.data() + off, s.data(), width);
+  };
+  put(0, 300, 4);
+  put(4, 19950321, 4);
+  put(8, 19500101, 4);
+  text(12, "Smith", 30);
+  text(42, "John", 20);
+  text(62, "", 30);
+  text(92, "12 Main St", 30);
+  text(122, "Springfield", 20);
+  text(142, "IL", 2);
+  text(144, "62701", 10);
+  text(154, "USA", 15);
+  put(169, 0, 2);
+  put(171, 5550123, 4);
+  text(175, "12", 6);
+  put(181, 217, 2);
+  put(183, 555, 4);
+  text(187, "", 6);
+  text(193, "Net 30", 67);
+  put(260, 4, 2);
+  EXPECT_EQ(EncodeRecord(list.Record), expected);
+
+  const FieldTexts& t = list.FieldText;
+  EXPECT_EQ(t[1], "300");
+  EXPECT_EQ(t[2], "19950321");
+  EXPECT_EQ(t[3], "19500101");
+  EXPECT_EQ(t[12], "0");
+  EXPECT_EQ(t[13], "5550123");
+  EXPECT_EQ(t[15], "217");
+  EXPECT_EQ(t[16], "555");
+  EXPECT_EQ(t[17], "");
+}
+
+TEST(TextsToRecordTest, NumericValueIsTheLeadingDigits) {
+  struct Case {
+    std::string text;
+    int32_t id;
+    int16_t label_count;
+  };
+  const std::vector<Case> cases = {
+      {"17", 17, 17},         {"17abc", 17, 17},          {"abc", 0, 0},
+      {"", 0, 0},             {" 5", 0, 0},               {"-5", 0, 0},
+      {"999999", 999999, 32767},                          {"2147483648", 2147483647, 32767},
+  };
+  host::Dos dos;
+  AddressList list{dos};
+  for (const auto& c : cases) {
+    list.FieldText = {};
+    list.FieldText[1] = c.text;
+    list.FieldText[19] = c.text;
+    TextsToRecord(list);
+    EXPECT_EQ(list.Record.IdNumber, c.id) << c.text;
+    EXPECT_EQ(list.Record.LabelCount, c.label_count) << c.text;
+  }
+}
+
+TEST(RecordToTextsTest, SpecialRecordsShowTheirRawFields) {
+  host::Dos dos;
+  struct Case {
+    AddressRecord record;
+    std::string id, entry, last_mail, last_name;
+  };
+  const std::vector<Case> cases = {
+      {MakeHeaderRecord(7, kNoDateNumber), "0", "01/01/50", "01/01/50", "HEADER|RECORD"},
+      {MakeHeaderRecord(20040315, 0), "0", "01/01/50", "03/15/04", "HEADER|RECORD"},
+      {MakeErasedRecord(42), "-42", "01/01/50", "01/01/50", "ERASED|RECORD"},
+  };
+  for (const auto& c : cases) {
+    const FieldTexts t = TextsOfRecord(c.record);
+    EXPECT_EQ(t[1], c.id);
+    EXPECT_EQ(t[2], c.entry);
+    EXPECT_EQ(t[3], c.last_mail);
+    EXPECT_EQ(t[4], c.last_name);
+    EXPECT_EQ(t[5], std::string(20, '\0'));  // the zero bytes are kept
+    for (int i : {12, 13, 15, 16, 20}) EXPECT_EQ(t[static_cast<size_t>(i)], "") << i;
+    EXPECT_EQ(t[14], std::string(6, '\0'));
+    EXPECT_EQ(t[18], std::string(67, '\0'));
+    EXPECT_EQ(t[19], "0");
+  }
+}
+
+TEST(RecordToTextsTest, PhoneAndAreaCodeTexts) {
+  struct Case {
+    int16_t area;
+    int32_t phone;
+    std::string area_text, phone_text;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, "", ""},          {217, 5550123, "217", "555-0123"}, {1, 12, "1", "12"},
+      {5, 123, "5", "123"},    {5, 1234, "5", "123-4"},           {5, 12345, "5", "123-45"},
+      {5, 99999999, "5", "999-99999"}, {-2, -12345, "-2", "-12-345"},
+  };
+  for (const auto& c : cases) {
+    AddressRecord r;
+    r.AreaCode1 = c.area;
+    r.Phone1 = c.phone;
+    r.AreaCode2 = c.area;
+    r.Phone2 = c.phone;
+    const FieldTexts t = TextsOfRecord(r);
+    EXPECT_EQ(t[12], c.area_text) << c.area;
+    EXPECT_EQ(t[13], c.phone_text) << c.phone;
+    EXPECT_EQ(t[15], c.area_text) << c.area;
+    EXPECT_EQ(t[16], c.phone_text) << c.phone;
+  }
 }
 
 }  // namespace

@@ -156,5 +156,35 @@ TEST_F(CheckDateFieldTest, Table) {
   }
 }
 
+
+TEST(DateEdgesTest, CenturyWideningAndFourDigitYears) {
+  struct Case {
+    int year, widened, bad;
+  };
+  // Only 0-99 are two-digit years; anything else is checked as it stands.
+  const std::vector<Case> cases = {{-1, -1, -1}, {100, 100, -1}, {1900, 1900, 0}, {49, 2049, 0}, {50, 1950, 0}};
+  for (const auto& c : cases) {
+    int month = 1, day = 1, year = c.year, bad = 0;
+    CheckDate(month, day, year, bad);
+    EXPECT_EQ(year, c.widened) << c.year;
+    EXPECT_EQ(bad, c.bad) << c.year;
+  }
+
+  std::string ten(10, ' ');
+  FormatDate(1, 2, 100, ten);
+  EXPECT_EQ(ten, "01/02/2000");  // 100 or less gets 1900 added
+  FormatDate(1, 2, 101, ten);
+  EXPECT_EQ(ten, "01/02/0101");
+  std::string eight(8, ' ');
+  FormatDate(12, 31, 2049, eight);
+  EXPECT_EQ(eight, "12/31/49");
+
+  // A date made by FormatDate reads back through DateKey and KeyToDate.
+  std::string key = eight;
+  EXPECT_EQ(DateKey(key), 20491231);
+  EXPECT_EQ(KeyToDate(20491231), "12/31/49");
+  EXPECT_EQ(KeyToDate(19500102), "01/02/50");
+}
+
 }  // namespace
 }  // namespace zant::data

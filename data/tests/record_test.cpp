@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "data/address_record.h"
 
@@ -115,6 +117,68 @@ TEST(RecordCodecTest, TrimmingRemovesSpacesOnly) {
   EXPECT_EQ(TrimSpaces("  ab c  "), "ab c");
   EXPECT_EQ(TrimSpaces(std::string("\0\0 ", 3)), std::string("\0\0", 2));
   EXPECT_EQ(TrimTrailingSpaces("  x  "), "  x");
+}
+
+}  // namespace
+}  // namespace zant::data
+
+namespace zant::data {
+namespace {
+
+RecordBytes ImageWith(int32_t id, int32_t entry, int32_t last_mail, std::string_view last_name) {
+  RecordBytes b{};
+  auto put32 = [&b](size_t off, int32_t v) {
+    for (int i = 0; i < 4; ++i) b[off + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+  };
+  put32(0, id);
+  put32(4, entry);
+  put32(8, last_mail);
+  std::string name(last_name);
+  name.resize(30, ' ');
+  std::memcpy(b.data() + 12, name.data(), 30);
+  return b;
+}
+
+// Whole-record images of the two special records, as other builds and the
+// toolbox expect them: LastName space-padded, every other byte zero.
+TEST(SpecialRecordImageTest, EveryByte) {
+  struct Case {
+    const char* what;
+    AddressRecord record;
+    RecordBytes image;
+  };
+  const std::vector<Case> cases = {
+      {"header of a new or rebuilt file", MakeHeaderRecord(0, 19500101), ImageWith(0, 19500101, 0, "HEADER|RECORD")},
+      {"header after a save", MakeHeaderRecord(1234, 0), ImageWith(0, 0, 1234, "HEADER|RECORD")},
+      {"erased record 42", MakeErasedRecord(42), ImageWith(-42, 19500101, 0, "ERASED|RECORD")},
+      {"erased record 999999", MakeErasedRecord(999999), ImageWith(-999999, 19500101, 0, "ERASED|RECORD")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EncodeRecord(c.record), c.image) << c.what;
+  EXPECT_EQ(ImageWith(-42, 0, 0, "")[0], 0xD6);  // -42 little-endian: D6 FF FF FF
+  EXPECT_EQ(ImageWith(-42, 0, 0, "")[3], 0xFF);
+}
+
+TEST(SpecialRecordImageTest, RecognisedByTrimmedLastNameOnly) {
+  struct Case {
+    std::string last_name;
+    bool header, erased;
+  };
+  const std::vector<Case> cases = {
+      {"HEADER|RECORD", true, false},  {"ERASED|RECORD", false, true},
+      {"header|record", false, false}, {" ERASED|RECORD", false, false},
+      {"ERASED|RECORDS", false, false},
+  };
+  for (const auto& c : cases) {
+    AddressRecord r;
+    SetText(r.LastName, c.last_name);
+    EXPECT_EQ(IsHeaderRecord(r), c.header) << c.last_name;
+    EXPECT_EQ(IsErasedRecord(r), c.erased) << c.last_name;
+    EXPECT_EQ(IsLiveRecord(r), !c.header && !c.erased) << c.last_name;
+  }
+  // Zero bytes after the name are not spaces: such a record is an address.
+  AddressRecord zeros;
+  std::memcpy(zeros.LastName.data(), "ERASED|RECORD", 13);
+  EXPECT_TRUE(IsLiveRecord(zeros));
 }
 
 }  // namespace

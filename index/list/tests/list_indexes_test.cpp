@@ -310,6 +310,88 @@ TEST_F(ListIndexesTest, PreviousNameSkipsTheKeyJustSeen) {
   EXPECT_EQ(list.RecordNumber, 2);  // ADAMS
 }
 
+
+// The exact keys a rebuild files for the header, an erased slot and an
+// address: other builds read these indexes.
+TEST_F(ListIndexesTest, RebuiltKeysByteForByte) {
+  WriteList({data::MakeErasedRecord(3), Person(300, "Smith", "John")});
+  ASSERT_EQ(Open().outcome, OpenOutcome::kRebuilt);
+  const IndexCheck names = Check(".NAM", 34);
+  const std::vector<std::pair<std::string, uint32_t>> expected = {
+      {std::string("ERASED|RECORD") + std::string(17, '\0') + std::string("\x02\0\0\0", 4), 2},
+      {std::string("HEADER|RECORD") + std::string(17, '\0') + std::string("\x01\0\0\0", 4), 1},
+      {std::string("SMITHJOHN\x03\0\0\0", 13) + std::string(21, ' '), 3},
+  };
+  EXPECT_EQ(names.entries, expected);
+  const IndexCheck numbers = Check(".NUM", 4);
+  ASSERT_EQ(numbers.keys, 3u);
+  struct Number {
+    std::string key;
+    uint32_t word;
+  };
+  for (const Number& n : {Number{std::string("\0\0\0\0", 4), 1}, Number{std::string("\xFD\xFF\xFF\xFF", 4), 2},
+                          Number{std::string("\x2C\x01\0\0", 4), 3}}) {
+    int status = 0;
+    uint32_t word = 0;
+    FindKey(n.key, indexes.numbers, word, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(word, n.word);
+  }
+  // The header is rewritten whole: highest ID in LastMailDate, no date.
+  EXPECT_EQ(data::EncodeRecord(Header()), data::EncodeRecord(data::MakeHeaderRecord(300, data::kNoDateNumber)));
+}
+
+// Trust goes by the sums of the stamps' six parts, not by equal stamps.
+TEST_F(ListIndexesTest, EqualStampSumsAreTrusted) {
+  WriteList({Person(1, "Smith")});
+  ASSERT_EQ(Open().outcome, OpenOutcome::kRebuilt);
+  Close();
+  StampAlike();
+  int month = 5;  // one month earlier, one day later: the same sum
+  dos.SetFileDateTime(Base() + ".NAM", month, 16, 2004, 10, 20, 30);
+  month = 6;  // an hour earlier only: the sum differs
+  dos.SetFileDateTime(Base() + ".NUM", month, 15, 2004, 9, 20, 30);
+  EXPECT_EQ(Open().outcome, OpenOutcome::kRebuilt);
+  Close();
+  StampAlike();
+  month = 5;
+  dos.SetFileDateTime(Base() + ".NAM", month, 16, 2004, 10, 20, 30);
+  month = 6;  // an hour earlier, a minute later: the same sum
+  dos.SetFileDateTime(Base() + ".NUM", month, 15, 2004, 9, 21, 30);
+  EXPECT_EQ(Open().outcome, OpenOutcome::kOpened);
+}
+
+// A toolbox job may carry an old header over as an ordinary record: a second
+// ID 0 that is no address. The list still opens, nothing is renumbered.
+TEST_F(ListIndexesTest, CopiedHeaderRecordIsNoDuplicateAddress) {
+  AddressRecord old_header = data::MakeHeaderRecord(17, data::kNoDateNumber);
+  WriteList({Person(5, "Smith"), old_header, Person(6, "Jones")});
+  const OpenResult result = Open();
+  EXPECT_EQ(result.outcome, OpenOutcome::kRebuilt);
+  EXPECT_EQ(result.renumbered, 0);
+  EXPECT_EQ(Header().LastMailDate, 6);
+  data::ReadRecord(list, 3);
+  EXPECT_EQ(data::EncodeRecord(list.Record), data::EncodeRecord(old_header));  // left as it was
+  EXPECT_EQ(Check(".NAM", 34).keys, 4u);
+  EXPECT_EQ(Check(".NUM", 4).keys, 3u);
+  FindNumber(list, indexes, NumberKey(0));
+  EXPECT_EQ(list.RecordNumber, 1);
+}
+
+// Only 0 < date < 19500101 and dates past 2049 keep a record out; negative
+// IDs and negative dates are indexed as they stand.
+TEST_F(ListIndexesTest, NegativeIdsAndDatesAreIndexed) {
+  WriteList({Person(-8, "Minus"), Person(9, "Negative", "", -1), Person(10, "Last", "", 20491231),
+             Person(11, "First", "", 19500101)});
+  ASSERT_EQ(Open().outcome, OpenOutcome::kRebuilt);
+  EXPECT_EQ(Check(".NAM", 34).keys, 5u);
+  EXPECT_EQ(Check(".NUM", 4).keys, 5u);
+  EXPECT_EQ(Header().LastMailDate, 11);
+  FindNumber(list, indexes, NumberKey(-8));
+  EXPECT_EQ(list.Status, 0);
+  EXPECT_EQ(list.RecordNumber, 2);
+}
+
 TEST(ClearFieldTextsTest, EmptiesAllTexts) {
   host::Dos dos;
   data::AddressList list{dos};
