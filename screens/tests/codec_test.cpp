@@ -142,5 +142,68 @@ TEST(ExpandScreen, RandomStreamsNeverMisbehave) {
   }
 }
 
+
+// The coding rules written out one by one, to hold the coder to the exact
+// bytes (a round trip alone would accept any decodable stream).
+Bytes ReferencePlane(const Bytes& plane) {
+  Bytes out;
+  auto plain = [&out](uint8_t b) {
+    out.push_back(b);
+    if (b == 0xFF) out.push_back(0x00);
+  };
+  int previous = -1;
+  int repeats = 0;
+  auto flush = [&] {
+    if (repeats >= 3) {
+      out.push_back(0xFF);
+      out.push_back(static_cast<uint8_t>(repeats));
+    } else {
+      for (int k = 0; k < repeats; ++k) plain(static_cast<uint8_t>(previous));
+    }
+    repeats = 0;
+  };
+  for (uint8_t b : plane) {
+    if (b == previous) {
+      if (++repeats == 255) {
+        out.push_back(0xFF);
+        out.push_back(0xFF);
+        repeats = 0;
+      }
+    } else {
+      flush();
+      plain(b);
+      previous = b;
+    }
+  }
+  if (repeats > 0) flush();
+  return out;
+}
+
+TEST(CompressScreen, MatchesTheRulesByteForByte) {
+  std::mt19937 rng(777);
+  for (int round = 0; round < 300; ++round) {
+    ScreenImage image;
+    size_t i = 0;
+    while (i < image.size()) {
+      // Run lengths around the 1/2/3 and 255/256 boundaries.
+      static constexpr size_t kLengths[] = {1, 2, 3, 4, 254, 255, 256, 257, 258, 510, 511};
+      const size_t len = std::min(image.size() - i, kLengths[rng() % std::size(kLengths)]);
+      const auto ch = static_cast<uint8_t>(rng() % 2 == 0 ? 0xFF : rng() % 4);
+      const auto attr = static_cast<uint8_t>(rng() % 3 == 0 ? 0xFF : rng() % 3);
+      for (size_t k = 0; k < len; ++k) image[i + k] = host::Cell{ch, attr};
+      i += len;
+    }
+    Bytes chars, attrs;
+    for (const host::Cell& c : image) {
+      chars.push_back(c.ch);
+      attrs.push_back(c.attr);
+    }
+    Bytes expected = ReferencePlane(chars);
+    const Bytes attr_code = ReferencePlane(attrs);
+    expected.insert(expected.end(), attr_code.begin(), attr_code.end());
+    ASSERT_EQ(CompressScreen(image), expected) << "round " << round;
+  }
+}
+
 }  // namespace
 }  // namespace zant::screens
