@@ -47,13 +47,18 @@ void ReadRecord(AddressList& list, int32_t n) {
 }
 
 int WriteRecord(AddressList& list, int32_t n) {
-  if (n > RecordCount(list)) {
+  const int32_t count = RecordCount(list);
+  if (n > count) {
     if (list.dos.DiskFreeBytes(list.FileDrive) < kAppendFreeBytes) {
       list.Status = kStatusDiskFull;
       return list.Status;
     }
-    list.dos.SeekToEnd(list.ListHandle);
-  } else if (n < 1 || list.dos.SeekTo(list.ListHandle, RecordPosition(n)) < 0) {
+    // After the last counted record rather than at the end of the file: a
+    // file cut inside a record would otherwise shift the new record off the
+    // record grid, and it would read back as garbage.
+    n = count + 1;
+  }
+  if (n < 1 || list.dos.SeekTo(list.ListHandle, RecordPosition(n)) < 0) {
     // Writing at the old position would overwrite some other record.
     list.Status = kStatusSeekError;
     return list.Status;

@@ -55,8 +55,9 @@ int32_t RecordCount(AddressList& list);
 // (a short read leaves the rest of the buffer zero).
 void ReadRecord(AddressList& list, int32_t n);
 
-// Writes the buffer as record n. Beyond the last record it appends at the
-// end of the file (whatever n was), but only with kAppendFreeBytes free:
+// Writes the buffer as record n. Beyond the last record it appends as
+// record RecordCount + 1 (whatever n was; any bytes of a cut record past the
+// counted ones are overwritten), but only with kAppendFreeBytes free:
 // otherwise nothing is written and Status is kStatusDiskFull. Every write is
 // committed to disk. Returns Status.
 int WriteRecord(AddressList& list, int32_t n);

@@ -130,6 +130,37 @@ TEST_F(AddressFileTest, FailedWriteIsReported) {
   EXPECT_NE(list.Status, 0);
 }
 
+
+// A file cut inside a record (a write broken off) still takes new records at
+// their own places: record n always starts at byte (n-1)*264, so the new
+// record reads back whole and the index's record number is right.
+TEST_F(AddressFileTest, AppendAfterACutRecordStaysOnTheRecordGrid) {
+  struct Case {
+    int stray_bytes;      // bytes of a broken-off record after two whole ones
+    int32_t new_record;   // where the next new record goes (RecordCount + 1)
+  };
+  for (const Case& c : {Case{100, 3}, Case{131, 3}, Case{133, 4}, Case{200, 4}}) {
+    ASSERT_EQ(dos.CreateFile(name, 0, list.ListHandle), 0);
+    ASSERT_EQ(Write(1, MakeHeaderRecord(0, kNoDateNumber)), 0);
+    ASSERT_EQ(Write(2, Person(1, "Smith")), 0);
+    {
+      const RecordBytes cut = EncodeRecord(Person(2, "Broken"));
+      std::ofstream out(name, std::ios::binary | std::ios::app);
+      out.write(reinterpret_cast<const char*>(cut.data()), c.stray_bytes);
+    }
+    ASSERT_EQ(RecordCount(list) + 1, c.new_record) << c.stray_bytes;
+    ASSERT_EQ(Write(c.new_record, Person(3, "Jones")), 0) << c.stray_bytes;
+    EXPECT_EQ(FileSize(), c.new_record * 264) << c.stray_bytes;
+    ReadRecord(list, c.new_record);
+    EXPECT_EQ(list.Status, 0) << c.stray_bytes;
+    EXPECT_EQ(list.Record, Person(3, "Jones")) << c.stray_bytes;
+    ReadRecord(list, 2);
+    EXPECT_EQ(list.Record, Person(1, "Smith")) << c.stray_bytes;
+    dos.CloseFile(list.ListHandle);
+  }
+  list.ListHandle = kNoHandle;
+}
+
 TEST_F(AddressFileTest, TextsOfARecord) {
   AddressRecord r = Person(300, "Smith");
   r.EntryDate = 20050321;
