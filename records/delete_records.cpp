@@ -6,6 +6,7 @@
 #include "data/dates.h"
 #include "index/list/list_indexes.h"
 #include "index/list/list_keys.h"
+#include "shell/state/in_use_stamp.h"
 #include "records/edit_delete.h"
 #include "records/record_form.h"
 #include "records/task_keys.h"
@@ -79,6 +80,23 @@ bool EraseRecord(shell::App& app) {
   const int32_t n = list.RecordNumber;
   data::ReadRecord(list, n);
   index::BuildListKeys(list, indexes);
+
+  // The erased record is written before its keys change: a write that fails
+  // leaves the record and its keys as they were, and nothing is reported as
+  // deleted that is still in the file.
+  const int64_t id = data::LeadingNumber(list.FieldText[1]);
+  list.Record = data::MakeErasedRecord(static_cast<int32_t>(id));
+  list.RecordNumber = n;
+  const int write_status = data::WriteRecord(list, n);
+  list.Record = data::AddressRecord{};
+  if (write_status != 0) {
+    kit::WarningTone(app.con);
+    std::string message(kEraseFailedMessage);
+    int col = 0;
+    kit::AlertBox(app.con, message, data::kNoDiskSpaceRow, col);
+    return false;
+  }
+
   uint32_t data_word = 0;
   int status = 0;
   index::DeleteKey(indexes.NameKey, indexes.names, data_word, status);
@@ -88,12 +106,7 @@ bool EraseRecord(shell::App& app) {
   data_word = static_cast<uint32_t>(n);
   index::InsertKey(ErasedSlotKey(n), indexes.names, data_word, status);
   if (status > 0) return Fail(app, kTagErasedKey, status);
-
-  const int64_t id = data::LeadingNumber(list.FieldText[1]);
-  list.Record = data::MakeErasedRecord(static_cast<int32_t>(id));
-  list.RecordNumber = n;
-  data::WriteRecord(list, n);
-  list.Record = data::AddressRecord{};
+  shell::MarkListInUse(app);
   return true;
 }
 

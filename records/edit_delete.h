@@ -16,6 +16,8 @@ inline constexpr std::string_view kTagEraseName = "ZANT-2(DelRec 2)";
 inline constexpr std::string_view kTagEraseNumber = "ZANT-2(DelRec 3)";
 inline constexpr std::string_view kTagErasedKey = "ZANT-2(DelRec 4)";
 inline constexpr std::string_view kInvalidNumberMessage = "INVALID ADDRESS NUMBER:";
+// Shown when the erased record cannot be written; nothing is erased then.
+inline constexpr std::string_view kEraseFailedMessage = "DISK ERROR - RECORD NOT DELETED:";
 
 void EditRecords(shell::App& app);
 void DeleteRecords(shell::App& app);

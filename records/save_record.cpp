@@ -5,6 +5,7 @@
 #include "data/address_file.h"
 #include "index/list/list_indexes.h"
 #include "index/list/list_keys.h"
+#include "shell/state/in_use_stamp.h"
 
 namespace zant::records {
 namespace {
@@ -103,6 +104,7 @@ SaveOutcome SaveRecord(shell::App& app) {
     data::WriteRecord(list, 1);
     // Left on the new record's slot for whoever looks after the save.
     list.RecordNumber = saved_as;
+    shell::MarkListInUse(app);
   }
   list.Record = data::AddressRecord{};
   return SaveOutcome::kSaved;

@@ -102,7 +102,37 @@ TEST_F(EditDeleteTest, AnIndexFailureWhileErasingGoesToTheFileErrorScreen) {
   ASSERT_EQ(file_errors.size(), 1u);
   EXPECT_EQ(file_errors[0].first, kTagEraseName);
   EXPECT_EQ(t.con.KeyCode, kit::kKeyF10);
-  EXPECT_TRUE(data::IsLiveRecord(Stored(3)));
+  // The erased record was written first; the error screen's rebuild of the
+  // indexes then agrees with the file.
+  EXPECT_TRUE(data::IsErasedRecord(Stored(3)));
+}
+
+TEST_F(EditDeleteTest, AFailedWriteErasesNothingAndSaysSo) {
+  const data::AddressRecord adams = Stored(3);
+  const auto names_before = NameKeys();
+  const auto numbers_before = NumberKeys();
+  bool refused = false;
+  bool deleted = false;
+  testing::SnoopingKeys snoop(t.keys, [&] {
+    refused |= t.Row(data::kNoDiskSpaceRow).find(kEraseFailedMessage) != std::string::npos;
+    deleted |= t.Row(20).find("RECORD HAS BEEN DELETED") != std::string::npos;
+  });
+  t.pc.keys = &snoop;
+  dos.InjectFault({host::FaultOp::kWrite, 1, host::FaultKind::kIoError, true});
+  app.CurrentTask = std::string(shell::kTaskBrowse);
+  data::RecordToTexts(app.list, 3);
+  app.list.RecordNumber = 3;
+  t.keys.Script("Y{Enter}");  // erase it; the alert
+  DeleteRecords(app);
+  dos.ClearFaults();
+  t.pc.keys = &t.keys;
+
+  EXPECT_TRUE(refused);
+  EXPECT_FALSE(deleted);
+  EXPECT_EQ(Stored(3), adams);
+  EXPECT_EQ(NameKeys(), names_before);
+  EXPECT_EQ(NumberKeys(), numbers_before);
+  EXPECT_TRUE(file_errors.empty());
 }
 
 TEST_F(EditDeleteTest, NoAtTheEditQuestionFromTheMenuAsksForARecordAgain) {

@@ -11,6 +11,30 @@ namespace {
 
 using SaveRecordTest = testing::RecordsTest;
 
+// A run killed right after a save or an erasure must leave the index files
+// stamped unlike the address file, so that the next opening rebuilds them.
+TEST_F(SaveRecordTest, SavingAndErasingLeaveTheIndexesMarkedInUse) {
+  app.BaseName = Base();
+  const auto year_of = [&](const std::string& name) {
+    int month = 0, day = 0, year = 0;
+    dos.FileDate(name, month, day, year);
+    return year;
+  };
+  const int32_t slot = AddPerson("Smith", "John");
+  EXPECT_EQ(year_of(NamesFile()), 1980);
+  EXPECT_EQ(year_of(NumbersFile()), 1980);
+  EXPECT_NE(year_of(Base() + ".LST"), 1980);
+
+  int month = 6;
+  dos.SetFileDateTime(NamesFile(), month, 1, 2020, 0, 0, 0);
+  app.CurrentTask = std::string(shell::kTaskBrowse);
+  data::RecordToTexts(app.list, slot);
+  app.list.RecordNumber = slot;
+  t.keys.Script("Y{Enter}");
+  DeleteRecords(app);
+  EXPECT_TRUE(data::IsErasedRecord(Stored(slot)));
+  EXPECT_EQ(year_of(NamesFile()), 1980);
+}
 
 TEST_F(SaveRecordTest, TheFirstRecordBecomesRecordTwo) {
   EXPECT_EQ(AddPerson("Smith", "John"), 2);

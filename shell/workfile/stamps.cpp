@@ -24,12 +24,4 @@ void StampDataFiles(App& app) {
   Stamp(app.dos, files.numbers, now);
 }
 
-void MarkListInUse(App& app) {
-  if (app.BaseName.empty() || !app.indexes.open) return;
-  const host::DateTime never{1980, 1, 1, 0, 0, 0, 0};
-  const index::ListFileNames files = index::FileNamesOf(app.BaseName);
-  Stamp(app.dos, files.names, never);
-  Stamp(app.dos, files.numbers, never);
-}
-
 }  // namespace zant::shell
