@@ -1,0 +1,40 @@
+// Which records the mailing labels take: all of them, or a range of one of
+// five fields (last name, city, state, ZIP code, area code).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "data/address_record.h"
+#include "reports/output.h"
+
+namespace zant::reports {
+
+struct LabelSelection {
+  bool AllRecords = true;
+  char Category = 0;      // 'A' to 'E' when !AllRecords
+  std::string LowValue;   // as typed, upper-cased, blanks kept
+  std::string HighValue;  // as typed, upper-cased, blanks kept
+  std::string HighPrefix; // HighValue without trailing blanks
+  int Across = 0;         // labels across: 1, 2 or 3
+};
+
+inline constexpr std::string_view kLowHigherError =
+    "***** ERROR: 'Low' Value Is HIGHER Than The 'High' Value *****";
+
+// The whole dialogue: all or by category, labels across, and the range.
+// False when the report ends (F1/F10; KeyCode tells which).
+bool ChooseLabelSelection(PrintSession& session, LabelSelection& selection);
+
+// Where the walk over the name index starts (34 characters).
+std::string LabelStartKey(const LabelSelection& selection);
+
+enum class LabelVerdict { kAccept, kSkip, kStop };
+// For a live record (header and erased ones are skipped by the walk).
+LabelVerdict AcceptForLabel(const LabelSelection& selection, const data::AddressRecord& record);
+
+// The number formed by an optional sign and the leading digits; 0 when
+// there are none.
+long LeadingNumber(std::string_view text);
+
+}  // namespace zant::reports
