@@ -1,0 +1,107 @@
+#include "toolbox/blockio/file_io.h"
+
+#include <string>
+
+#include "data/address_file.h"
+
+namespace zant::toolbox {
+
+int32_t RecordCount(host::Dos& dos, host::Handle handle) {
+  return data::RecordCountOfLength(dos.FileLength(handle));
+}
+
+int ScanBlocks(host::Dos& dos, host::Handle handle, int32_t first, RecordBlock& block,
+               const RecordVisitor& visit) {
+  dos.SeekToRecord(handle, data::kRecordLength, first);
+  int32_t processed = first - 1;
+  block.Resize(kBlockRecords);
+  int result = 0;
+  for (bool going = true; going;) {
+    uint32_t got = 0;
+    int status = 0;
+    dos.ReadBlock(handle, block.Bytes().data(), kBlockBytes, got, status);
+    if (status > 0) {
+      result = status;
+      break;
+    }
+    // A read that brings nothing ends the scan, whatever the count says:
+    // an empty or shrinking file would otherwise keep it going for ever.
+    if (got == 0) break;
+    const int32_t records = data::RecordCountOfLength(got);
+    for (int32_t i = 1; i <= records; ++i) {
+      ++processed;
+      if (!visit(processed, block.Slot(i))) {
+        going = false;
+        break;
+      }
+    }
+    if (going && processed >= RecordCount(dos, handle)) break;
+  }
+  block.Resize(1);
+  return result;
+}
+
+int ReadRecordAt(host::Dos& dos, host::Handle handle, int32_t n, std::span<uint8_t> slot) {
+  dos.SeekTo(handle, data::RecordPosition(n));
+  uint32_t got = 0;
+  int status = 0;
+  dos.ReadBlock(handle, slot.data(), data::kRecordLength, got, status);
+  if (status > 0) return status;
+  return got == data::kRecordLength ? 0 : -1;
+}
+
+namespace {
+
+int WriteSlot(host::Dos& dos, host::Handle handle, std::span<const uint8_t> slot) {
+  uint32_t put = 0;
+  int status = 0;
+  dos.WriteBlock(handle, slot.data(), data::kRecordLength, put, status);
+  if (status > 0) return status;
+  return put == data::kRecordLength ? 0 : -1;
+}
+
+}  // namespace
+
+int WriteRecordAt(host::Dos& dos, host::Handle handle, int32_t n, std::span<const uint8_t> slot) {
+  dos.SeekTo(handle, data::RecordPosition(n));
+  return WriteSlot(dos, handle, slot);
+}
+
+int AppendRecord(host::Dos& dos, host::Handle handle, std::span<const uint8_t> slot) {
+  dos.SeekToEnd(handle);
+  return WriteSlot(dos, handle, slot);
+}
+
+std::string WithExtension(std::string_view name, std::string_view extension) {
+  const size_t last_separator = name.find_last_of("\\/:");
+  const size_t base = last_separator == std::string_view::npos ? 0 : last_separator + 1;
+  const size_t dot = name.find('.', base);
+  return std::string(name.substr(0, dot)) + std::string(extension);
+}
+
+int CopyReplacing(host::Dos& dos, std::string_view source, std::string_view target) {
+  const std::string fresh = WithExtension(target, ".$$$");
+  const std::string kept = WithExtension(target, ".$$K");
+  dos.DeleteFile(fresh);
+  if (const int status = dos.CopyFile(source, fresh); status != 0) {
+    dos.DeleteFile(fresh);
+    return status;
+  }
+  const bool had_target = dos.HostPath(target) && dos.FileExists(target) != 0;
+  if (had_target) {
+    dos.DeleteFile(kept);
+    if (const int status = dos.RenameFile(target, kept); status != 0) {
+      dos.DeleteFile(fresh);
+      return status;
+    }
+  }
+  if (const int status = dos.RenameFile(fresh, target); status != 0) {
+    if (had_target) dos.RenameFile(kept, target);
+    dos.DeleteFile(fresh);
+    return status;
+  }
+  if (had_target) dos.DeleteFile(kept);
+  return 0;
+}
+
+}  // namespace zant::toolbox

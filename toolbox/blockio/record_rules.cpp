@@ -1,0 +1,64 @@
+#include "toolbox/blockio/record_rules.h"
+
+namespace zant::toolbox {
+namespace {
+
+std::string NameText(const data::AddressRecord& record, NamePart part) {
+  const std::string_view name(record.LastName.data(), record.LastName.size());
+  return part == NamePart::kBothTrimmed ? data::TrimSpaces(name) : data::TrimTrailingSpaces(name);
+}
+
+bool OutsideCode(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code < 32 || code > 127;
+}
+
+// Maintenance lets 0 and negative dates through; merge wants a real date.
+bool MaintenanceDateOk(int32_t date) {
+  if (date <= 0) return true;
+  return date >= kLowestDate && date <= kHighestDate;
+}
+
+bool MergeDateOk(int32_t date) {
+  if (date == kNoDate) return true;
+  return date > kNoDate && date <= kHighestDate;
+}
+
+}  // namespace
+
+data::RecordBytes ToolboxHeader() {
+  data::AddressRecord header;  // all zero bytes
+  data::SetText(header.LastName, data::kHeaderName);
+  header.EntryDate = kNoDate;
+  header.LastMailDate = kNoDate;
+  return data::EncodeRecord(header);
+}
+
+bool MaintenanceScreen(const data::AddressRecord& record) {
+  const std::string name = NameText(record, NamePart::kTrailingTrimmed);
+  if (name.empty() || name == data::kErasedName) return false;
+  if (OutsideCode(record.LastName[0])) return false;
+  if (record.IdNumber > kHighestId) return false;
+  return MaintenanceDateOk(record.EntryDate) && MaintenanceDateOk(record.LastMailDate);
+}
+
+bool MergeScreen(const data::AddressRecord& record) {
+  const std::string name = NameText(record, NamePart::kBothTrimmed);
+  if (name.empty() || name == data::kErasedName || name == data::kHeaderName) return false;
+  if (OutsideCode(name[0])) return false;
+  if (record.IdNumber > kHighestId) return false;
+  return MergeDateOk(record.EntryDate) && MergeDateOk(record.LastMailDate);
+}
+
+std::string DuplicateKey(const data::AddressRecord& record, NamePart part) {
+  std::string key = NameText(record, part);
+  key += data::TrimTrailingSpaces(std::string_view(record.FirstName.data(), record.FirstName.size()));
+  key += data::TrimTrailingSpaces(std::string_view(record.Street.data(), record.Street.size()));
+  for (char& c : key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+  }
+  key.resize(kDuplicateKeyLength, ' ');
+  return key;
+}
+
+}  // namespace zant::toolbox

@@ -1,0 +1,57 @@
+#include "toolbox/blockio/temp_index.h"
+
+#include <string>
+
+#include "toolbox/blockio/record_rules.h"
+
+namespace zant::toolbox {
+namespace {
+constexpr int kOrder = 20;
+constexpr int kMaxDepth = 7;
+}  // namespace
+
+TempIndex::~TempIndex() { Close(); }
+
+int TempIndex::Open() {
+  // Keys of an interrupted run would hide records as false duplicates.
+  dos_.DeleteFile(kTempIndexName);
+  int status = 0;
+  index::OpenIndex(dos_, kTempIndexName, kDuplicateKeyLength, kOrder, kMaxDepth, area_, status);
+  return status;
+}
+
+int TempIndex::Insert(std::string_view key, uint32_t record_number) {
+  int status = 0;
+  uint32_t data = record_number;
+  index::InsertKey(key, area_, data, status);
+  return status;
+}
+
+int TempIndex::Walk(const std::function<int(uint32_t record_number)>& visit) {
+  const std::string start(kDuplicateKeyLength, ' ');
+  uint32_t data = 0;
+  int status = 0;
+  index::FindKey(start, area_, data, status);
+  if (status == index::kIndexOk) {
+    if (const int answer = visit(data); answer != 0) return answer;
+  } else if (status > index::kIndexNotFound) {
+    return status;
+  }
+  std::string key;
+  for (;;) {
+    index::NextKey(key, area_, data, status);
+    if (status == index::kIndexNotFound) return 0;
+    if (status != index::kIndexOk) return status;
+    if (const int answer = visit(data); answer != 0) return answer;
+  }
+}
+
+int TempIndex::Close() {
+  if (!area_.open) return 0;
+  int status = 0;
+  index::CloseIndex(area_, status);
+  dos_.DeleteFile(kTempIndexName);
+  return status;
+}
+
+}  // namespace zant::toolbox

@@ -1,0 +1,42 @@
+// "TEMP.NDX": the duplicate index of merge and file maintenance (key length
+// 80, order 20, depth 7) through the B-tree engine. It always starts empty
+// (a leftover from an interrupted run is deleted first) and is deleted when
+// closed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "host/dos.h"
+#include "index/btree/btree.h"
+
+namespace zant::toolbox {
+
+inline constexpr std::string_view kTempIndexName = "TEMP.NDX";
+
+class TempIndex {
+ public:
+  explicit TempIndex(host::Dos& dos) : dos_(dos) {}
+  ~TempIndex();  // closes and deletes
+  TempIndex(const TempIndex&) = delete;
+  TempIndex& operator=(const TempIndex&) = delete;
+
+  // Index status (0, or 3 to 6 from the engine).
+  int Open();
+  // 0 the key is new; 2 a duplicate (the record is left out); other engine
+  // statuses are failures.
+  int Insert(std::string_view key, uint32_t record_number);
+  // Visits the record numbers in ascending key order. The visitor answers a
+  // status; a non-zero one stops the walk and is returned. Otherwise 0, or
+  // the engine status of a failed step (above 1).
+  int Walk(const std::function<int(uint32_t record_number)>& visit);
+  // Closes and deletes the file; status of the close (0 or -1).
+  int Close();
+
+ private:
+  host::Dos& dos_;
+  index::IndexWorkArea area_;
+};
+
+}  // namespace zant::toolbox

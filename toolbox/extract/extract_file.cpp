@@ -1,0 +1,60 @@
+#include "toolbox/extract/extract_file.h"
+
+#include "data/address_record.h"
+#include "toolbox/blockio/file_io.h"
+#include "toolbox/blockio/record_rules.h"
+
+namespace zant::toolbox {
+namespace {
+
+bool SameFile(host::Dos& dos, std::string_view a, std::string_view b) {
+  const auto pa = dos.HostPath(a);
+  const auto pb = dos.HostPath(b);
+  return pa && pb && *pa == *pb;
+}
+
+}  // namespace
+
+ExtractResult ExtractToFile(host::Dos& dos, RecordBlock& block, std::string_view input, std::string_view output,
+                            const ScreeningRange& range) {
+  ExtractResult result;
+  if (SameFile(dos, input, output)) {
+    result.failure = ExtractFailure::kSameFile;
+    return result;
+  }
+  host::Handle in = -1;
+  if (const int status = dos.OpenFile(input, 0, 0, in); status != 0) {
+    result.failure = ExtractFailure::kOpenInput;
+    result.status = status;
+    return result;
+  }
+  host::Handle out = -1;
+  if (const int status = dos.CreateFile(output, 0, out); status != 0) {
+    dos.CloseFile(in);
+    result.failure = ExtractFailure::kCreateOutput;
+    result.status = status;
+    return result;
+  }
+  const data::RecordBytes header = ToolboxHeader();
+  int write_status = AppendRecord(dos, out, header);
+  int read_status = 0;
+  if (write_status == 0) {
+    read_status = ScanBlocks(dos, in, 2, block, [&](int32_t, std::span<const uint8_t> bytes) {
+      if (!InRange(range, data::DecodeRecord(bytes))) return true;
+      write_status = AppendRecord(dos, out, bytes);
+      if (write_status != 0) return false;
+      ++result.copied;
+      return true;
+    });
+  }
+  dos.CloseFile(out);
+  dos.CloseFile(in);
+  if (write_status != 0 || read_status != 0) {
+    result.failure = write_status != 0 ? ExtractFailure::kWrite : ExtractFailure::kRead;
+    result.status = write_status != 0 ? write_status : read_status;
+    dos.DeleteFile(output);
+  }
+  return result;
+}
+
+}  // namespace zant::toolbox

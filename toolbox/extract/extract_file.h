@@ -1,0 +1,28 @@
+// The file work of an extraction: a fresh header, then every record of the
+// input (its header left out) whose screening value lies in the range, in
+// input order and unchanged. The input is only ever read.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "host/dos.h"
+#include "toolbox/blockio/record_block.h"
+#include "toolbox/extract/screening.h"
+
+namespace zant::toolbox {
+
+enum class ExtractFailure { kNone, kSameFile, kOpenInput, kCreateOutput, kRead, kWrite };
+
+struct ExtractResult {
+  ExtractFailure failure = ExtractFailure::kNone;
+  int status = 0;         // DOS status of the failed step
+  int32_t copied = 0;     // records copied, header not counted
+};
+
+// On any failure the partly written output is deleted; an output that names
+// the input file is refused before anything is opened.
+ExtractResult ExtractToFile(host::Dos& dos, RecordBlock& block, std::string_view input, std::string_view output,
+                            const ScreeningRange& range);
+
+}  // namespace zant::toolbox

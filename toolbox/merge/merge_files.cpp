@@ -1,0 +1,161 @@
+#include "toolbox/merge/merge_files.h"
+
+#include <array>
+#include <utility>
+
+#include "data/address_file.h"
+#include "data/address_record.h"
+#include "toolbox/blockio/file_io.h"
+#include "toolbox/blockio/record_rules.h"
+
+namespace zant::toolbox {
+namespace {
+
+MergeStep Failed(MergeFailure failure, int status) { return MergeStep{failure, status}; }
+
+bool SameFile(host::Dos& dos, std::string_view a, std::string_view b) {
+  const auto pa = dos.HostPath(a);
+  const auto pb = dos.HostPath(b);
+  return pa && pb && *pa == *pb;
+}
+
+void PutId(std::span<uint8_t> slot, int32_t id) {
+  const auto value = static_cast<uint32_t>(id);
+  for (size_t i = 0; i < 4; ++i) slot[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+}  // namespace
+
+MergeJob::MergeJob(host::Dos& dos, RecordBlock& block, std::string first, std::string second, std::string output)
+    : dos_(dos), block_(block), first_(std::move(first)), second_(std::move(second)), output_(std::move(output)),
+      index_(dos) {}
+
+MergeJob::~MergeJob() {
+  block_.Resize(1);
+  if (index_open_) index_.Close();
+  CloseFiles();
+  dos_.DeleteFile(kMergeTempName);
+}
+
+void MergeJob::CloseFiles() {
+  if (temp_ != -1) dos_.CloseFile(temp_);
+  temp_ = -1;
+}
+
+MergeStep MergeJob::RoughMerge(int32_t& total) {
+  total = 0;
+  if (SameFile(dos_, output_, first_) || SameFile(dos_, output_, second_) ||
+      SameFile(dos_, kMergeTempName, first_) || SameFile(dos_, kMergeTempName, second_)) {
+    return Failed(MergeFailure::kSameFile, 0);
+  }
+  if (const int status = dos_.CopyFile(first_, kMergeTempName); status != 0) {
+    return Failed(MergeFailure::kCopy, status);
+  }
+  if (const int status = dos_.OpenFile(kMergeTempName, 2, 0, temp_); status != 0) {
+    temp_ = -1;
+    return Failed(MergeFailure::kOpen, status);
+  }
+  host::Handle second = -1;
+  if (const int status = dos_.OpenFile(second_, 0, 0, second); status != 0) {
+    return Failed(MergeFailure::kOpen, status);
+  }
+  dos_.SeekToRecord(second, data::kRecordLength, 2);
+  dos_.SeekToEnd(temp_);
+  block_.Resize(kBlockRecords);
+  MergeStep step;
+  for (;;) {
+    uint32_t got = 0;
+    int status = 0;
+    dos_.ReadBlock(second, block_.Bytes().data(), kBlockBytes, got, status);
+    if (status > 0) {
+      step = Failed(MergeFailure::kRead, status);
+      break;
+    }
+    if (got > 0) {
+      uint32_t put = 0;
+      int written = 0;
+      dos_.WriteBlock(temp_, block_.Bytes().data(), got, put, written);
+      if (written != 0 || put != got) {
+        step = Failed(MergeFailure::kWrite, written != 0 ? written : -1);
+        break;
+      }
+    }
+    if (status != 0) break;  // a short read: the end of the file
+  }
+  dos_.CloseFile(second);
+  block_.Resize(1);
+  total = RecordCount(dos_, temp_);
+  return step;
+}
+
+MergeStep MergeJob::RemoveBadRecords(const std::function<void(int32_t)>& on_record,
+                                     const std::function<void(int32_t)>& on_duplicate) {
+  if (temp_ == -1) return Failed(MergeFailure::kOpen, 0);
+  if (const int status = index_.Open(); status != 0) return Failed(MergeFailure::kIndex, status);
+  index_open_ = true;
+  std::array<uint8_t, data::kRecordLength> slot{};
+  for (int32_t n = 1;; ++n) {
+    const int status = ReadRecordAt(dos_, temp_, n, slot);
+    if (status == -1) break;  // the end, or a cut last record
+    if (status != 0) return Failed(MergeFailure::kRead, status);
+    if (on_record) on_record(n);
+    const data::AddressRecord record = data::DecodeRecord(slot);
+    if (!MergeScreen(record)) continue;
+    const int inserted = index_.Insert(DuplicateKey(record, NamePart::kBothTrimmed), static_cast<uint32_t>(n));
+    if (inserted == index::kIndexDuplicate) {
+      if (on_duplicate) on_duplicate(n);
+    } else if (inserted != 0) {
+      // Leaving the record out would lose an address without a word.
+      return Failed(MergeFailure::kIndex, inserted);
+    }
+  }
+  return {};
+}
+
+MergeStep MergeJob::WriteOutput(const std::function<void(int32_t)>& on_written, int32_t& total) {
+  total = 0;
+  if (temp_ == -1 || !index_open_) return Failed(MergeFailure::kOpen, 0);
+  host::Handle out = -1;
+  if (const int status = dos_.CreateFile(output_, 0, out); status != 0) {
+    return Failed(MergeFailure::kCreateOutput, status);
+  }
+  MergeStep step;
+  const data::RecordBytes header = ToolboxHeader();
+  if (const int status = AppendRecord(dos_, out, header); status != 0) step = Failed(MergeFailure::kWrite, status);
+  int32_t next_id = kFirstNewId - 1;
+  int32_t written = 0;
+  std::array<uint8_t, data::kRecordLength> slot{};
+  if (step.ok()) {
+    const int walked = index_.Walk([&](uint32_t n) {
+      if (const int status = ReadRecordAt(dos_, temp_, static_cast<int32_t>(n), slot); status != 0) {
+        step = Failed(MergeFailure::kRead, status);
+        return 1;
+      }
+      PutId(slot, ++next_id);
+      if (const int status = AppendRecord(dos_, out, slot); status != 0) {
+        step = Failed(MergeFailure::kWrite, status);
+        return 1;
+      }
+      ++written;
+      if (on_written) on_written(written);
+      return 0;
+    });
+    if (step.ok() && walked != 0) step = Failed(MergeFailure::kIndex, walked);
+  }
+  if (step.ok()) total = RecordCount(dos_, out);
+  dos_.CloseFile(out);
+  if (!step.ok()) dos_.DeleteFile(output_);
+  return step;
+}
+
+MergeStep MergeFiles(host::Dos& dos, RecordBlock& block, std::string_view first, std::string_view second,
+                     std::string_view output) {
+  MergeJob job(dos, block, std::string(first), std::string(second), std::string(output));
+  int32_t total = 0;
+  MergeStep step = job.RoughMerge(total);
+  if (step.ok()) step = job.RemoveBadRecords({}, {});
+  if (step.ok()) step = job.WriteOutput({}, total);
+  return step;
+}
+
+}  // namespace zant::toolbox

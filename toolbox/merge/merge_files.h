@@ -1,0 +1,77 @@
+// The file work of a merge, in the three phases the screens show between:
+// the rough merge into "TEMP.RAN" (the first input whole, then the second
+// without its header), the screening of deleted, corrupt and duplicate
+// records into "TEMP.NDX", and the output written in key order with new ID
+// numbers from 1001. The inputs are only ever read; the temporary files are
+// deleted when the job ends, however it ends.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "host/dos.h"
+#include "toolbox/blockio/record_block.h"
+#include "toolbox/blockio/temp_index.h"
+
+namespace zant::toolbox {
+
+inline constexpr std::string_view kMergeTempName = "TEMP.RAN";
+inline constexpr int32_t kFirstNewId = 1001;
+
+enum class MergeFailure {
+  kNone,
+  kSameFile,     // the output names an input
+  kCopy,         // the first input could not be copied to TEMP.RAN
+  kOpen,         // TEMP.RAN or the second input could not be opened
+  kRead,
+  kWrite,
+  kIndex,        // TEMP.NDX failed
+  kCreateOutput,
+};
+
+struct MergeStep {
+  MergeFailure failure = MergeFailure::kNone;
+  int status = 0;
+  bool ok() const { return failure == MergeFailure::kNone; }
+};
+
+class MergeJob {
+ public:
+  MergeJob(host::Dos& dos, RecordBlock& block, std::string first, std::string second, std::string output);
+  ~MergeJob();  // closes everything and deletes TEMP.RAN and TEMP.NDX
+  MergeJob(const MergeJob&) = delete;
+  MergeJob& operator=(const MergeJob&) = delete;
+
+  // TEMP.RAN := first input + records 2.. of the second. `total` is its
+  // record count, header included.
+  MergeStep RoughMerge(int32_t& total);
+
+  // Screens every record of TEMP.RAN (MergeScreen) and keys the survivors.
+  // `on_record` sees each record number, `on_duplicate` each duplicate.
+  MergeStep RemoveBadRecords(const std::function<void(int32_t)>& on_record,
+                             const std::function<void(int32_t)>& on_duplicate);
+
+  // Creates the output: ToolboxHeader, then the survivors in key order with
+  // IdNumber 1001, 1002, ... `on_written` sees the count written so far.
+  // On failure the incomplete output is deleted. `total` is the output's
+  // record count, header included.
+  MergeStep WriteOutput(const std::function<void(int32_t)>& on_written, int32_t& total);
+
+ private:
+  void CloseFiles();
+
+  host::Dos& dos_;
+  RecordBlock& block_;
+  std::string first_, second_, output_;
+  host::Handle temp_ = -1;
+  TempIndex index_;
+  bool index_open_ = false;
+};
+
+// The whole job without screens: the three phases in order.
+MergeStep MergeFiles(host::Dos& dos, RecordBlock& block, std::string_view first, std::string_view second,
+                     std::string_view output);
+
+}  // namespace zant::toolbox

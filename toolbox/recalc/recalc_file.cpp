@@ -1,0 +1,63 @@
+#include "toolbox/recalc/recalc_file.h"
+
+#include <array>
+
+#include "data/address_file.h"
+#include "data/address_record.h"
+#include "toolbox/blockio/file_io.h"
+
+namespace zant::toolbox {
+namespace {
+
+constexpr size_t kEntryDateAt = 4;
+constexpr size_t kLastMailDateAt = 8;
+constexpr size_t kLabelCountAt = 260;
+
+void PutLittleEndian(std::span<uint8_t> bytes, size_t at, uint32_t value, int width) {
+  for (int i = 0; i < width; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+}  // namespace
+
+void ApplyResetValues(std::span<uint8_t> slot, const ResetValues& values) {
+  PutLittleEndian(slot, kEntryDateAt, static_cast<uint32_t>(values.EntryDate), 4);
+  PutLittleEndian(slot, kLastMailDateAt, static_cast<uint32_t>(values.LastMailDate), 4);
+  PutLittleEndian(slot, kLabelCountAt, static_cast<uint16_t>(values.LabelCount), 2);
+}
+
+RecalcResult RecalcFile(host::Dos& dos, std::string_view name, const ResetValues& values) {
+  RecalcResult result;
+  host::Handle handle = -1;
+  if (const int status = dos.OpenFile(name, 2, 0, handle); status != 0) {
+    result.failure = RecalcFailure::kOpen;
+    result.status = status;
+    return result;
+  }
+  result.slots = RecordCount(dos, handle);
+  std::array<uint8_t, data::kRecordLength> slot{};
+  for (int32_t n = 1; n <= result.slots; ++n) {
+    slot.fill(0);
+    dos.SeekTo(handle, data::RecordPosition(n));
+    uint32_t got = 0;
+    int status = 0;
+    dos.ReadBlock(handle, slot.data(), data::kRecordLength, got, status);
+    // Nothing read (an error, or a file cut short since it was counted):
+    // writing now would put an empty record over a real one.
+    if (status > 0 || got == 0) {
+      result.failure = RecalcFailure::kRead;
+      result.status = status > 0 ? status : -1;
+      break;
+    }
+    ApplyResetValues(slot, values);
+    if (const int written = WriteRecordAt(dos, handle, n, slot); written != 0) {
+      result.failure = RecalcFailure::kWrite;
+      result.status = written;
+      break;
+    }
+    ++result.rewritten;
+  }
+  dos.CloseFile(handle);
+  return result;
+}
+
+}  // namespace zant::toolbox

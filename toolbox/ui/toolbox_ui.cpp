@@ -1,0 +1,145 @@
+#include "toolbox/ui/toolbox_ui.h"
+
+#include <string>
+#include <vector>
+
+#include "files/picker/pick_file.h"
+
+namespace zant::toolbox {
+namespace {
+
+constexpr char kDoubleTopLeft = '\xC9', kDoubleTopRight = '\xBB', kDoubleBottomLeft = '\xC8',
+               kDoubleBottomRight = '\xBC', kDoubleHorizontal = '\xCD', kDoubleVertical = '\xBA';
+
+std::string Frame(char left, char fill, char right, int inner) {
+  return std::string(1, left) + std::string(static_cast<size_t>(inner), fill) + std::string(1, right);
+}
+
+char Upper(uint8_t c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c); }
+
+constexpr uint8_t kScanF1 = 59, kScanF10 = 68, kEnter = 13;
+
+}  // namespace
+
+void SetColours(ToolboxState& state, int fg, int bg) { state.con.console_attr = kit::MakeAttr(fg, bg); }
+
+void ClearScreen(ToolboxState& state) {
+  const std::string blank(host::kCols, ' ');
+  for (int row = 1; row <= host::kRows; ++row) kit::VideoWrite(state.con, blank, row, 1, state.con.console_attr);
+  kit::SetCursor(state.con, 1, 1);
+}
+
+void FreshScreen(ToolboxState& state) {
+  SetColours(state, 15, 1);
+  ClearScreen(state);
+  SetColours(state, 15, 0);
+}
+
+int CentredColumn(int length) {
+  // (80 - length) / 2 + 1 in halves; an exact half goes to the even column.
+  const int halves = (host::kCols - length) + 2;
+  int col = halves / 2;
+  if (halves % 2 != 0 && col % 2 != 0) ++col;
+  return col;
+}
+
+void PrintCentred(ToolboxState& state, int row, std::string_view text) {
+  kit::ShowCursor(state.con, false);
+  const int col = CentredColumn(static_cast<int>(text.size()));
+  kit::VideoWrite(state.con, text, row, col, state.con.console_attr);
+  kit::SetCursor(state.con, row, col + static_cast<int>(text.size()));
+  kit::ShowCursor(state.con, true);
+}
+
+void ShowWorking(ToolboxState& state, int row) {
+  kit::DrawBox(state.con, row - 1, 32, row + 1, 48, kit::kAttrWhiteOnRed, 0);
+  int col = 0;
+  kit::PrintAt(state.con, "W O R K I N G", row, col, kit::kAttrBlinkWhite, 0);
+  kit::ShowCursor(state.con, false);
+  kit::PresentNow(state.con);
+}
+
+void PromptLine(ToolboxState& state, std::string_view text) {
+  kit::VideoWrite(state.con, Frame(kDoubleTopLeft, kDoubleHorizontal, kDoubleTopRight, 46), 19, 17, kit::kAttrWhiteOnRed);
+  kit::VideoWrite(state.con, Frame(kDoubleVertical, ' ', kDoubleVertical, 46), 20, 17, kit::kAttrWhiteOnRed);
+  kit::VideoWrite(state.con, Frame(kDoubleBottomLeft, kDoubleHorizontal, kDoubleBottomRight, 46), 21, 17,
+                  kit::kAttrWhiteOnRed);
+  SetColours(state, 15, 7);
+  PrintCentred(state, 20, std::string(44, ' '));
+  SetColours(state, 15, 0);
+  PrintCentred(state, 20, text);
+}
+
+void ToolboxKeyBar(ToolboxState& state) {
+  SetColours(state, 7, 1);
+  PrintCentred(state, 24, std::string(80, '_'));
+  SetColours(state, 7, 0);
+  PrintCentred(state, 25, " F1 = Previous Menu" + std::string(42, ' ') + "F10 = Exit Program ");
+}
+
+void GetChoice(ToolboxState& state, std::string_view choices) {
+  kit::Console& con = state.con;
+  con.KeyCode = 0;
+  for (;;) {
+    const host::Key key = kit::WaitInput(con);
+    if (key.ascii == 0 && (key.scan == kScanF1 || key.scan == kScanF10)) {
+      con.KeyCode = key.scan == kScanF1 ? kit::kKeyF1 : kit::kKeyF10;
+      con.Reply = key.scan == kScanF1 ? "F1" : "F10";
+      return;
+    }
+    char answer = Upper(key.ascii);
+    if (key.ascii == 0 || choices.find(answer) == std::string_view::npos) {
+      kit::ErrorBeep(con);
+      continue;
+    }
+    if (answer == static_cast<char>(kEnter) && choices == "YN\r") answer = 'Y';
+    host::Cursor& cursor = con.pc.video.cursor;
+    if (answer != static_cast<char>(kEnter)) {
+      kit::VideoWrite(con, std::string_view(&answer, 1), cursor.row, cursor.col, con.console_attr);
+      if (cursor.col < host::kCols) ++cursor.col;
+    }
+    con.Reply = std::string(1, answer);
+    return;
+  }
+}
+
+void WaitKey(ToolboxState& state) {
+  const host::Key key = kit::WaitInput(state.con);
+  if (key.ascii == 0 && key.scan == kScanF1) state.con.KeyCode = kit::kKeyF1;
+  if (key.ascii == 0 && key.scan == kScanF10) state.con.KeyCode = kit::kKeyF10;
+}
+
+void AlertBox(ToolboxState& state, std::string_view text, int row, int col) {
+  const std::string padded = " " + std::string(text) + " ";
+  const int length = static_cast<int>(padded.size());
+  if (col == 0) col = kit::CentreColumn(length);
+  const int top = row - 1, left = col - 2, bottom = row + 1, right = col + length + 3;
+  const std::vector<host::Cell> saved = kit::SaveRegion(state.con, top, left, bottom, right);
+  kit::DrawBox(state.con, top, left, bottom, right, kit::kAttrWhiteOnRed, 0);
+  int at = col;
+  kit::PrintAt(state.con, padded, row, at, kit::kAttrWhite, 0);
+  kit::SetCursor(state.con, row, col + length);
+  kit::ShowCursor(state.con, true);
+  GetChoice(state, "YN\r");
+  kit::RestoreRegion(state.con, saved, top, left, bottom, right);
+}
+
+void EditField(ToolboxState& state, std::string& text, int width, int row, int col, uint8_t classes,
+               uint8_t attr) {
+  kit::EditField(state.con, text, width, row, col, classes, false, attr);
+}
+
+void SelectInputFile(ToolboxState& state, std::string& name) {
+  name.clear();
+  const files::PickResult result =
+      files::PickFile(state.con, state.dos, "*.LST", 0, "Select INPUT File Or ESC to exit");
+  if (result.count == 0) return;
+  name = result.name;
+  for (char& c : name) c = Upper(static_cast<uint8_t>(c));
+}
+
+std::string SignedText(long long value) {
+  return value >= 0 ? " " + std::to_string(value) : std::to_string(value);
+}
+
+}  // namespace zant::toolbox

@@ -1,0 +1,52 @@
+// Screen and keyboard helpers every toolbox screen shares. The kit's
+// DrawBox, PrintAt, ShowWorking, EditField and the tones are used as they
+// are; these are the toolbox's own forms.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "toolbox/ui/toolbox_state.h"
+
+namespace zant::toolbox {
+
+// The current colours, as (foreground, background).
+void SetColours(ToolboxState& state, int fg, int bg);
+// Clears the screen in the current colours; cursor to the top left.
+void ClearScreen(ToolboxState& state);
+// "Colours 15 on 1, clear, colours 15 on 0": how most job screens begin.
+void FreshScreen(ToolboxState& state);
+
+// Column (80 - length) / 2 + 1, halves to even: one right of PrintAt's.
+int CentredColumn(int length);
+// Prints in the current colours at that column; cursor left after the text.
+void PrintCentred(ToolboxState& state, int row, std::string_view text);
+
+// Red box on rows row-1..row+1, columns 32-48, blinking "W O R K I N G";
+// shown at once, since the job that follows does not wait for keys.
+void ShowWorking(ToolboxState& state, int row);
+// Red strip on rows 19-21 with the text centred on row 20.
+void PromptLine(ToolboxState& state, std::string_view text);
+// Row 24 rule and row 25 " F1 = Previous Menu ... F10 = Exit Program ".
+void ToolboxKeyBar(ToolboxState& state);
+
+// Toolbox GetChoice: F1/F10 end at once (KeyCode -59/-68, Reply "F1" or
+// "F10"); any other key not among `choices` is refused with ErrorBeep (Esc
+// too); Enter counts as Y when choices is "YN\r". The key is echoed at the
+// cursor in the current colours and left in Reply.
+void GetChoice(ToolboxState& state, std::string_view choices);
+// One key: F1 sets KeyCode -59, F10 -68, others leave it.
+void WaitKey(ToolboxState& state);
+// Red box with the text, answer from "YN\r" (Enter = Y); area restored.
+// Column 0 centres. The answer is in Reply.
+void AlertBox(ToolboxState& state, std::string_view text, int row, int col);
+// Toolbox field: the kit editor, mustFill 0.
+void EditField(ToolboxState& state, std::string& text, int width, int row, int col, uint8_t classes,
+               uint8_t attr);
+// Picker for "*.LST"; `name` is the chosen name upper-cased, or empty.
+void SelectInputFile(ToolboxState& state, std::string& name);
+
+// Decimal text as the jobs show counts: a space before a number >= 0.
+std::string SignedText(long long value);
+
+}  // namespace zant::toolbox
