@@ -1,0 +1,188 @@
+// Menu choice E: the extraction screens around ExtractToFile.
+#include <string>
+
+#include "data/address_record.h"
+#include "kit/console.h"
+#include "toolbox/extract/extract_file.h"
+#include "toolbox/extract/screening.h"
+#include "toolbox/extract/toolbox_date_check.h"
+#include "toolbox/ui/toolbox_jobs.h"
+#include "toolbox/ui/toolbox_ui.h"
+
+namespace zant::toolbox {
+namespace {
+
+constexpr uint8_t kLettersDigits = kit::kClassLetters | kit::kClassDigits;
+constexpr std::string_view kTitle = "EXTRACTION OF RECORDS";
+
+bool Leaving(ToolboxState& state) { return state.KeyCode() == kit::kKeyF1 || state.KeyCode() == kit::kKeyF10; }
+
+void Print(ToolboxState& state, std::string_view text, int row, int col, uint8_t attr) {
+  kit::PrintAt(state.con, text, row, col, attr, 0);
+}
+
+void TitleBox(ToolboxState& state) {
+  FreshScreen(state);
+  kit::DrawBox(state.con, 2, 24, 4, 56, kit::kAttrWhiteOnCyan, 0);
+  Print(state, kTitle, 3, 29, kit::kAttrWhite);
+}
+
+bool Explain(ToolboxState& state) {
+  TitleBox(state);
+  kit::DrawBox(state.con, 6, 5, 17, 77, kit::kAttrWhiteOnCyan, 0);
+  constexpr std::pair<int, std::string_view> kLines[] = {
+      {8, "This routine allows you to split your Z.A.N.T. address files into"},
+      {9, "multiple, smaller address files. With this routine you can divide"},
+      {10, "very large MASTER Address Lists into many seperate lists for sale"},
+      {11, "or distribution to others."},
+      {13, "This routine will not make any changes to your original 'ADDRESS'"},
+      {14, "file. It creates a new file which contains screened records from "},
+      {15, "the original file (records by State, Zip Code, Area Code, etc.). "},
+  };
+  for (const auto& [row, text] : kLines) Print(state, text, row, 9, kit::kAttrGrey);
+  ToolboxKeyBar(state);
+  PromptLine(state, " CONTINUE or QUIT? (C/Q): ");
+  GetChoice(state, "CQ");
+  return !Leaving(state) && state.Reply() != "Q";
+}
+
+std::string ListName(std::string text) {
+  std::string name = UpperAscii(data::TrimTrailingSpaces(text));
+  return name;
+}
+
+bool EndsWithLst(std::string_view name) { return name.size() >= 4 && name.substr(name.size() - 4) == ".LST"; }
+
+// Input and output names; false when the job ends here.
+bool AskNames(ToolboxState& state, std::string& input, std::string& output) {
+  TitleBox(state);
+  kit::DrawBox(state.con, 6, 8, 9, 74, kit::kAttrWhiteOnCyan, 0);
+  for (;;) {
+    Print(state, "Enter Name Of Input Address File...........:  --------", 7, 13, kit::kAttrGrey);
+    Print(state, "Enter Name Of Output Address File..........:  --------", 8, 13, kit::kAttrGrey);
+    ToolboxKeyBar(state);
+    Print(state, "F5 = FILE DIRECTORY", 25, 0, kit::kAttrWhite);
+    do {
+      state.Reply().clear();
+      EditField(state, state.Reply(), 8, 7, 59, kLettersDigits, kit::kAttrYellow);
+      if (Leaving(state)) return false;
+      if (state.KeyCode() == kit::kKeyF5) SelectInputFile(state, state.Reply());
+      input = ListName(state.Reply());
+      if (input.empty()) kit::ErrorBeep(state.con);
+    } while (input.empty());
+    if (!EndsWithLst(input)) input += ".LST";
+    Print(state, input, 7, 59, kit::kAttrYellow);
+    if (state.dos.FileExists(input) != 0) break;
+    kit::WarningTone(state.con);
+    AlertBox(state, " Input File NOT Found - " + input + " ", 7, 18);
+  }
+  Print(state, std::string(25, ' '), 25, 0, kit::kAttrWhite);
+  for (;;) {
+    std::string entry;
+    EditField(state, entry, 8, 8, 59, kLettersDigits, kit::kAttrYellow);
+    if (Leaving(state)) return false;
+    output = ListName(entry) + ".LST";
+    if (output == ".LST") {
+      kit::ErrorBeep(state.con);
+      continue;
+    }
+    Print(state, output, 8, 59, kit::kAttrYellow);
+    // Creating the output would empty the input before it is read.
+    const auto in_path = state.dos.HostPath(input);
+    if (in_path && in_path == state.dos.HostPath(output)) {
+      kit::ErrorBeep(state.con);
+      AlertBox(state, " SAME NAME AS INPUT FILE - NOT ACCEPTABLE: ", 8, 18);
+      Print(state, "--------    ", 8, 59, kit::kAttrGrey);
+      continue;
+    }
+    break;
+  }
+  if (state.dos.FileExists(output) != 0) {
+    kit::WarningTone(state.con);
+    AlertBox(state, " FILE " + output + " EXISTS - OVERWRITE? (Y/N): ", 8, 18);
+    if (state.Reply() == "N") return false;
+  }
+  return true;
+}
+
+bool AskField(ToolboxState& state, int& field) {
+  SetColours(state, 15, 0);
+  kit::DrawBox(state.con, 9, 8, 17, 74, kit::kAttrWhiteOnCyan, 0);
+  kit::DrawBox(state.con, 17, 8, 23, 74, kit::kAttrWhiteOnCyan, 0);
+  Print(state, "\xCC", 9, 8, kit::kAttrWhite);
+  Print(state, "\xB9", 9, 73, kit::kAttrWhite);
+  Print(state, "\xCC", 17, 8, kit::kAttrWhite);
+  Print(state, "\xB9", 17, 73, kit::kAttrWhite);
+  constexpr std::string_view kMenu[] = {
+      "1 - RECORD'S ENTRY DATE                8 - COUNTRY",
+      "2 - LAST MAILING DATE                  9 - AREA CODE #1",
+      "3 - TOTAL PRINTED LABELS              10 - TELEPHONE #1",
+      "4 - LAST/BUSINESS NAME                11 - AREA CODE #2",
+      "5 - CITY Or TOWN                      12 - TELEPHONE #2",
+      "6 - STATE                             13 - ",
+      "7 - ZIP CODE                          14 - ",
+  };
+  int row = 10;
+  for (const std::string_view line : kMenu) Print(state, line, row++, 12, kit::kAttrGrey);
+  Print(state, "Enter The NUMBER Of The 'Screening' Field:", 18, 18, kit::kAttrGrey);
+  for (;;) {
+    std::string entry;
+    EditField(state, entry, 2, 18, 61, kit::kClassDigits, kit::kAttrYellow);
+    if (Leaving(state)) return false;
+    field = EntryNumber(entry);
+    if (FindScreeningField(field) != nullptr) return true;
+    kit::ErrorBeep(state.con);
+  }
+}
+
+// One value of the range; dates must pass ToolboxDateCheck.
+bool AskValue(ToolboxState& state, const ScreeningField& f, int row, std::string& value) {
+  for (;;) {
+    value.clear();
+    EditField(state, value, f.width, row, 59, f.classes, kit::kAttrYellow);
+    if (Leaving(state)) return false;
+    if (f.kind != ScreenKind::kDate || ToolboxDateCheck(state, value, row, 59) == 0) return true;
+  }
+}
+
+bool AskRange(ToolboxState& state, int field, ScreeningRange& range) {
+  const ScreeningField& f = *FindScreeningField(field);
+  SetColours(state, 15, 0);
+  PrintCentred(state, 18, std::string(50, ' '));
+  PrintCentred(state, 18, "Screening Field = " + std::string(f.title));
+  for (;;) {
+    Print(state, f.low_prompt, 20, 13, kit::kAttrGrey);
+    Print(state, f.high_prompt, 21, 13, kit::kAttrGrey);
+    Print(state, f.note, 22, f.note_col, kit::kAttrGrey);
+    std::string low, high;
+    if (!AskValue(state, f, 20, low) || !AskValue(state, f, 21, high)) return false;
+    if (MakeRange(field, low, high, range) == RangeStatus::kOk) return true;
+    kit::WarningTone(state.con);
+    if (f.kind == ScreenKind::kDate) {
+      AlertBox(state, " WRONG ORDER: Oldest Date Is NEWER Than Newest Date ", 18, 14);
+    } else {
+      AlertBox(state, " WRONG ORDER: Lowest Value Is HIGHER Than Highest Value ", 18, 12);
+    }
+  }
+}
+
+}  // namespace
+
+void ExtractRecords(ToolboxState& state) {
+  std::string input, output;
+  int field = 0;
+  ScreeningRange range;
+  if (!Explain(state) || !AskNames(state, input, output) || !AskField(state, field) ||
+      !AskRange(state, field, range)) {
+    return;
+  }
+  ShowWorking(state, 20);
+  const ExtractResult result = ExtractToFile(state.dos, state.block, input, output, range);
+  state.block.Resize(1);
+  if (result.failure != ExtractFailure::kNone) {
+    kit::ErrorBeep(state.con);
+    AlertBox(state, " FILE ERROR - EXTRACTION STOPPED - NO OUTPUT FILE MADE ", 12, 0);
+  }
+}
+
+}  // namespace zant::toolbox

@@ -1,0 +1,128 @@
+// Menu choice R: the reset screens around RecalcFile.
+#include <string>
+
+#include "data/address_record.h"
+#include "data/dates.h"
+#include "kit/console.h"
+#include "toolbox/extract/screening.h"
+#include "toolbox/extract/toolbox_date_check.h"
+#include "toolbox/recalc/recalc_file.h"
+#include "toolbox/ui/toolbox_jobs.h"
+#include "toolbox/ui/toolbox_ui.h"
+
+namespace zant::toolbox {
+namespace {
+
+constexpr std::string_view kTitle = "RECALCULATE CUSTOMER RECORDS";
+constexpr int kHighestLabelCount = 999;
+
+bool Leaving(ToolboxState& state) { return state.KeyCode() == kit::kKeyF1 || state.KeyCode() == kit::kKeyF10; }
+
+void Print(ToolboxState& state, std::string_view text, int row, int col, uint8_t attr) {
+  kit::PrintAt(state.con, text, row, col, attr, 0);
+}
+
+bool Explain(ToolboxState& state) {
+  FreshScreen(state);
+  kit::DrawBox(state.con, 2, 10, 17, 70, kit::kAttrWhiteOnCyan, 0);
+  Print(state, kTitle, 3, 26, kit::kAttrWhite);
+  constexpr std::pair<int, std::string_view> kLines[] = {
+      {5, "This routine will reset the Record Date,  Last Label"},
+      {6, "Date, and the Number Of Labels Fields on all records"},
+      {7, "in the Address List of your choice. You will have the"},
+      {8, "options of leaving those fields Blank, or listing new"},
+      {9, "starting values for any or all of those fields."},
+      {11, "The new values will be applied to ALL of the records"},
+      {12, "in the selected Address File in a uniform manner."},
+      {14, "This routine is useful if you Sell, Distribute, Merge"},
+      {15, "or Divide Address Lists for use by others, or if you "},
+      {16, "simply want to 'Start Fresh' with record keeping."},
+  };
+  for (const auto& [row, text] : kLines) Print(state, text, row, 14, kit::kAttrYellow);
+  ToolboxKeyBar(state);
+  PromptLine(state, " CONTINUE or QUIT? (C/Q): ");
+  GetChoice(state, "CQ");
+  return !Leaving(state) && state.Reply() != "Q";
+}
+
+bool AskFile(ToolboxState& state, std::string& name) {
+  FreshScreen(state);
+  kit::DrawBox(state.con, 2, 10, 17, 70, kit::kAttrWhiteOnCyan, 0);
+  Print(state, kTitle, 4, 26, kit::kAttrWhite);
+  ToolboxKeyBar(state);
+  Print(state, "F5 = FILE DIRECTORY", 25, 0, kit::kAttrWhite);
+  SetColours(state, 14, 0);
+  for (;;) {
+    PrintCentred(state, 7, "       Enter NAME Of Address File: --------      ");
+    state.Reply().clear();
+    EditField(state, state.Reply(), 8, 7, 51, kit::kClassAll, kit::kAttrYellow);
+    if (Leaving(state)) return false;
+    if (state.KeyCode() == kit::kKeyF5) SelectInputFile(state, state.Reply());
+    name = UpperAscii(data::TrimTrailingSpaces(state.Reply()));
+    if (name.empty()) {
+      kit::ErrorBeep(state.con);
+      continue;
+    }
+    if (name.size() < 4 || name.substr(name.size() - 4) != ".LST") name += ".LST";
+    if (state.dos.FileExists(name) != 0) return true;
+    kit::WarningTone(state.con);
+    AlertBox(state, " File Not Found - " + name + " ", 20, 24);
+  }
+}
+
+// One date; an empty entry means no date.
+bool AskDate(ToolboxState& state, std::string_view prompt, int row, std::string& text, int32_t& date) {
+  for (;;) {
+    PrintCentred(state, row, prompt);
+    EditField(state, text, 8, row, 56, kit::kClassAll, kit::kAttrYellow);
+    if (Leaving(state)) return false;
+    if (data::TrimTrailingSpaces(text).empty()) text = std::string(data::kNoDate);
+    if (ToolboxDateCheck(state, text, row, 56) != 0) continue;
+    std::string key = text;
+    date = data::DateKey(key);
+    return true;
+  }
+}
+
+bool AskValues(ToolboxState& state, ResetValues& values) {
+  Print(state, std::string(25, ' '), 25, 0, kit::kAttrWhite);
+  std::string entry_text, mail_text;  // a refused date is edited again
+  if (!AskDate(state, " Enter Record Date (or Just Hit ENTER): MM/DD/YY ", 9, entry_text, values.EntryDate) ||
+      !AskDate(state, " Enter Last Label Date  (or Hit ENTER): MM/DD/YY ", 11, mail_text, values.LastMailDate)) {
+    return false;
+  }
+  for (;;) {
+    PrintCentred(state, 13, " Enter Number Of Labels (or Just Hit ENTER): --- ");
+    std::string count;
+    EditField(state, count, 3, 13, 61, kit::kClassDigits, kit::kAttrYellow);
+    if (Leaving(state)) return false;
+    const int32_t number = EntryNumber(count);
+    if (number >= 0 && number <= kHighestLabelCount) {
+      values.LabelCount = static_cast<int16_t>(number);
+      return true;
+    }
+    kit::ErrorBeep(state.con);
+  }
+}
+
+}  // namespace
+
+void RecalculateRecords(ToolboxState& state) {
+  std::string name;
+  ResetValues values;
+  if (!Explain(state) || !AskFile(state, name) || !AskValues(state, values)) return;
+  SetColours(state, 15, 1);
+  PrintCentred(state, 24, std::string(80, ' '));
+  PrintCentred(state, 25, std::string(80, ' '));
+  ShowWorking(state, 17);
+  const RecalcResult result = RecalcFile(state.dos, name, values);
+  if (result.failure != RecalcFailure::kNone) {
+    kit::ErrorBeep(state.con);
+    AlertBox(state,
+             " FILE ERROR - RESET STOPPED AFTER" + SignedText(result.rewritten) + " OF" +
+                 SignedText(result.slots) + " RECORDS ",
+             12, 0);
+  }
+}
+
+}  // namespace zant::toolbox
