@@ -65,6 +65,9 @@ struct App {
   // Where "zanttool" and "zant" are looked for (the running executable's
   // directory; tests point it elsewhere).
   std::string ProgramDirectory;
+  // The card kind of the last cards run ("ROLODEX", "INDEX" or "" before
+  // the first): a run ended by Esc at the kind question keeps it.
+  std::string CardKind;
   // Closes every open print channel (installed by the reports).
   std::function<void()> ClosePrintChannels;
 };

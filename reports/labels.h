@@ -1,0 +1,29 @@
+// Mailing labels: the labels report of the print menu and the single label
+// printed from browse. Every label printed counts in its record: the label
+// count goes up by one and the last mailing date becomes today.
+#pragma once
+
+#include <cstdint>
+
+#include "reports/output.h"
+#include "shell/state/app.h"
+
+namespace zant::reports {
+
+inline constexpr std::string_view kTestLabelsQuestion = " PRINT TEST LABELS FOR ALIGNMENT? (Y/N): ";
+inline constexpr std::string_view kPrintingTestLabels = " PRINTING TEST LABELS FOR ALIGNMENT ";
+
+// The labels report, chosen with "L" in the print menu.
+void PrintLabels(PrintSession& session);
+
+// One label for the record in the record buffer (app.list.Record, number
+// app.list.RecordNumber), straight to the printer. False when the printer
+// failed (its message shown); the record is then left as it was.
+bool PrintOneLabel(PrintSession& session);
+
+// Today as the last mailing date and one more label, written back to record
+// n at once. Returns the write's status (the record is not written when it
+// cannot be read).
+int CountLabel(shell::App& app, int32_t record_number);
+
+}  // namespace zant::reports

@@ -1,0 +1,53 @@
+// Printed lines under the printer's column rules: only characters of code 32
+// and above move the print head, control bytes (DC2, ESC, SI) go out as they
+// are. The reports of labels, cards and the telephone list build their
+// output here as bytes and hand whole lines to the print channel.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reports/output.h"
+
+namespace zant::reports {
+
+inline constexpr std::string_view kLineEnd = "\r\n";
+
+class LayoutLines {
+ public:
+  // The text where the head stands.
+  LayoutLines& Text(std::string_view text);
+  // Blanks up to column col, then the text; when the head is already past
+  // col the line is ended first. A column below 1 counts as 1.
+  LayoutLines& At(int col, std::string_view text);
+  LayoutLines& End();
+
+  // The column the next printable character lands in.
+  int column() const { return column_; }
+  // Everything written, every line ended with CR LF.
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+  int column_ = 1;
+};
+
+// The lines of laid-out bytes without their ends (a last line not ended is
+// left out).
+std::vector<std::string> SplitLines(std::string_view bytes);
+// Laid-out bytes to the report's output, line by line, so that the output
+// counts its columns as the layout did.
+inline void WriteLines(ReportOutput& out, std::string_view bytes) {
+  for (const std::string& line : SplitLines(bytes)) out.Line(line);
+}
+
+// (40 - length) / 2 with halves to the even neighbour: the centre of a card.
+int CardCentreColumn(int length);
+// The digits of a number, "-" first when it is negative.
+std::string Digits(int64_t value);
+// Halves to the even neighbour, as every centring of a report does.
+int HalfToEven(int numerator, int denominator);
+
+}  // namespace zant::reports

@@ -1,0 +1,12 @@
+// The telephone list: every live record in name order, one line each, sixty
+// to a page.
+#pragma once
+
+#include "reports/output.h"
+
+namespace zant::reports {
+
+// Chosen with "T" in the print menu.
+void PrintPhoneList(PrintSession& session);
+
+}  // namespace zant::reports
