@@ -126,7 +126,11 @@ void AlertBox(ToolboxState& state, std::string_view text, int row, int col) {
 
 void EditField(ToolboxState& state, std::string& text, int width, int row, int col, uint8_t classes,
                uint8_t attr) {
+  // Toolbox fields show their free places as "-".
+  const char fill = state.con.fill_char;
+  state.con.fill_char = '-';
   kit::EditField(state.con, text, width, row, col, classes, false, attr);
+  state.con.fill_char = fill;
 }
 
 void SelectInputFile(ToolboxState& state, std::string& name) {

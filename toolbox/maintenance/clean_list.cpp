@@ -1,0 +1,140 @@
+#include "toolbox/maintenance/clean_list.h"
+
+#include "data/address_record.h"
+#include "toolbox/blockio/file_io.h"
+#include "toolbox/blockio/record_rules.h"
+#include "toolbox/blockio/temp_index.h"
+
+namespace zant::toolbox {
+namespace {
+
+template <typename F, typename... Args>
+void Tell(const F& callback, Args... args) {
+  if (callback) callback(args...);
+}
+
+// Owns an open handle for the length of the job.
+class OpenHandle {
+ public:
+  explicit OpenHandle(host::Dos& dos) : dos_(dos) {}
+  ~OpenHandle() { Close(); }
+  OpenHandle(const OpenHandle&) = delete;
+  OpenHandle& operator=(const OpenHandle&) = delete;
+  host::Handle& get() { return handle_; }
+  bool open() const { return handle_ >= 0; }
+  void Close() {
+    if (handle_ >= 0) dos_.CloseFile(handle_);
+    handle_ = -1;
+  }
+
+ private:
+  host::Dos& dos_;
+  host::Handle handle_ = -1;
+};
+
+// Every record that passes goes into the index; a duplicate key is refused
+// there and so left out. Status 0, or the failure that stops the job.
+CleanOutcome ScanAndIndex(host::Dos& dos, host::Handle input, RecordBlock& block, TempIndex& index,
+                          const CleanProgress& progress, CleanResult& result) {
+  bool index_failed = false;
+  const int read_status = ScanBlocks(dos, input, 1, block, [&](int32_t number, std::span<const uint8_t> bytes) {
+    result.read = number;
+    Tell(progress.checked, number);
+    const data::AddressRecord record = data::DecodeRecord(bytes);
+    if (!MaintenanceScreen(record)) return true;
+    const int status = index.Insert(DuplicateKey(record, NamePart::kTrailingTrimmed), static_cast<uint32_t>(number));
+    if (status != 0 && status != 2) {
+      index_failed = true;
+      return false;
+    }
+    ++result.passed;
+    return true;
+  });
+  if (read_status != 0) return CleanOutcome::kReadFailed;
+  if (index_failed) return CleanOutcome::kIndexFailed;
+  return CleanOutcome::kDone;
+}
+
+// Header, then the surviving records in key order.
+CleanOutcome WriteCleaned(host::Dos& dos, host::Handle input, host::Handle output, RecordBlock& block,
+                          TempIndex& index, const CleanProgress& progress, CleanResult& result) {
+  const data::RecordBytes header = ToolboxHeader();
+  if (AppendRecord(dos, output, header) != 0) return CleanOutcome::kWriteFailed;
+  bool read_failed = false;
+  int32_t fetched = 0;
+  const int walk = index.Walk([&](uint32_t number) {
+    ++fetched;
+    Tell(progress.written, fetched);
+    std::span<uint8_t> slot = block.Slot(1);
+    if (ReadRecordAt(dos, input, static_cast<int32_t>(number), slot) != 0) {
+      read_failed = true;
+      return 1;
+    }
+    if (data::IsHeaderRecord(data::DecodeRecord(slot))) return 0;
+    if (AppendRecord(dos, output, slot) != 0) return 1;
+    ++result.written;
+    return 0;
+  });
+  if (read_failed) return CleanOutcome::kReadFailed;
+  if (walk == 1) return CleanOutcome::kWriteFailed;
+  if (walk != 0) return CleanOutcome::kIndexFailed;
+  // The cleaned list must be on the disk before it takes the list's name.
+  if (dos.CommitFile(output) != 0) return CleanOutcome::kWriteFailed;
+  return CleanOutcome::kDone;
+}
+
+}  // namespace
+
+CleanResult CleanAddressFile(host::Dos& dos, RecordBlock& block, const std::string& list_name,
+                             const CleanProgress& progress) {
+  CleanResult result;
+  const std::string old_name = WithExtension(list_name, ".OLD");
+  const std::string tmp_name = WithExtension(list_name, ".TMP");
+
+  OpenHandle input(dos);
+  if (dos.OpenFile(list_name, 2, 0, input.get()) != 0) {
+    result.outcome = CleanOutcome::kCannotOpen;
+    return result;
+  }
+  result.total = RecordCount(dos, input.get());
+  Tell(progress.started, result.total);
+
+  TempIndex index(dos);
+  if (index.Open() != 0) {
+    result.outcome = CleanOutcome::kIndexFailed;
+    return result;
+  }
+  result.outcome = ScanAndIndex(dos, input.get(), block, index, progress, result);
+  if (result.outcome != CleanOutcome::kDone) return result;
+  Tell(progress.sorting, result.passed);
+
+  OpenHandle output(dos);
+  if (dos.CreateFile(tmp_name, 0, output.get()) != 0) {
+    output.get() = -1;
+    result.outcome = CleanOutcome::kWriteFailed;
+    return result;
+  }
+  result.outcome = WriteCleaned(dos, input.get(), output.get(), block, index, progress, result);
+  input.Close();
+  output.Close();
+  index.Close();
+  if (result.outcome != CleanOutcome::kDone) {
+    dos.DeleteFile(tmp_name);
+    return result;
+  }
+
+  if (dos.RenameFile(list_name, old_name) != 0) {
+    dos.DeleteFile(tmp_name);
+    result.outcome = CleanOutcome::kRenameFailed;
+    return result;
+  }
+  if (dos.RenameFile(tmp_name, list_name) != 0) {
+    // Put the list back under its own name; the cleaned copy goes.
+    dos.RenameFile(old_name, list_name);
+    dos.DeleteFile(tmp_name);
+    result.outcome = CleanOutcome::kRenameFailed;
+  }
+  return result;
+}
+
+}  // namespace zant::toolbox

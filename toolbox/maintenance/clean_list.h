@@ -1,0 +1,48 @@
+// The file work of file maintenance: the list is rebuilt without erased,
+// damaged and duplicate records into NAME.TMP, which then takes the list's
+// name while the list as it was stays as NAME.OLD. The list is replaced
+// only when every step before succeeded, so a failure never loses it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "host/dos.h"
+#include "toolbox/blockio/record_block.h"
+
+namespace zant::toolbox {
+
+enum class CleanOutcome {
+  kDone,
+  kCannotOpen,    // the list could not be opened; nothing changed
+  kReadFailed,    // reading the list failed; nothing changed
+  kIndexFailed,   // TEMP.NDX failed; nothing changed
+  kWriteFailed,   // NAME.TMP could not be written; nothing changed
+  kRenameFailed,  // the names could not be exchanged; the list is as it was
+};
+
+struct CleanProgress {
+  // Called with the input's record count once the list is open.
+  std::function<void(int32_t total)> started;
+  // Called with the number of records read so far.
+  std::function<void(int32_t read)> checked;
+  // Called when the scan is over, with the count that passed the screen.
+  std::function<void(int32_t passed)> sorting;
+  // Called with the number of records fetched in the output walk.
+  std::function<void(int32_t fetched)> written;
+};
+
+struct CleanResult {
+  CleanOutcome outcome = CleanOutcome::kDone;
+  int32_t total = 0;
+  int32_t read = 0;
+  int32_t passed = 0;
+  int32_t written = 0;  // address records in the cleaned list
+};
+
+// `list_name` ends in ".LST"; any NAME.OLD must already be out of the way.
+CleanResult CleanAddressFile(host::Dos& dos, RecordBlock& block, const std::string& list_name,
+                             const CleanProgress& progress);
+
+}  // namespace zant::toolbox

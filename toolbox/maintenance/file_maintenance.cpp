@@ -1,0 +1,155 @@
+// Menu choice M: the screens of file maintenance around CleanAddressFile.
+#include <string>
+
+#include "data/address_record.h"
+#include "toolbox/blockio/file_io.h"
+#include "toolbox/maintenance/clean_list.h"
+#include "toolbox/ui/toolbox_jobs.h"
+#include "toolbox/ui/toolbox_ui.h"
+
+namespace zant::toolbox {
+namespace {
+
+bool Quit(ToolboxState& state) { return state.KeyCode() == kit::kKeyF1 || state.KeyCode() == kit::kKeyF10; }
+
+void Print(ToolboxState& state, std::string_view text, int row, int col, uint8_t attr) {
+  kit::PrintAt(state.con, text, row, col, attr, 0);
+}
+
+// Step 1. True when the user goes on.
+bool Explain(ToolboxState& state) {
+  FreshScreen(state);
+  kit::DrawBox(state.con, 1, 30, 3, 51, kit::kAttrWhiteOnCyan, 0);
+  PrintCentred(state, 2, "FILE MAINTENANCE");
+  kit::DrawBox(state.con, 5, 6, 17, 76, kit::kAttrWhiteOnCyan, 0);
+  const struct {
+    int row;
+    const char* text;
+  } lines[] = {
+      {7, "This routine will skim through your  'LST'  Data files and check"},
+      {8, "for records marked as 'Deleted'. It also looks for records which"},
+      {9, "are corrupt and which could cause problems with your entire data"},
+      {10, "file. If any such records are found,  they will be eliminated by"},
+      {11, "NOT being copied to the OutPut file. Many times this will repair"},
+      {12, "a file which has become unusable or corrupted."},
+      {14, "This routine will rename your present 'LST' file to 'OLD' and it"},
+      {15, "will create a new 'LST' file to take it's place."},
+  };
+  for (const auto& line : lines) Print(state, line.text, line.row, 9, kit::kAttrYellow);
+  ToolboxKeyBar(state);
+  PromptLine(state, " CONTINUE OR QUIT? (C/Q): ");
+  GetChoice(state, "CQ");
+  return !Quit(state) && state.Reply() == "C";
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+  }
+  return text;
+}
+
+// Step 2. The list's name, or empty when the user left.
+std::string AskName(ToolboxState& state) {
+  FreshScreen(state);
+  kit::DrawBox(state.con, 2, 10, 17, 70, kit::kAttrWhiteOnCyan, 0);
+  PrintCentred(state, 4, " FILE MAINTENANCE ");
+  ToolboxKeyBar(state);
+  int col = 0;
+  kit::PrintAt(state.con, "F5 = FILE DIRECTORY", 25, col, kit::kAttrWhite, 0);
+  for (;;) {
+    std::string& reply = state.Reply();
+    reply.clear();
+    Print(state, "Enter NAME Of Address File: --------", 7, 23, kit::kAttrYellow);
+    EditField(state, reply, 8, 7, 51, kit::kClassLetters | kit::kClassDigits, kit::kAttrWhite);
+    if (Quit(state)) return {};
+    if (state.KeyCode() == kit::kKeyF5) SelectInputFile(state, reply);
+    std::string name = data::TrimTrailingSpaces(Upper(reply));
+    if (name.empty()) {
+      kit::ErrorBeep(state.con);
+      continue;
+    }
+    if (name.size() < 4 || name.substr(name.size() - 4) != ".LST") name += ".LST";
+    Print(state, name, 7, 51, kit::kAttrWhite);
+    if (state.dos.FileExists(name) == 0) {
+      kit::WarningTone(state.con);
+      AlertBox(state, " File Not Found - " + name + " ", 20, 24);
+      continue;
+    }
+    return name;
+  }
+}
+
+std::string FailureText(CleanOutcome outcome) {
+  switch (outcome) {
+    case CleanOutcome::kCannotOpen: return " CANNOT OPEN THE FILE - NOTHING CHANGED ";
+    case CleanOutcome::kReadFailed: return " READ ERROR - YOUR FILE IS UNCHANGED ";
+    case CleanOutcome::kIndexFailed: return " SORT FILE ERROR - YOUR FILE IS UNCHANGED ";
+    case CleanOutcome::kWriteFailed: return " DISK FULL OR WRITE ERROR - FILE UNCHANGED ";
+    case CleanOutcome::kRenameFailed: return " CANNOT RENAME - YOUR FILE IS UNCHANGED ";
+    case CleanOutcome::kDone: break;
+  }
+  return {};
+}
+
+void Clean(ToolboxState& state, const std::string& name) {
+  SetColours(state, 15, 1);
+  PrintCentred(state, 24, std::string(80, ' '));
+  PrintCentred(state, 25, std::string(80, ' '));
+  ShowWorking(state, 10);
+  SetColours(state, 14, 0);
+
+  CleanProgress progress;
+  progress.started = [&](int32_t total) {
+    Print(state, "Total Records In Input File =", 13, 24, kit::kAttrYellow);
+    Print(state, SignedText(total), 13, 53, kit::kAttrWhite);
+    Print(state, "Checking Record Number:", 15, 26, kit::kAttrYellow);
+    PromptLine(state, " Removing CORRUPTED or ERASED Records ");
+  };
+  progress.checked = [&](int32_t read) {
+    Print(state, SignedText(read), 15, 49, kit::kAttrWhite);
+    kit::PresentSoon(state.con);
+  };
+  progress.sorting = [&](int32_t passed) {
+    PromptLine(state, " SORTING: CHECK FOR DUPLICATE RECORDS ");
+    Print(state, std::string(40, ' '), 13, 22, kit::kAttrWhite);
+    Print(state, "Remaining Records In Input File =", 13, 22, kit::kAttrYellow);
+    Print(state, SignedText(passed), 13, 55, kit::kAttrWhite);
+    Print(state, std::string(10, ' '), 15, 49, kit::kAttrWhite);
+  };
+  progress.written = [&](int32_t fetched) {
+    Print(state, SignedText(fetched), 15, 49, kit::kAttrWhite);
+    kit::PresentSoon(state.con);
+  };
+  const CleanResult result = CleanAddressFile(state.dos, state.block, name, progress);
+
+  SetColours(state, 15, 0);
+  for (int row = 9; row <= 11; ++row) PrintCentred(state, row, std::string(26, ' '));
+  if (result.outcome == CleanOutcome::kDone) {
+    kit::ChimeTone(state.con);
+    PromptLine(state, " FILE MAINTENANCE COMPLETE ");
+  } else {
+    kit::ErrorBeep(state.con);
+    PromptLine(state, FailureText(result.outcome));
+  }
+  WaitKey(state);
+}
+
+}  // namespace
+
+void FileMaintenance(ToolboxState& state) {
+  if (!Explain(state)) return;
+  const std::string name = AskName(state);
+  if (name.empty()) return;
+  const std::string old_name = WithExtension(name, ".OLD");
+  if (state.dos.FileExists(old_name) != 0) {
+    kit::ErrorBeep(state.con);
+    AlertBox(state, " " + old_name + " Already Exists! - OverWrite? (Y/N): ", 15, 15);
+    if (state.Reply() == "N") return;
+  }
+  state.dos.DeleteFile(old_name);
+  Clean(state, name);
+  state.block.Resize(1);
+}
+
+}  // namespace zant::toolbox
