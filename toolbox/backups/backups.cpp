@@ -1,0 +1,234 @@
+// Menu choice B: restore a list from its ".BAK" file, and insurance copies
+// to and from the backup drive (A: or B:, each a mapped directory).
+#include <string>
+
+#include "toolbox/blockio/drive_check.h"
+#include "toolbox/blockio/file_io.h"
+#include "toolbox/ui/toolbox_jobs.h"
+#include "toolbox/ui/toolbox_ui.h"
+
+namespace zant::toolbox {
+namespace {
+
+constexpr uint8_t kAttrBlinkRed = 207;
+
+struct Names {
+  std::string list;  // what the user typed, upper-cased, cut before "."
+  std::string bak;
+  std::string lst;
+};
+
+void Say(ToolboxState& state, std::string_view text, int row, uint8_t attr, int cursor_after = 0) {
+  int col = 0;
+  kit::PrintAt(state.con, text, row, col, attr, cursor_after);
+}
+
+void Bell(ToolboxState& state) {
+  if (state.con.pc.display) state.con.pc.display->Bell();
+}
+
+// Any key, F1 and F10 included.
+void Wait(ToolboxState& state) { kit::WaitInput(state.con); }
+
+void Clear(ToolboxState& state) { FreshScreen(state); }
+
+void TitleBox(ToolboxState& state, int left, int right, std::string_view title) {
+  kit::DrawBox(state.con, 2, left, 4, right, kit::kAttrWhiteOnCyan, 0);
+  Say(state, title, 3, kit::kAttrWhite);
+}
+
+std::string BackupDrive(ToolboxState& state) {
+  std::string current = " ";
+  state.dos.CurrentDriveLetter(current);
+  return (current[0] & ~0x20) == 'A' ? "B" : "A";
+}
+
+// True when the drive may be used; otherwise the reason is shown.
+bool DriveTest(ToolboxState& state, const std::string& drive) {
+  const int status = DriveCheck(state.dos, drive);
+  if (status == kDriveReady) return true;
+  kit::DrawBox(state.con, 22, 20, 24, 60, kit::kAttrWhiteOnRed, kit::kAttrBlackOnGrey);
+  std::string text;
+  if (status == kDriveBadDisk) text = " ERROR: DRIVE " + drive + ": -- BAD DISK: ";
+  else if (status == kDriveOpenDoor) text = " ERROR: DRIVE " + drive + ": - OPEN DOOR: ";
+  else text = " ERROR: DRIVE " + drive + ": - NO SUCH DRIVE: ";
+  Say(state, text, 23, kAttrBlinkRed);
+  kit::ShowCursor(state.con, false);
+  Bell(state);
+  Wait(state);
+  return false;
+}
+
+void CopyFailure(ToolboxState& state) {
+  Bell(state);
+  kit::DrawBox(state.con, 22, 19, 24, 61, kit::kAttrWhiteOnRed, kit::kAttrBlackOnGrey);
+  Say(state, " COPY FAILURE - UNABLE TO COPY FILE: ", 23, kAttrBlinkRed, 1);
+  Wait(state);
+}
+
+void ConvertBackup(ToolboxState& state, const Names& names) {
+  Clear(state);
+  TitleBox(state, 20, 60, " CONVERT BACKUP FILES TO DATA FILES ");
+  kit::DrawBox(state.con, 8, 3, 18, 77, kit::kAttrWhiteOnCyan, 0);
+  const char* lines[] = {
+      "This routine will completely replace any ZANT address '*.LST' file ",
+      "with it's backup  (*.BAK) file,  if it is available.   This routine",
+      "SHOULD NOT be used casually unless you have  'Insurance Backups' of",
+      "your ZANT address files.  The primary purpose of this routine is to",
+      "make it easy for you to replace corrupt data files with 'Backups'. ",
+  };
+  for (int i = 0; i < 5; ++i) Say(state, lines[i], 10 + i, kit::kAttrGrey);
+  Say(state, "CONTINUE? (Y/N): ", 16, kit::kAttrYellow, 1);
+  ToolboxKeyBar(state);
+  kit::SetCursor(state.con, 16, kit::CentreColumn(17) + 17);
+  GetChoice(state, "YN\r");
+  if (state.Reply() != "Y") return;
+
+  Clear(state);
+  TitleBox(state, 20, 60, " CONVERT BACKUP FILES TO DATA FILES ");
+  kit::DrawBox(state.con, 7, 15, 14, 65, kit::kAttrWhiteOnCyan, 0);
+  if (state.dos.FileExists(names.bak) == 0) {
+    Bell(state);
+    Say(state, " MISSING FILE - " + names.bak, 9, kit::kAttrWhite);
+    Say(state, "UNABLE TO BACKUP " + names.lst, 10, kit::kAttrWhite);
+  } else {
+    Say(state, "Copying " + names.bak + " To " + names.lst, 9, kit::kAttrWhite, 1);
+    kit::PresentNow(state.con);
+    // The list is replaced only by a complete copy.
+    if (CopyReplacing(state.dos, names.bak, names.lst) == 0) {
+      Say(state, "Successful Backup", 10, kit::kAttrYellow);
+    } else {
+      Bell(state);
+      Say(state, "ERROR: UNABLE TO COPY FILE", 10, kAttrBlinkRed);
+    }
+  }
+  Say(state, "Press Any Key To Continue...", 12, kit::kAttrYellow, 1);
+  Wait(state);
+}
+
+void CopyToDrive(ToolboxState& state, const Names& names) {
+  const std::string drive = BackupDrive(state);
+  Clear(state);
+  TitleBox(state, 23, 57, "CREATE INSURANCE BACKUP FILES");
+  kit::DrawBox(state.con, 7, 3, 19, 78, kit::kAttrWhiteOnCyan, 0);
+  Say(state, "This routine will make Insurance copies of any existing address file.", 9, kit::kAttrYellow);
+  Say(state, "It will allow you to copy any 'LST' file to a removable backup disk. ", 10, kit::kAttrYellow);
+  Say(state, "READY TO COPY " + names.lst + " TO " + drive + ":" + names.lst, 13, kit::kAttrYellow);
+  if (drive == "A") Say(state, "Insert 'Insurance Backup' Disk Into Drive " + drive + ":", 15, kit::kAttrWhite);
+  ToolboxKeyBar(state);
+  Say(state, "PROCEED? (Y/N):", 17, kit::kAttrWhite, 1);
+  GetChoice(state, "YN");
+  if (state.Reply() != "Y") return;
+
+  if (state.dos.FileExists(names.lst) == 0) {
+    Bell(state);
+    AlertBox(state, "MISSING FILE - " + names.lst, 9, 0);
+    return;
+  }
+  kit::SetCursor(state.con, 20, 1);
+  kit::ShowCursor(state.con, false);
+  if (!DriveTest(state, drive)) return;
+  kit::PresentNow(state.con);
+  if (CopyReplacing(state.dos, names.lst, drive + ":" + names.lst) != 0) {
+    CopyFailure(state);
+    return;
+  }
+  for (int row = 13; row <= 17; ++row) Say(state, std::string(60, ' '), row, kit::kAttrWhite);
+  for (int row = 20; row <= 24; ++row) kit::VideoWrite(state.con, std::string(80, ' '), row, 1, kit::kAttrWhiteOnBlue);
+  Say(state, "COMPLETED SUCCESSFUL BACKUP", 15, kit::kAttrWhite);
+  Say(state, "Press Any Key To Continue...", 17, kit::kAttrWhite, 1);
+  Wait(state);
+}
+
+// The backup drive's directory, listed by the program itself.
+void ListDrive(ToolboxState& state, const std::string& drive) {
+  SetColours(state, 15, 0);
+  ClearScreen(state);
+  int row = 1;
+  kit::VideoWrite(state.con, " Directory of " + drive + ":\\", row++, 1, kit::kAttrWhite);
+  ++row;
+  int files = 0;
+  for (int status = state.dos.FindFirst(drive + ":*.*", 0); status == 0; status = state.dos.FindNext()) {
+    std::string name(12, ' ');
+    int length = 0;
+    state.dos.FoundName(name, length);
+    name.resize(static_cast<size_t>(length));
+    ++files;
+    // Rows 14-16 stay free for the question below the list.
+    if (row <= 12) {
+      std::string line = name;
+      line.resize(14, ' ');
+      const std::string size = std::to_string(state.dos.FoundSize());
+      line += std::string(size.size() < 10 ? 10 - size.size() : 0, ' ') + size;
+      kit::VideoWrite(state.con, line, row++, 1, kit::kAttrWhite);
+    }
+  }
+  if (files > 11) kit::VideoWrite(state.con, " ...", 13, 1, kit::kAttrWhite);
+  kit::VideoWrite(state.con, " " + std::to_string(files) + " File(s)", 18, 1, kit::kAttrWhite);
+}
+
+void CopyFromDrive(ToolboxState& state, const Names& names) {
+  for (;;) {
+    const std::string drive = BackupDrive(state);
+    const std::string source = drive + ":" + names.lst;
+    Clear(state);
+    TitleBox(state, 22, 58, "CONVERT INSURANCE BACKUP FILES");
+    kit::DrawBox(state.con, 7, 3, 20, 78, kit::kAttrWhiteOnCyan, 0);
+    Say(state, "This routine will copy 'Insurance Backup Files' on a removable disk", 9, kit::kAttrYellow);
+    Say(state, "to this default drive and directory.                               ", 10, kit::kAttrYellow);
+    Say(state, "READY TO COPY " + source, 13, kit::kAttrYellow);
+    Say(state, "Insert Your Insurance Backup Disk Into Drive " + drive + ":", 15, kit::kAttrWhite);
+    ToolboxKeyBar(state);
+    Say(state, "Copy " + source + " File? (Y/N): ", 17, kit::kAttrWhite, 1);
+    GetChoice(state, "YN");
+    if (state.Reply() != "Y") return;
+    if (!DriveTest(state, drive)) return;
+    ListDrive(state, drive);
+    AlertBox(state, "IS THE CORRECT DISK INSTALLED? (Y/N): ", 15, 0);
+    if (state.Reply() == "N") {
+      AlertBox(state, "INSTALL CORRECT DISK - Press 'ENTER' When Ready: ", 15, 0);
+      continue;
+    }
+    if (CopyReplacing(state.dos, source, names.lst) != 0) {
+      CopyFailure(state);
+      return;
+    }
+    kit::DrawBox(state.con, 18, 19, 21, 62, kit::kAttrWhiteOnCyan, kit::kAttrWhite);
+    Say(state, "BACKUP COMPLETE - NO ERRORS DETECTED", 19, kit::kAttrWhite);
+    Say(state, "Press Any Key To Continue...", 20, kit::kAttrWhite, 1);
+    Wait(state);
+    return;
+  }
+}
+
+}  // namespace
+
+void Backups(ToolboxState& state) {
+  Clear(state);
+  TitleBox(state, 31, 49, "BACKUP FILES");
+  kit::DrawBox(state.con, 8, 15, 13, 65, kit::kAttrWhiteOnCyan, kit::kAttrWhite);
+  Say(state, "Enter Name Of Address File To Be Backed Up", 9, kit::kAttrYellow);
+  ToolboxKeyBar(state);
+  std::string typed;
+  EditField(state, typed, 12, 11, 34, kit::kClassAll, kit::kAttrWhite);
+  if (typed.empty()) return;
+
+  Names names;
+  for (char c : typed) names.list += static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+  names.list = names.list.substr(0, names.list.find('.'));
+  names.bak = names.list + ".BAK";
+  names.lst = names.list + ".LST";
+
+  kit::DrawBox(state.con, 7, 10, 17, 70, kit::kAttrWhiteOnCyan, 0);
+  Say(state, "A> - Convert 'BAK' Files To 'LST' Data Files        ", 9, kit::kAttrYellow);
+  Say(state, "B> - Copy 'LST' Data Files To 'Insurance' Backups   ", 11, kit::kAttrYellow);
+  Say(state, "C> - Copy 'Insurance' Backups To 'LST' Data Files   ", 13, kit::kAttrYellow);
+  Say(state, "Make Your Selection: (A/B/C): ", 15, kit::kAttrWhite, 1);
+  GetChoice(state, "ABC");
+  if (state.KeyCode() == kit::kKeyF1 || state.KeyCode() == kit::kKeyF10) return;
+  if (state.Reply() == "A") ConvertBackup(state, names);
+  else if (state.Reply() == "B") CopyToDrive(state, names);
+  else if (state.Reply() == "C") CopyFromDrive(state, names);
+}
+
+}  // namespace zant::toolbox
