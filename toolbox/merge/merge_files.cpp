@@ -35,6 +35,8 @@ MergeJob::~MergeJob() {
   if (index_open_) index_.Close();
   CloseFiles();
   dos_.DeleteFile(kMergeTempName);
+  // An index whose opening failed half-way is not open, yet its file exists.
+  dos_.DeleteFile(kTempIndexName);
 }
 
 void MergeJob::CloseFiles() {

@@ -1,0 +1,151 @@
+#include "toolbox/merge/merge_files.h"
+
+#include <gtest/gtest.h>
+
+#include "toolbox/blockio/record_rules.h"
+#include "toolbox/merge/tests/toolbox_lists.h"
+
+namespace zant::toolbox {
+namespace {
+
+using testing::Bytes;
+using testing::Person;
+
+class MergeFilesTest : public testing::ToolboxListTest {
+ protected:
+  // A: two live records, an erased slot, a name that sorts before digits.
+  // B: a spaced, mixed-case copy of A's Smith, a record dated 0, a new
+  // name, and a copy of A's Jones with other fields.
+  void SetUp() override {
+    ToolboxListTest::SetUp();
+    data::AddressRecord b_jones = Person("JONES", "MARY", "1 OAK ST", 2004);
+    data::SetText(b_jones.Comment, "second copy");
+    WriteList("A.LST", {jones_, data::MakeErasedRecord(1002), smith_, pizza_});
+    WriteList("B.LST", {Person("  SMITH", "john", "5 elm", 2001), Person("ADAMS", "ANN", "9 PINE", 2002, 0),
+                        brown_, b_jones});
+    a_ = ReadBytes("A.LST");
+    b_ = ReadBytes("B.LST");
+  }
+
+  Bytes Expected() const {
+    const data::RecordBytes header = ToolboxHeader();
+    Bytes bytes(header.begin(), header.end());
+    int32_t id = 1001;
+    for (data::AddressRecord r : {pizza_, brown_, jones_, smith_}) {
+      r.IdNumber = id++;
+      const data::RecordBytes b = data::EncodeRecord(r);
+      bytes.insert(bytes.end(), b.begin(), b.end());
+    }
+    return bytes;
+  }
+
+  void ExpectInputsIntact() {
+    EXPECT_EQ(ReadBytes("A.LST"), a_);
+    EXPECT_EQ(ReadBytes("B.LST"), b_);
+  }
+  void ExpectNoTempFiles() {
+    EXPECT_FALSE(Exists("TEMP.RAN"));
+    EXPECT_FALSE(Exists("TEMP.NDX"));
+  }
+
+  data::AddressRecord jones_ = Person("JONES", "MARY", "1 OAK ST", 1001);
+  data::AddressRecord smith_ = Person("smith", "John", "5 Elm", 1003);
+  data::AddressRecord pizza_ = Person("#1 PIZZA", "", "2 MAIN", 1004);
+  data::AddressRecord brown_ = Person("BROWN", "BOB", "3 ASH", 2003);
+  Bytes a_, b_;
+  RecordBlock block;
+};
+
+TEST_F(MergeFilesTest, SurvivorsInKeyOrderWithNewIdsByteForByte) {
+  const MergeStep step = MergeFiles(dos, block, "A.LST", "B.LST", "OUT.LST");
+  ASSERT_TRUE(step.ok()) << static_cast<int>(step.failure) << " " << step.status;
+  EXPECT_EQ(ReadBytes("OUT.LST"), Expected());
+  ExpectInputsIntact();
+  ExpectNoTempFiles();
+}
+
+TEST_F(MergeFilesTest, PhasesReportTotalsAndDuplicates) {
+  MergeJob job(dos, block, "A.LST", "B.LST", "OUT.LST");
+  int32_t total = 0;
+  ASSERT_TRUE(job.RoughMerge(total).ok());
+  EXPECT_EQ(total, 9);  // 5 of A, 4 of B without its header
+  std::vector<int32_t> seen, duplicates;
+  ASSERT_TRUE(job.RemoveBadRecords([&](int32_t n) { seen.push_back(n); },
+                                   [&](int32_t n) { duplicates.push_back(n); })
+                  .ok());
+  EXPECT_EQ(seen.size(), 9u);
+  EXPECT_EQ(duplicates, (std::vector<int32_t>{6, 9}));  // B's Smith and Jones
+  std::vector<int32_t> written;
+  ASSERT_TRUE(job.WriteOutput([&](int32_t n) { written.push_back(n); }, total).ok());
+  EXPECT_EQ(total, 5);
+  EXPECT_EQ(written, (std::vector<int32_t>{1, 2, 3, 4}));
+}
+
+TEST_F(MergeFilesTest, HeaderOnlySecondInputRenumbersTheFirst) {
+  WriteList("B.LST", {});
+  ASSERT_TRUE(MergeFiles(dos, block, "A.LST", "B.LST", "OUT.LST").ok());
+  const auto out = ReadList("OUT.LST");
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(data::TrimSpaces(data::FieldBytes(out[1].LastName)), "#1 PIZZA");
+  EXPECT_EQ(out[1].IdNumber, 1001);
+  EXPECT_EQ(out[3].IdNumber, 1003);
+}
+
+TEST_F(MergeFilesTest, IdenticalInputsGiveEachAddressOnce) {
+  WriteBytes("C.LST", a_);
+  ASSERT_TRUE(MergeFiles(dos, block, "A.LST", "C.LST", "OUT.LST").ok());
+  EXPECT_EQ(ReadList("OUT.LST").size(), 4u);  // header + 3 live records
+}
+
+TEST_F(MergeFilesTest, OutputNamingAnInputIsRefusedAndTouchesNothing) {
+  EXPECT_EQ(MergeFiles(dos, block, "A.LST", "B.LST", "a.lst").failure, MergeFailure::kSameFile);
+  ExpectInputsIntact();
+  ExpectNoTempFiles();
+}
+
+TEST_F(MergeFilesTest, MissingSecondInputStops) {
+  const MergeStep step = MergeFiles(dos, block, "A.LST", "NONE.LST", "OUT.LST");
+  EXPECT_EQ(step.failure, MergeFailure::kOpen);
+  EXPECT_FALSE(Exists("OUT.LST"));
+  ExpectNoTempFiles();
+}
+
+// Every failure of every file call, one at a time: the merge either ends
+// with the exact output or says it failed and leaves no output; the inputs
+// and the directory are never left otherwise.
+struct FaultCase {
+  host::FaultOp op;
+  host::FaultKind kind;
+};
+
+class MergeFaultTest : public MergeFilesTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(MergeFaultTest, AFailureAnywhereNeverDamagesTheInputs) {
+  int failures = 0;
+  for (int nth = 1; nth <= 80; ++nth) {
+    SCOPED_TRACE("call " + std::to_string(nth));
+    dos.DeleteFile("OUT.LST");
+    dos.InjectFault(host::Fault{GetParam().op, nth, GetParam().kind, false});
+    const MergeStep step = MergeFiles(dos, block, "A.LST", "B.LST", "OUT.LST");
+    dos.ClearFaults();
+    ExpectInputsIntact();
+    ExpectNoTempFiles();
+    if (step.ok()) {
+      EXPECT_EQ(ReadBytes("OUT.LST"), Expected());
+    } else {
+      ++failures;
+      EXPECT_FALSE(Exists("OUT.LST"));
+    }
+  }
+  EXPECT_GT(failures, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, MergeFaultTest,
+                         ::testing::Values(FaultCase{host::FaultOp::kWrite, host::FaultKind::kDiskFull},
+                                           FaultCase{host::FaultOp::kWrite, host::FaultKind::kIoError},
+                                           FaultCase{host::FaultOp::kRead, host::FaultKind::kIoError},
+                                           FaultCase{host::FaultOp::kOpen, host::FaultKind::kIoError},
+                                           FaultCase{host::FaultOp::kCreate, host::FaultKind::kIoError}));
+
+}  // namespace
+}  // namespace zant::toolbox

@@ -1,0 +1,87 @@
+// The merge as the user runs it from the toolbox menu.
+#include <gtest/gtest.h>
+
+#include "toolbox/merge/tests/toolbox_lists.h"
+#include "toolbox/ui/toolbox_jobs.h"
+
+namespace zant::toolbox {
+namespace {
+
+using testing::Person;
+
+class MergeScreenTest : public testing::ToolboxListTest {
+ protected:
+  void SetUp() override {
+    ToolboxListTest::SetUp();
+    WriteList("A.LST", {Person("JONES", "MARY", "1 OAK ST", 1001), Person("SMITH", "JOHN", "5 ELM", 1002)});
+    WriteList("B.LST", {Person("smith", "john", "5 elm", 7), Person("BROWN", "BOB", "3 ASH", 8)});
+  }
+  bool HasTone(int hertz) const {
+    for (const auto& tone : t.pc.tones) {
+      if (tone.hertz == hertz) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(MergeScreenTest, WholeRunShowsTotalsAndWritesTheOutput) {
+  t.keys.Script("c" "a{Enter}" "b{Enter}" "out{Enter}" "x" "x" "x");
+  MergeLists(state);
+  EXPECT_NE(t.Row(20).find(" DONE: OUT.LST - Total Records: 4 "), std::string::npos) << t.Dump();
+  EXPECT_TRUE(HasTone(810));  // the chime
+  EXPECT_TRUE(HasTone(100));  // the duplicate's beep
+  const auto out = ReadList("OUT.LST");
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[1].IdNumber, 1001);
+  EXPECT_EQ(data::TrimSpaces(data::FieldBytes(out[1].LastName)), "BROWN");
+  EXPECT_EQ(data::TrimSpaces(data::FieldBytes(out[3].LastName)), "SMITH");  // A's copy kept
+  EXPECT_FALSE(Exists("TEMP.RAN"));
+  EXPECT_FALSE(Exists("TEMP.NDX"));
+}
+
+TEST_F(MergeScreenTest, F10AtTheRoughTotalStopsBeforeAnyOutput) {
+  t.keys.Script("c" "a{Enter}" "b{Enter}" "out{Enter}" "x" "{F10}");
+  MergeLists(state);
+  EXPECT_EQ(state.KeyCode(), kit::kKeyF10);
+  EXPECT_FALSE(Exists("OUT.LST"));
+  EXPECT_FALSE(Exists("TEMP.RAN"));
+}
+
+TEST_F(MergeScreenTest, RefusedNamesAreAskedAgain) {
+  // A missing first input, the first input again as second, then the first
+  // input as output and an empty output: each is asked again.
+  t.keys.Script("c" "zz{Enter}" "y" "a{Enter}" "a{Enter}" "y" "b{Enter}" "a{Enter}" "{Enter}" "out{Enter}" "x" "{F1}");
+  MergeLists(state);
+  EXPECT_EQ(state.KeyCode(), kit::kKeyF1);
+  EXPECT_EQ(t.keys.remaining(), 0u);
+  EXPECT_FALSE(Exists("OUT.LST"));
+}
+
+TEST_F(MergeScreenTest, ExistingOutputAnsweredNoEndsTheJob) {
+  WriteList("OUT.LST", {});
+  const auto before = ReadBytes("OUT.LST");
+  t.keys.Script("c" "a{Enter}" "b{Enter}" "out{Enter}" "n");
+  MergeLists(state);
+  EXPECT_EQ(ReadBytes("OUT.LST"), before);
+}
+
+TEST_F(MergeScreenTest, QuitAtTheExplanationTouchesNothing) {
+  t.keys.Script("q");
+  MergeLists(state);
+  EXPECT_FALSE(Exists("TEMP.RAN"));
+  EXPECT_EQ(t.keys.remaining(), 0u);
+}
+
+TEST_F(MergeScreenTest, AFailedWriteSaysSoAndLeavesNoOutput) {
+  t.keys.Script("c" "a{Enter}" "b{Enter}" "out{Enter}" "x" "x" "y");
+  dos.InjectFault(host::Fault{host::FaultOp::kCreate, 2, host::FaultKind::kIoError, false});  // a file of the job
+  MergeLists(state);
+  EXPECT_TRUE(HasTone(100));
+  EXPECT_FALSE(HasTone(810));  // no "DONE" chime
+  EXPECT_FALSE(Exists("OUT.LST"));
+  EXPECT_FALSE(Exists("TEMP.RAN"));
+  EXPECT_EQ(t.keys.remaining(), 0u);
+}
+
+}  // namespace
+}  // namespace zant::toolbox
