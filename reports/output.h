@@ -95,15 +95,19 @@ class ReportOutput {
     Write(text);
     EndLine();
   }
+  // Sends what is held back; CheckRun and the end of a run do it.
+  void Flush();
 
  private:
   friend class PrintSession;
-  void Emit(std::string_view bytes);
 
   Destination destination_ = Destination::kNone;
   host::Dos* dos_ = nullptr;
   host::Handle handle_ = -1;
   host::PrinterChannel* printer_ = nullptr;
+  std::string file_name_;
+  std::string pending_;
+  std::string problem_;
   int column_ = 1;
   bool ok_ = true;
 };
@@ -162,6 +166,7 @@ class PrintSession {
   std::string printer_problem_;
   std::string file_problem_;
   Destination failed_ = Destination::kNone;
+  std::function<void()> previous_close_;
 };
 
 // --- destination dialogue ---

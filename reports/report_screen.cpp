@@ -27,6 +27,14 @@ void ReportScreen(kit::Console& con) {
   con.console_attr = kit::MakeAttr(14, 0);
 }
 
+void FunctionKeyBar(kit::Console& con) {
+  kit::VideoWrite(con, std::string(host::kCols, '_'), 24, 1, kit::kAttrGreyOnBlue);
+  // The two bars are the single vertical line (CP437 179).
+  const std::string bar = " F1 = Previous Menu \xB3" + std::string(38, ' ') + "\xB3 F10 = Quit Program ";
+  kit::VideoWrite(con, bar, 25, 1, kit::kAttrGrey);
+  con.Reply.clear();
+}
+
 void CenteredBox(kit::Console& con, int top, int bottom, int width, uint8_t frame_attr) {
   kit::DrawBox(con, top, CenteredBoxLeft(width), bottom, CenteredBoxRight(width), frame_attr, kit::kAttrWhite);
 }

@@ -1,0 +1,155 @@
+#include "reports/print_menu.h"
+
+#include "data/address_file.h"
+#include "reports/directory.h"
+#include "reports/report_screen.h"
+
+namespace zant::reports {
+namespace {
+
+bool IsFunctionExit(int key_code) { return key_code == kit::kKeyF1 || key_code == kit::kKeyF10; }
+
+void Centred(kit::Console& con, std::string_view text, int row, uint8_t attr, int cursor_after = 0) {
+  int col = 0;
+  kit::PrintAt(con, text, row, col, attr, cursor_after);
+}
+
+// A report whose screens are not part of this build yet says so plainly.
+void NotAvailableYet(kit::Console& con, std::string_view what) {
+  kit::WarningTone(con);
+  std::string text = std::string(what) + " IS NOT AVAILABLE YET:";
+  int col = 0;
+  kit::AlertBox(con, text, 12, col);
+  con.KeyCode = 0;
+}
+
+void ShowPrintMenu(shell::App& app) {
+  kit::Console& con = app.con;
+  if (con.show_screen) con.show_screen(kPrintMenuScreen);
+  kit::VideoWrite(con, TodayText(con), 2, 2, kit::kAttrBlackOnGrey);
+  Centred(con, std::string(35, ' '), 5, kit::kAttrBlackOnGrey);
+  Centred(con, app.FileName + " =" + NumberText(data::RecordCount(app.list) - 1) + " Records", 5,
+          kit::kAttrBlackOnGrey);
+  kit::ClockSwitch(con, false);
+  kit::ClockSettings clock;
+  clock.hours24 = false;
+  clock.seconds = false;
+  clock.interval = 9;
+  clock.row = 2;
+  clock.col = 73;
+  clock.attr = kit::kAttrBlackOnGrey;
+  kit::ClockSetup(con, clock);
+  kit::ClockSwitch(con, true);
+}
+
+// The directory's form question: '1', '2', other (complete data), or 0 for
+// F1/F10.
+char AskDirectoryForm(kit::Console& con) {
+  CenteredBox(con, 8, 18, 56, kit::kAttrWhiteOnGreen);
+  Centred(con, "\"PRINT ADDRESS DIRECTORY\"", 10, kit::kAttrWhite);
+  Centred(con, " 1 - SHORT LIST ---- One Line Per Entry   ", 12, kit::kAttrYellow);
+  Centred(con, " 2 - COMPLETE DATA - Four Lines Per Entry ", 14, kit::kAttrYellow);
+  Centred(con, "Enter 'NUMBER' Of Your Choice: ", 16, kit::kAttrWhite, 1);
+  kit::ShowCursor(con, true);
+  kit::GetChoice(con, "12");
+  if (IsFunctionExit(con.KeyCode)) return 0;
+  return con.Reply.empty() ? '2' : con.Reply[0];
+}
+
+}  // namespace
+
+void PrintMenu(shell::App& app) { PrintMenu(app, host::PrinterSettingFromEnvironment()); }
+
+void PrintMenu(shell::App& app, const std::string& printer_setting) {
+  kit::Console& con = app.con;
+  PrintSession session(app, printer_setting);
+  for (;;) {
+    session.CloseAll();
+    ShowPrintMenu(app);
+    con.KeyCode = 0;
+    kit::SetCursor(con, 21, 59);
+    kit::ShowCursor(con, true);
+    kit::GetChoice(con, "ACELT");
+    if (con.Reply == "E" || IsFunctionExit(con.KeyCode)) {
+      kit::ClockSwitch(con, false);
+      session.CloseAll();
+      return;
+    }
+    if (con.Reply.empty()) continue;  // Esc or a cursor key: nothing chosen
+    const char letter = con.Reply[0];
+    kit::ChimeTone(con);
+    std::string ready(kPrinterReady);
+    int col = 14;
+    kit::AlertBox(con, ready, 21, col);
+    if (IsFunctionExit(con.KeyCode)) {
+      kit::ClockSwitch(con, false);
+      session.CloseAll();
+      return;
+    }
+    // A printer that cannot take these is reported only when a report
+    // chooses it, so that print files can still be made without one.
+    session.SendToPrinter(std::string(1, kDC2) + std::string(kTenCpi));
+    kit::ClockSwitch(con, false);
+    switch (letter) {
+      case 'A': {
+        const char form = AskDirectoryForm(con);
+        if (form == 0) {
+          session.CloseAll();
+          return;
+        }
+        PrintDirectory(session, form);
+        break;
+      }
+      case 'C':
+        NotAvailableYet(con, "CARDS");
+        break;
+      case 'L':
+        NotAvailableYet(con, "LABELS");
+        break;
+      case 'T':
+        NotAvailableYet(con, "TELEPHONE LIST");
+        break;
+      default:
+        break;
+    }
+    if (app.Ending) return;
+    // F1 and F10 inside a report end only that report.
+    con.KeyCode = 0;
+  }
+}
+
+void PrintDirectory(PrintSession& session, char form) {
+  shell::App& app = session.app;
+  if (ChooseReportOutput(session, kDirectoryReport) != OutputChoice::kOpened) return;
+  ReportOutput& out = session.out;
+  ShowRunMessage(session, out.destination() == Destination::kPrinter ? kDirectoryReport.printer_message
+                                                                      : kDirectoryReport.file_message);
+  const bool short_list = form == '1';
+  const int32_t record_count = data::RecordCount(app.list);
+  const std::string today = TodayText(app.con);
+  const std::string form_feed(1, kFF);
+  int page = 1;
+  WriteDirectoryHeader(out, app.BaseName, today, page);
+  int lines = 4;
+  NameWalk walk(app, FirstNameStartKey());
+  for (;;) {
+    if (!session.CheckRun()) return;
+    if (lines >= 63) {
+      out.Line(form_feed);
+      WriteDirectoryHeader(out, app.BaseName, today, ++page);
+      lines = 4;
+    }
+    bool found = false;
+    while ((found = walk.Next()) && walk.Skippable()) {
+    }
+    if (!found) break;
+    ShowWalkedRecord(app);
+    WriteDirectoryEntry(out, app.list.Record, short_list);
+    lines += short_list ? 1 : 4;
+    if (walk.count() == record_count) break;
+  }
+  out.Line(form_feed);
+  session.FinishRun();
+}
+
+}  // namespace zant::reports
