@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "toolbox/blockio/drive_check.h"
+#include "toolbox/blockio/file_io.h"
+#include "toolbox/blockio/record_rules.h"
+#include "toolbox/blockio/temp_index.h"
+#include "toolbox/test_support/toolbox_fixture.h"
+
+namespace zant::toolbox {
+namespace {
+
+using testing::Person;
+using testing::ToolboxTest;
+
+struct ScreenCase {
+  const char* what;
+  data::AddressRecord record;
+  bool maintenance;
+  bool merge;
+};
+
+data::AddressRecord With(data::AddressRecord r, auto change) {
+  change(r);
+  return r;
+}
+
+TEST(RecordRules, ValidityTestsAgreeWithTheirRules) {
+  const data::AddressRecord base = Person("Smith", "Ann", "1 Main St", 1001);
+  const std::vector<ScreenCase> cases = {
+      {"plain", base, true, true},
+      {"erased", data::MakeErasedRecord(1001), false, false},
+      {"empty name", Person("", "Ann", "x", 1), false, false},
+      {"leading space", Person(" Smith", "Ann", "x", 1), true, true},
+      {"control first", Person("\x01Smith", "Ann", "x", 1), false, false},
+      {"high first", Person("\x82lan", "Ann", "x", 1), false, false},
+      {"id too big", With(base, [](auto& r) { r.IdNumber = 1000000; }), false, false},
+      {"negative id", With(base, [](auto& r) { r.IdNumber = -5; }), true, true},
+      {"entry 0", With(base, [](auto& r) { r.EntryDate = 0; }), true, false},
+      {"entry 19500101", With(base, [](auto& r) { r.EntryDate = 19500101; }), true, true},
+      {"entry 19491231", With(base, [](auto& r) { r.EntryDate = 19491231; }), true, false},
+      {"entry 18991231", With(base, [](auto& r) { r.EntryDate = 18991231; }), false, false},
+      {"mail 2049", With(base, [](auto& r) { r.LastMailDate = 20491231; }), true, true},
+      {"entry 2025", With(base, [](auto& r) { r.EntryDate = 20250615; }), true, true},
+      {"mail 2050", With(base, [](auto& r) { r.LastMailDate = 20500101; }), false, false},
+      {"toolbox header", data::DecodeRecord(ToolboxHeader()), true, false},
+      {"main header", data::MakeHeaderRecord(1234, 19990101), false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MaintenanceScreen(c.record), c.maintenance) << c.what;
+    EXPECT_EQ(MergeScreen(c.record), c.merge) << c.what;
+  }
+}
+
+TEST(RecordRules, DuplicateKeyIgnoresCaseAndTrailingSpaces) {
+  const std::string a = DuplicateKey(Person("smith", "ann", "1 main st", 1), NamePart::kTrailingTrimmed);
+  const std::string b = DuplicateKey(Person("SMITH", "ANN", "1 MAIN ST", 2), NamePart::kTrailingTrimmed);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a, std::string("SMITHANN1 MAIN ST") + std::string(63, ' '));
+  // Leading blanks count for maintenance, not for merge.
+  const data::AddressRecord spaced = Person("  Smith", "Ann", "1 Main St", 3);
+  EXPECT_NE(DuplicateKey(spaced, NamePart::kTrailingTrimmed), a);
+  EXPECT_EQ(DuplicateKey(spaced, NamePart::kBothTrimmed), a);
+}
+
+TEST(RecordRules, ToolboxHeaderBytes) {
+  const data::RecordBytes h = ToolboxHeader();
+  const data::AddressRecord r = data::DecodeRecord(h);
+  EXPECT_EQ(std::string(r.LastName.begin(), r.LastName.end()), "HEADER|RECORD" + std::string(17, ' '));
+  EXPECT_EQ(r.EntryDate, 19500101);
+  EXPECT_EQ(r.LastMailDate, 19500101);
+  EXPECT_EQ(r.IdNumber, 0);
+  EXPECT_EQ(r.FirstName[0], '\0');  // untouched texts stay zero bytes
+  EXPECT_EQ(h[263], 0);
+}
+
+class BlockScanTest : public ToolboxTest {
+ protected:
+  std::vector<int32_t> Scan(const std::string& bytes, int32_t first, std::vector<std::string>* names = nullptr) {
+    Write("SCAN.LST", bytes);
+    host::Handle h = -1;
+    EXPECT_EQ(dos.OpenFile("SCAN.LST", 2, 0, h), 0);
+    RecordBlock block;
+    std::vector<int32_t> seen;
+    EXPECT_EQ(ScanBlocks(dos, h, first, block,
+                         [&](int32_t n, std::span<const uint8_t> r) {
+                           seen.push_back(n);
+                           if (names) names->push_back(LastName(data::DecodeRecord(r)));
+                           return true;
+                         }),
+              0);
+    EXPECT_EQ(block.slots(), 1);
+    dos.CloseFile(h);
+    return seen;
+  }
+};
+
+TEST_F(BlockScanTest, VisitsEveryRecordAcrossBlocks) {
+  std::string bytes = Bytes(data::MakeHeaderRecord(1, 19990101));
+  for (int i = 0; i < 250; ++i) bytes += Bytes(Person("N" + std::to_string(i), "", "", i + 1));
+  const std::vector<int32_t> seen = Scan(bytes, 1);
+  ASSERT_EQ(seen.size(), 251u);
+  EXPECT_EQ(seen.front(), 1);
+  EXPECT_EQ(seen.back(), 251);
+  std::vector<std::string> names;
+  EXPECT_EQ(Scan(bytes, 2, &names).front(), 2);
+  EXPECT_EQ(names.front(), "N0");
+  EXPECT_EQ(names.size(), 250u);
+}
+
+TEST_F(BlockScanTest, PartialLastRecordCountsOnlyPastHalf) {
+  const std::string three = Bytes(Person("A", "", "", 1)) + Bytes(Person("B", "", "", 2)) + Bytes(Person("C", "", "", 3));
+  EXPECT_EQ(Scan(three + std::string(133, 'x'), 1).size(), 4u);
+  EXPECT_EQ(Scan(three + std::string(131, 'x'), 1).size(), 3u);
+  EXPECT_EQ(Scan(three + std::string(132, 'x'), 1).size(), 4u);  // odd count: the half goes up
+}
+
+TEST_F(BlockScanTest, EmptyFileFromRecordTwoEnds) {
+  EXPECT_TRUE(Scan("", 2).empty());
+  EXPECT_TRUE(Scan(Bytes(data::MakeHeaderRecord(1, 19990101)), 2).empty());
+}
+
+TEST_F(BlockScanTest, ReadFaultIsReported) {
+  Write("SCAN.LST", Bytes(Person("A", "", "", 1)));
+  host::Handle h = -1;
+  ASSERT_EQ(dos.OpenFile("SCAN.LST", 2, 0, h), 0);
+  dos.InjectFault({host::FaultOp::kRead, 1, host::FaultKind::kIoError});
+  RecordBlock block;
+  EXPECT_NE(ScanBlocks(dos, h, 1, block, [](int32_t, std::span<const uint8_t>) { return true; }), 0);
+  dos.CloseFile(h);
+}
+
+TEST_F(ToolboxTest, AppendAndReadRecords) {
+  host::Handle h = -1;
+  ASSERT_EQ(dos.CreateFile("OUT.LST", 0, h), 0);
+  const data::RecordBytes header = ToolboxHeader();
+  const data::RecordBytes one = data::EncodeRecord(Person("One", "", "", 7));
+  EXPECT_EQ(AppendRecord(dos, h, header), 0);
+  EXPECT_EQ(AppendRecord(dos, h, one), 0);
+  data::RecordBytes slot{};
+  EXPECT_EQ(ReadRecordAt(dos, h, 2, slot), 0);
+  EXPECT_EQ(slot, one);
+  EXPECT_EQ(ReadRecordAt(dos, h, 3, slot), -1);
+  EXPECT_EQ(RecordCount(dos, h), 2);
+  dos.InjectFault({host::FaultOp::kWrite, 1, host::FaultKind::kDiskFull});
+  EXPECT_NE(AppendRecord(dos, h, one), 0);
+  dos.CloseFile(h);
+}
+
+TEST(FileNames, WithExtensionReplacesFromTheFirstDot) {
+  EXPECT_EQ(WithExtension("ADDRESS.LST", ".OLD"), "ADDRESS.OLD");
+  EXPECT_EQ(WithExtension("ADDRESS", ".TMP"), "ADDRESS.TMP");
+  EXPECT_EQ(WithExtension("A:NAME.X.LST", ".OLD"), "A:NAME.OLD");
+  EXPECT_EQ(WithExtension("DIR.D\\NAME.LST", ".OLD"), "DIR.D\\NAME.OLD");
+}
+
+TEST_F(ToolboxTest, TempIndexStartsEmptyWalksInOrderAndIsDeleted) {
+  Write("TEMP.NDX", "left over from an interrupted run");
+  {
+    TempIndex index(dos);
+    ASSERT_EQ(index.Open(), 0);
+    const std::vector<std::string> keys = {"SMITH", "#1 CLUB", "ADAMS", "(X)", "-DASH", ".DOT"};
+    for (size_t i = 0; i < keys.size(); ++i) {
+      std::string key = keys[i];
+      key.resize(80, ' ');
+      EXPECT_EQ(index.Insert(key, static_cast<uint32_t>(i + 1)), 0);
+    }
+    std::string again = "ADAMS";
+    again.resize(80, ' ');
+    EXPECT_EQ(index.Insert(again, 99), 2);
+    std::vector<uint32_t> order;
+    EXPECT_EQ(index.Walk([&](uint32_t n) {
+      order.push_back(n);
+      return 0;
+    }),
+              0);
+    EXPECT_EQ(order, (std::vector<uint32_t>{2, 4, 5, 6, 3, 1}));
+  }
+  EXPECT_FALSE(Exists("TEMP.NDX"));
+}
+
+TEST_F(ToolboxTest, DriveCheckAnswers) {
+  EXPECT_EQ(DriveCheck(dos, "A"), kDriveNoSuchDrive);
+  EXPECT_EQ(DriveCheck(dos, ""), kDriveNoSuchDrive);
+  EXPECT_EQ(DriveCheck(dos, "C"), kDriveNoSuchDrive);
+  const auto a = MapDrive('A');
+  EXPECT_EQ(DriveCheck(dos, "a"), kDriveReady);
+  EXPECT_TRUE(std::filesystem::is_empty(a));  // the probe is gone
+  EXPECT_EQ(DriveCheck(dos, "B"), kDriveNoSuchDrive);
+  std::filesystem::remove_all(a);
+  EXPECT_EQ(DriveCheck(dos, "A"), kDriveOpenDoor);
+  MapDrive('B');
+  dos.InjectFault({host::FaultOp::kCreate, 1, host::FaultKind::kIoError});
+  EXPECT_EQ(DriveCheck(dos, "B"), kDriveBadDisk);
+}
+
+TEST_F(ToolboxTest, CopyReplacingKeepsTheTargetOnEveryFailure) {
+  Write("NEW.BAK", std::string(264 * 3, 'n'));
+  const std::string original(264 * 2, 'o');
+  const std::vector<host::Fault> faults = {
+      {host::FaultOp::kWrite, 1, host::FaultKind::kDiskFull},
+      {host::FaultOp::kWrite, 1, host::FaultKind::kIoError},
+      {host::FaultOp::kRead, 1, host::FaultKind::kIoError},
+      {host::FaultOp::kCreate, 1, host::FaultKind::kIoError},
+      {host::FaultOp::kRename, 1, host::FaultKind::kIoError},
+      {host::FaultOp::kRename, 2, host::FaultKind::kIoError},
+  };
+  for (const host::Fault& fault : faults) {
+    Write("NEW.LST", original);
+    dos.ClearFaults();
+    dos.InjectFault(fault);
+    EXPECT_NE(CopyReplacing(dos, "NEW.BAK", "NEW.LST"), 0) << static_cast<int>(fault.op) << "/" << fault.nth;
+    dos.ClearFaults();
+    EXPECT_EQ(Read("NEW.LST"), original) << static_cast<int>(fault.op) << "/" << fault.nth;
+    EXPECT_FALSE(Exists("NEW.$$$"));
+  }
+  EXPECT_EQ(CopyReplacing(dos, "NEW.BAK", "NEW.LST"), 0);
+  EXPECT_EQ(Read("NEW.LST"), std::string(264 * 3, 'n'));
+  EXPECT_FALSE(Exists("NEW.$$K"));
+  EXPECT_EQ(CopyReplacing(dos, "NEW.BAK", "FRESH.LST"), 0);
+  EXPECT_EQ(Read("FRESH.LST"), std::string(264 * 3, 'n'));
+}
+
+}  // namespace
+}  // namespace zant::toolbox
