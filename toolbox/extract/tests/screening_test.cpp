@@ -35,7 +35,9 @@ const std::vector<ScreenCase>& Cases() {
       {"state fl", 6, "FL", "FL", [](auto& r) { data::SetText(r.State, "fl"); }, true},
       {"state ga", 6, "FL", "FL", [](auto& r) { data::SetText(r.State, "GA"); }, false},
       {"zip plus four", 7, "33400", "33499", [](auto& r) { data::SetText(r.ZipCode, "33462-1234"); }, true},
-      {"four-digit zip below", 7, "33400", "33499", [](auto& r) { data::SetText(r.ZipCode, "3346"); }, false},
+      {"zip below", 7, "33400", "33499", [](auto& r) { data::SetText(r.ZipCode, "3339"); }, false},
+      // Text, not number: "3346 " sorts after "33400" ('6' > '0').
+      {"four-digit zip as text", 7, "33400", "33499", [](auto& r) { data::SetText(r.ZipCode, "3346"); }, true},
       {"country", 8, "CANADA", "CANADA", [](auto& r) { data::SetText(r.Country, "Canada"); }, true},
       {"area code 1", 9, "813", "813", [](auto& r) { r.AreaCode1 = 813; }, true},
       {"area code 1 other", 9, "800", "812", [](auto& r) { r.AreaCode1 = 813; }, false},

@@ -46,10 +46,9 @@ TEST(ToolboxDate, RefusalBeepsShowsTheAlertAndSetsStatus) {
   host::Dos dos;
   ToolboxState state(t.con, dos);
   std::string text = "1/2/93";
-  std::string seen;
   t.keys.Type("y");
   EXPECT_EQ(ToolboxDateCheck(state, text, 9, 56), 1);
-  EXPECT_EQ(state.Status(), 0 + 1);
+  EXPECT_EQ(state.Status(), 1);
   EXPECT_EQ(t.Text(9, 56, 8), "12/93/93");
   ASSERT_FALSE(t.pc.tones.empty());
   EXPECT_EQ(t.pc.tones.front().hertz, 100);
