@@ -58,6 +58,7 @@ SaveOutcome SaveRecord(shell::App& app) {
   // A new record takes the erased slot with the smallest key, else the end
   // of the file. The slot's key goes only once the record is written.
   std::string erased_key;
+  int32_t erased_id = 0;
   if (new_record) {
     std::string key = std::string(data::kErasedName) + std::string(21, ' ');
     uint32_t data_word = 0;
@@ -66,6 +67,12 @@ SaveOutcome SaveRecord(shell::App& app) {
     if (status == 0) {
       erased_key = key;
       list.RecordNumber = static_cast<int32_t>(data_word);
+      // A rebuilt index also holds the slot's negated ID; it must go with
+      // the slot, or it would find the new address under the old number.
+      const data::AddressRecord typed_record = list.Record;
+      data::ReadRecord(list, list.RecordNumber);
+      if (list.Status == 0 && data::IsErasedRecord(list.Record)) erased_id = list.Record.IdNumber;
+      list.Record = typed_record;
     } else {
       list.RecordNumber = data::RecordCount(list) + 1;
     }
@@ -88,6 +95,14 @@ SaveOutcome SaveRecord(shell::App& app) {
     if (!erased_key.empty()) {
       index::DeleteKey(erased_key, indexes.names, data_word, status);
       if (status > 0) return Fatal(app, kTagReuseSlot, status);
+      const std::string erased_number = index::NumberKey(erased_id);
+      index::FindKey(erased_number, indexes.numbers, data_word, status);
+      if (status == 0 && static_cast<int32_t>(data_word) == list.RecordNumber) {
+        index::DeleteKey(erased_number, indexes.numbers, data_word, status);
+        if (status > 0) return Fatal(app, kTagReuseSlot, status);
+      } else if (status > index::kIndexNotFound) {
+        return Fatal(app, kTagReuseSlot, status);
+      }
     }
     index::BuildListKeys(list, indexes);
     data_word = static_cast<uint32_t>(list.RecordNumber);

@@ -1,0 +1,189 @@
+#include "tests/robustness/key_stream.h"
+
+#include <array>
+#include <span>
+#include <vector>
+#include <cctype>
+#include <filesystem>
+#include <random>
+#include <string_view>
+
+#include "data/address_file.h"
+#include "data/dates.h"
+#include "host/dos.h"
+#include "host/memory/test_console.h"
+#include "host/testing/scratch_dir.h"
+#include "screens/display_screens.h"
+#include "shell/loop/program.h"
+#include "tests/robustness/list_check.h"
+
+namespace zant::robustness {
+namespace {
+
+// Pieces of key scripts, weighted so that menus are entered often and left
+// rarely (F10 and "E" end most runs at once). Some pieces are what a user
+// types in one go, so that deep screens (a filled form, its question) are
+// reached, not only their first field.
+struct Weighted {
+  std::vector<std::string_view> pieces;
+  int weight;
+};
+const std::vector<Weighted>& Alphabet() {
+  static const std::vector<Weighted> alphabet = {
+      {{"A", "B", "C", "D", "F", "P", "T", "U"}, 28},  // menu letters
+      {{"E"}, 2},
+      {{"Y", "N"}, 12},
+      {{"G", "H", "K", "L", "M", "S", "W", "a", "e", "o", "y", "n", " ", "-", "/"}, 10},
+      {{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, 10},
+      {{"{Enter}"}, 16},
+      {{"{Esc}"}, 6},
+      {{"{F1}", "{F2}", "{F5}"}, 8},
+      {{"{Up}", "{Down}", "{Left}", "{Right}", "{PgUp}", "{PgDn}", "{Backspace}", "{Home}", "{End}", "{Del}"}, 10},
+      {{"{F10}"}, 1},
+      // A whole name, a whole form, a date.
+      {{"SMITH{Enter}", "Lee{Enter}Ann{Enter}", "{PgDn}{Enter}Y", "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}",
+        "03/15/25{Enter}",
+        "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}Y"},
+       6},
+  };
+  return alphabet;
+}
+
+int TotalWeight() {
+  int total = 0;
+  for (const Weighted& group : Alphabet()) total += group.weight;
+  return total;
+}
+
+// `pick` (0 .. TotalWeight()-1) chooses the group, `within` the piece.
+std::string_view PieceAt(int pick, uint32_t within) {
+  for (const Weighted& group : Alphabet()) {
+    if (pick < group.weight) return group.pieces[within % group.pieces.size()];
+    pick -= group.weight;
+  }
+  return "{Enter}";
+}
+
+void MakeList(host::Dos& dos, const std::string& name, int addresses) {
+  data::AddressList list(dos);
+  if (dos.CreateFile(name, 0, list.ListHandle) != 0) return;
+  list.Record = data::MakeHeaderRecord(addresses, data::kNoDateNumber);
+  data::WriteRecord(list, 1);
+  for (int i = 1; i <= addresses; ++i) {
+    list.Record = i % 3 == 0 ? data::MakeErasedRecord(i) : data::AddressRecord{};
+    if (i % 3 != 0) {
+      list.Record.IdNumber = i;
+      list.Record.EntryDate = 20250101;
+      data::SetText(list.Record.LastName, (i % 2 ? "SMITH" : "JONES") + std::to_string(i));
+      data::SetText(list.Record.FirstName, "ANN");
+    }
+    data::WriteRecord(list, i + 1);
+  }
+  dos.CloseFile(list.ListHandle);
+}
+
+shell::ClockApplied RefuseClock(const host::DateTime&) { return shell::ClockApplied::kRefused; }
+
+// Puts the current directory back however the run ends.
+class CurrentDirectory {
+ public:
+  explicit CurrentDirectory(const std::filesystem::path& to) : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(to);
+  }
+  ~CurrentDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(old_, ignored);
+  }
+  CurrentDirectory(const CurrentDirectory&) = delete;
+  CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+
+ private:
+  std::filesystem::path old_;
+};
+
+}  // namespace
+
+std::string RandomKeyScript(uint32_t seed, size_t count) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> pick(0, TotalWeight() - 1);
+  std::string script;
+  for (size_t i = 0; i < count; ++i) {
+    const int group = pick(random);
+    script += PieceAt(group, random());
+  }
+  return script;
+}
+
+std::string KeyScriptOfBytes(const uint8_t* data, size_t size) {
+  std::string script;
+  for (size_t i = 0; i + 1 < size; i += 2) script += PieceAt(data[i] % TotalWeight(), data[i + 1]);
+  return script;
+}
+
+KeyStreamResult RunKeyStream(const std::string& key_script, const std::string& screens_file, int addresses) {
+  KeyStreamResult result;
+  host::testing::ScratchDirectory scratch("zant-keys");
+  const CurrentDirectory inside(scratch.path());
+  {
+    host::Dos maker;
+    MakeList(maker, "ADDRESS.LST", addresses);
+  }
+
+  host::TestConsole t;
+  t.time.Set(host::DateTime{2025, 3, 14, 15, 9, 26, 0});
+  host::Dos dos;
+  shell::App app(t.con, dos);
+  app.ProgramDirectory = (scratch.path() / "bin").string();
+  screens::DisplayScreens screens;
+  const shell::ScreenLoader load = [&](shell::App& a) {
+    const std::vector<std::string> candidates = {screens_file};
+    if (screens::LoadScreens(a.con, candidates, screens) != screens::LoadStatus::kOk) return false;
+    screens::InstallShowScreen(a.con, screens, [&a]() {
+      return screens::StatusFacts{a.FileName, data::RecordCount(a.list)};
+    });
+    return true;
+  };
+
+  t.keys.Script("x{Enter}Y");
+  t.keys.Script(key_script);
+  try {
+    const shell::ProgramEnd end = shell::RunProgram(app, load, RefuseClock);
+    result.program_ended = true;
+    result.exit_status = end.exit_status;
+  } catch (const host::ScriptExhausted&) {
+    // As if the program were killed here: the open files just close.
+  }
+  int status = 0;
+  index::CloseListIndexes(app.indexes, status);
+  if (app.list.ListHandle != data::kNoHandle) dos.CloseFile(app.list.ListHandle);
+
+  if (!result.program_ended && app.Ending) result.problem = "the run ended but the loop went on";
+  std::error_code missing;
+  result.address_file_bytes =
+      static_cast<int64_t>(std::filesystem::file_size(scratch.path() / "ADDRESS.LST", missing));
+  {
+    const std::string bytes = host::testing::ReadFileBytes(scratch.path() / "ADDRESS.LST");
+    for (size_t at = 0; at + data::kRecordLength <= bytes.size(); at += data::kRecordLength) {
+      const auto* image = reinterpret_cast<const uint8_t*>(bytes.data() + at);
+      if (data::IsLiveRecord(data::DecodeRecord(std::span<const uint8_t>(image, data::kRecordLength)))) {
+        ++result.live_addresses;
+      }
+    }
+  }
+  // Names first: the checks may rebuild indexes beside the lists.
+  for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
+    if (!entry.is_regular_file()) continue;
+    std::string extension = entry.path().extension().string();
+    for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (extension == ".LST") result.lists.push_back(entry.path().filename().string());
+  }
+  for (const std::string& name : result.lists) {
+    if (!result.problem.empty()) break;
+    host::Dos checker;
+    const std::string problem = CheckListFiles(checker, name);
+    if (!problem.empty()) result.problem = name + ": " + problem;
+  }
+  return result;
+}
+
+}  // namespace zant::robustness

@@ -1,0 +1,37 @@
+// The whole main program on the memory PC, driven by a stream of keys in a
+// scratch directory holding a small list, and the checks of every list it
+// leaves behind.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+
+namespace zant::robustness {
+
+// A key script (host::ScriptedKeys::Script) of `count` pieces drawn from what
+// the program's screens answer to: menu letters, Y/N, Enter, Esc, F1, F2,
+// F5, F10, arrows, PgUp/PgDn, digits, text and a few whole entries.
+std::string RandomKeyScript(uint32_t seed, size_t count);
+// The same pieces, chosen by pairs of bytes.
+std::string KeyScriptOfBytes(const uint8_t* data, size_t size);
+
+struct KeyStreamResult {
+  bool program_ended = false;  // false: the keys ran out first
+  int exit_status = 0;
+  std::vector<std::string> lists;  // the ".LST" files checked
+  int64_t address_file_bytes = 0;  // "ADDRESS.LST" as the run left it
+  int live_addresses = 0;          // its records that are neither header nor erased
+  std::string problem;             // "" when every list is sound
+};
+
+// Runs the program from start-up with the title key and the choice of
+// "ADDRESS.LST" (a list of `addresses` records, every third erased), then
+// the given keys until they run out or the program ends, and checks every
+// list in the directory. `screens_file` is the built "ZANT.OVL".
+KeyStreamResult RunKeyStream(const std::string& key_script, const std::string& screens_file,
+                             int addresses = 6);
+
+}  // namespace zant::robustness

@@ -1,0 +1,59 @@
+// The whole program under seeded random key streams: whatever the keys do,
+// it must not crash, and every list it leaves must be sound.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "tests/robustness/key_stream.h"
+
+namespace zant::robustness {
+namespace {
+
+std::string Enters(int count) {
+  std::string keys;
+  for (int i = 0; i < count; ++i) keys += "{Enter}";
+  return keys;
+}
+
+void RunSeeds(uint32_t first, uint32_t seeds, size_t keys) {
+  int ended = 0;
+  for (uint32_t seed = first; seed < first + seeds; ++seed) {
+    const KeyStreamResult result = RunKeyStream(RandomKeyScript(seed, keys), ZANT_OVL_PATH);
+    ASSERT_EQ(result.problem, "") << "seed " << seed << " (" << keys << " keys)";
+    ASSERT_FALSE(result.lists.empty()) << "seed " << seed;
+    if (result.program_ended) ++ended;
+    std::printf("seed %u: %s, %d addresses, %zu lists\n", seed, result.program_ended ? "ended" : "ran out",
+                result.live_addresses, result.lists.size());
+  }
+  // How many runs the program ended itself (the rest ran out of keys).
+  ::testing::Test::RecordProperty("runs_ended_by_the_program", ended);
+}
+
+TEST(KeyStreamTest, TheScriptIsTheSameForTheSameSeed) {
+  EXPECT_EQ(RandomKeyScript(7, 200), RandomKeyScript(7, 200));
+  EXPECT_NE(RandomKeyScript(7, 200), RandomKeyScript(8, 200));
+}
+
+TEST(KeyStreamTest, AStreamWithoutKeysLeavesTheListSound) {
+  const KeyStreamResult result = RunKeyStream("", ZANT_OVL_PATH);
+  EXPECT_FALSE(result.program_ended);
+  EXPECT_EQ(result.problem, "");
+  EXPECT_EQ(result.lists, std::vector<std::string>{"ADDRESS.LST"});
+}
+
+TEST(KeyStreamTest, ANewAddressThenExitLeavesTrustedSoundIndexes) {
+  // Records menu, new address typed and confirmed, back, exit with backup.
+  const KeyStreamResult result =
+      RunKeyStream("AABROWN{Enter}" + Enters(14) + "Y{F1}{F1}{F10}Yx", ZANT_OVL_PATH);
+  EXPECT_EQ(result.problem, "");
+  EXPECT_TRUE(result.program_ended);
+  EXPECT_EQ(result.live_addresses, 5);
+  EXPECT_EQ(result.address_file_bytes, 7 * 264) << "the new address takes an erased slot";
+}
+
+TEST(KeyStreamTest, ShortRandomStreams) { RunSeeds(1, 40, 150); }
+
+TEST(KeyStreamTest, LongerRandomStreams) { RunSeeds(1000, 6, 1500); }
+
+}  // namespace
+}  // namespace zant::robustness
