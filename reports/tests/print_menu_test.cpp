@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "records/tests/records_fixture.h"
+#include "reports/record_selection.h"
 
 namespace zant::reports {
 namespace {
@@ -254,6 +255,51 @@ TEST_F(PrintMenuTest, FunctionKeysAtTheMenuQuestionsLeaveTheMenu) {
     EXPECT_TRUE(t.con.KeyCode == kit::kKeyF10 || t.con.KeyCode == kit::kKeyF1) << script;
   }
   EXPECT_FALSE(std::filesystem::exists("ADDRESS.PRN"));
+}
+
+struct DialogueCase {
+  std::string script;
+  bool chosen;
+  bool all;
+  char category;
+  std::string low, high;
+  int across;
+  bool error_shown;
+};
+
+TEST_F(PrintMenuTest, LabelSelectionDialogue) {
+  const std::vector<DialogueCase> cases = {
+      {"A2", true, true, 0, "", "", 2, false},
+      // Esc leaves no answer: the number across, then the first screen, again.
+      {"A{Esc}3", true, true, 0, "", "", 3, false},
+      {"{Esc}1A2", true, true, 0, "", "", 2, false},
+      {"B1Asmith{Enter}smith{Enter}", true, false, 'A', "SMITH", "SMITH", 1, false},
+      {"B3{Esc}Cny{Enter}ny{Enter}", true, false, 'C', "NY", "NY", 3, false},
+      // Texts are compared, so '9' is above '10'; both values are asked again.
+      {"B1E9{Enter}10{Enter}{Enter}1{Enter}10{Enter}", true, false, 'E', "1", "10", 1, true},
+      {"B1Db{Enter}a{Enter}{Enter}a{Enter}b{Enter}", true, false, 'D', "A", "B", 1, true},
+      {"{F10}", false, true, 0, "", "", 0, false},
+      {"A{F1}", false, true, 0, "", "", 0, false},
+      {"B2B{F10}", false, false, 'B', "", "", 2, false},
+  };
+  for (const auto& c : cases) {
+    screens_.clear();
+    t.keys.Script(c.script);
+    PrintSession session(app, printer_);
+    LabelSelection selection;
+    EXPECT_EQ(ChooseLabelSelection(session, selection), c.chosen) << c.script;
+    EXPECT_EQ(t.keys.remaining(), 0u) << c.script;
+    if (c.chosen) {
+      EXPECT_EQ(selection.AllRecords, c.all) << c.script;
+      EXPECT_EQ(selection.Across, c.across) << c.script;
+      if (!c.all) {
+        EXPECT_EQ(selection.Category, c.category) << c.script;
+        EXPECT_EQ(selection.LowValue, c.low) << c.script;
+        EXPECT_EQ(selection.HighValue, c.high) << c.script;
+      }
+    }
+    EXPECT_EQ(Shown(std::string(kLowHigherError)), c.error_shown) << c.script;
+  }
 }
 
 }  // namespace
