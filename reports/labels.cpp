@@ -1,0 +1,144 @@
+#include "reports/labels.h"
+
+#include <limits>
+#include <vector>
+
+#include "data/address_file.h"
+#include "data/dates.h"
+#include "reports/label_layout.h"
+#include "reports/layout_line.h"
+#include "reports/record_selection.h"
+
+namespace zant::reports {
+namespace {
+
+bool LeavesReport(int key_code) { return key_code == kit::kKeyF1 || key_code == kit::kKeyF10; }
+
+// A label waiting in its row, with the record it counts in (0: none).
+struct WaitingLabel {
+  LabelLines lines;
+  int32_t record_number = 0;
+};
+
+// The row of labels being filled. A label is counted in its record only
+// once its row has gone to the output, so a row lost to F1, F10 or a failed
+// printer counts nothing.
+class LabelRun {
+ public:
+  LabelRun(PrintSession& session, int across) : session_(session), across_(across) {}
+
+  // False when the output failed while the row was written.
+  bool Add(LabelLines lines, int32_t record_number) {
+    row_.push_back({std::move(lines), record_number});
+    if (static_cast<int>(row_.size()) < across_) return true;
+    return WriteRow();
+  }
+
+  // The end of the walk: blank labels complete the row in progress, or make
+  // a whole blank row when none is waiting. One across writes nothing more.
+  bool Finish() {
+    if (across_ == 1) return true;
+    do row_.push_back({});
+    while (static_cast<int>(row_.size()) < across_);
+    return WriteRow();
+  }
+
+ private:
+  bool WriteRow() {
+    std::vector<LabelLines> labels;
+    for (const WaitingLabel& label : row_) labels.push_back(label.lines);
+    WriteLines(session_.out, across_ == 1 ? SingleLabelBytes(labels.front()) : LabelRowBytes(labels));
+    session_.out.Flush();
+    const bool written = session_.out.ok();
+    if (written)
+      for (const WaitingLabel& label : row_)
+        if (label.record_number > 0) CountLabel(session_.app, label.record_number);
+    row_.clear();
+    return written;
+  }
+
+  PrintSession& session_;
+  int across_;
+  std::vector<WaitingLabel> row_;
+};
+
+// Test labels until the user has the stock lined up. False: the report
+// ends (F1, F10, or the printer failed and said so).
+bool OfferTestLabels(PrintSession& session, int across) {
+  kit::Console& con = session.app.con;
+  for (;;) {
+    kit::PromptLine(con, kTestLabelsQuestion);
+    kit::GetChoice(con, "YN");
+    if (LeavesReport(con.KeyCode)) {
+      session.CloseAll();
+      return false;
+    }
+    if (con.Reply != "Y") return true;
+    kit::PromptLine(con, kPrintingTestLabels);
+    if (!session.SendToPrinter(TestLabelBytes(across))) {
+      session.ReportOutputProblem();
+      return false;
+    }
+  }
+}
+
+}  // namespace
+
+int CountLabel(shell::App& app, int32_t record_number) {
+  data::AddressList& list = app.list;
+  data::ReadRecord(list, record_number);
+  // A record that cannot be read is not written over with an empty one.
+  if (list.Status != 0) return list.Status;
+  std::string today = data::TodayText(*app.con.pc.time);
+  list.Record.LastMailDate = data::DateKey(today);
+  // The count stops at the top of its 16 bits rather than turning negative.
+  if (list.Record.LabelCount < std::numeric_limits<int16_t>::max()) ++list.Record.LabelCount;
+  return data::WriteRecord(list, record_number);
+}
+
+void PrintLabels(PrintSession& session) {
+  shell::App& app = session.app;
+  LabelSelection selection;
+  if (!ChooseLabelSelection(session, selection)) return;
+  if (selection.Across < 1 || selection.Across > 3) return;
+  if (ChooseReportOutput(session, kLabelsReport) != OutputChoice::kOpened) return;
+  const bool to_printer = session.out.destination() == Destination::kPrinter;
+  if (to_printer && !OfferTestLabels(session, selection.Across)) return;
+  ShowRunMessage(session, to_printer ? kLabelsReport.printer_message : kLabelsReport.file_message);
+
+  LabelRun run(session, selection.Across);
+  bool output_failed = false;
+  const WalkEnd end = WalkNameOrder(session, LabelStartKey(selection), [&] {
+    switch (AcceptForLabel(selection, app.list.Record)) {
+      case LabelVerdict::kSkip:
+        return WalkStep::kGoOn;
+      case LabelVerdict::kStop:
+        return WalkStep::kStop;
+      case LabelVerdict::kAccept:
+        break;
+    }
+    ShowWalkedRecord(app);
+    const int32_t counted = app.list.Record.IdNumber > 0 ? app.list.RecordNumber : 0;
+    // A failed write ends the walk at the next check of the output.
+    output_failed |= !run.Add(LabelLinesOf(app.list.Record), counted);
+    return WalkStep::kGoOn;
+  });
+  if (end == WalkEnd::kAbandoned) return;
+  if (output_failed || !run.Finish()) {
+    session.ReportOutputProblem();
+    return;
+  }
+  session.FinishRun();
+}
+
+bool PrintOneLabel(PrintSession& session) {
+  shell::App& app = session.app;
+  if (!session.SendToPrinter(OneLabelBytes(OneLabelLinesOf(app.list.Record)))) {
+    session.ReportOutputProblem();
+    return false;
+  }
+  CountLabel(app, app.list.RecordNumber);
+  return true;
+}
+
+}  // namespace zant::reports
