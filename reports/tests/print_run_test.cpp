@@ -1,0 +1,201 @@
+// Labels, cards and the telephone list run on the memory PC over a real
+// list, printing to files in a scratch directory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "records/tests/records_fixture.h"
+#include "reports/cards.h"
+#include "reports/label_layout.h"
+#include "reports/labels.h"
+#include "reports/layout_line.h"
+#include "reports/phone_list.h"
+
+namespace zant::reports {
+namespace {
+
+// F1 or F10 pressed once printing has begun: the first poll of the keyboard
+// after the run's message is on the screen finds it waiting.
+class KeyDuringRun : public host::KeySource {
+ public:
+  KeyDuringRun(host::TestConsole& t, std::string_view message, host::Key key) : t_(t), message_(message), key_(key) {}
+  std::optional<host::Key> ReadKey(int timeout_ms) override {
+    if (timeout_ms == 0 && !pressed_ && t_.Dump().find(message_) != std::string::npos) {
+      pressed_ = true;
+      return key_;
+    }
+    return t_.keys.ReadKey(timeout_ms);
+  }
+
+ private:
+  host::TestConsole& t_;
+  std::string message_;
+  host::Key key_;
+  bool pressed_ = false;
+};
+
+class PrintRunTest : public records::testing::RecordsTest {
+ protected:
+  void SetUp() override {
+    RecordsTest::SetUp();
+    previous_dir = std::filesystem::current_path();
+    std::filesystem::current_path(dir.File(""));
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_dir);
+    RecordsTest::TearDown();
+  }
+
+  // Adds a person with a street and city so labels have lines to show.
+  int32_t Add(const std::string& last, const std::string& first = "") {
+    const int32_t n = AddPerson(last, first, "Rome");
+    data::ReadRecord(app.list, n);
+    data::SetText(app.list.Record.Street, "1 Via Roma");
+    data::SetText(app.list.Record.Country, "Italy");
+    data::WriteRecord(app.list, n);
+    return n;
+  }
+
+  std::string FileText(const std::string& name) {
+    std::ifstream in(dir.File(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  void Run(const std::string& script, void (*report)(PrintSession&), std::string printer = "") {
+    if (printer.empty()) printer = dir.File("printer.out");
+    t.keys.Script(script);
+    PrintSession session(app, printer);
+    report(session);
+  }
+
+  std::filesystem::path previous_dir;
+};
+
+TEST_F(PrintRunTest, TwoAcrossFillsTheLastRowAndCountsEveryLabel) {
+  const int32_t adams = Add("Adams", "Al");
+  const int32_t brown = Add("Brown");
+  const int32_t clark = Add("Clark", "Cy");
+  Run("A2F", PrintLabels);
+  const LabelLines a{"Al Adams", "1 Via Roma", "Rome ", "Italy", ""};
+  const LabelLines b{"Brown", "1 Via Roma", "Rome ", "Italy", ""};
+  const LabelLines c{"Cy Clark", "1 Via Roma", "Rome ", "Italy", ""};
+  const std::vector<LabelLines> first{a, b};
+  const std::vector<LabelLines> second{c, LabelLines{}};
+  EXPECT_EQ(FileText("LABEL.PRN"), LabelRowBytes(first) + LabelRowBytes(second));
+  for (int32_t n : {adams, brown, clark}) {
+    EXPECT_EQ(Stored(n).LabelCount, 1) << n;
+    EXPECT_EQ(Stored(n).LastMailDate, 20260314) << n;
+  }
+  EXPECT_EQ(t.keys.remaining(), 0u);
+}
+
+TEST_F(PrintRunTest, OneAcrossWritesNoFillerAndRangeLeavesOthersUnchanged) {
+  const int32_t adams = Add("Adams");
+  const int32_t smith = Add("Smith", "Jo");
+  const int32_t young = Add("Young");
+  // By category: last names from SMITH to SMITH.
+  Run("B1Asmith{Enter}smith{Enter}F", PrintLabels);
+  EXPECT_EQ(t.keys.remaining(), 0u) << t.Dump();
+  EXPECT_EQ(FileText("LABEL.PRN"), SingleLabelBytes({"Jo Smith", "1 Via Roma", "Rome ", "Italy", ""}));
+  EXPECT_EQ(Stored(smith).LabelCount, 1);
+  EXPECT_EQ(Stored(adams).LabelCount, 0);
+  EXPECT_EQ(Stored(young).LabelCount, 0);
+  EXPECT_EQ(Stored(young).LastMailDate, data::kNoDateNumber);
+}
+
+TEST_F(PrintRunTest, ThreeAcrossWithNoRecordInRangeWritesOneBlankRow) {
+  Add("Adams");
+  Run("B3Aq{Enter}q{Enter}F", PrintLabels);
+  const std::vector<LabelLines> blank(3);
+  EXPECT_EQ(FileText("LABEL.PRN"), LabelRowBytes(blank));
+}
+
+TEST_F(PrintRunTest, NothingIsCountedWhenThePrinterCannotBeOpened) {
+  const int32_t adams = Add("Adams");
+  t.keys.Script("A1P{Enter}{Enter}");
+  {
+    PrintSession session(app, dir.File("no/such/dir/printer"));
+    try {
+      PrintLabels(session);
+    } catch (const std::exception&) {
+      // the script ran out at a message box: fine, the run is over
+    }
+  }
+  EXPECT_EQ(Stored(adams).LabelCount, 0);
+  EXPECT_EQ(Stored(adams).LastMailDate, data::kNoDateNumber);
+}
+
+TEST_F(PrintRunTest, F10WhilePrintingEndsTheRunAndLosesNoWrittenLabelsCount) {
+  const int32_t adams = Add("Adams");
+  const int32_t brown = Add("Brown");
+  KeyDuringRun f10(t, "LABELS Sent To", host::Key{0, 68});
+  t.pc.keys = &f10;
+  Run("A1F", PrintLabels);
+  EXPECT_EQ(t.con.KeyCode, kit::kKeyF10);
+  EXPECT_EQ(FileText("LABEL.PRN"), SingleLabelBytes({"Adams", "1 Via Roma", "Rome ", "Italy", ""}));
+  EXPECT_EQ(Stored(adams).LabelCount, 1);
+  EXPECT_EQ(Stored(brown).LabelCount, 0);
+}
+
+TEST_F(PrintRunTest, TestLabelsGoToThePrinterBeforeTheLabels) {
+  Add("Adams");
+  Run("A3PYN", PrintLabels);
+  const std::string printed = FileText("printer.out");
+  EXPECT_EQ(printed.substr(0, TestLabelBytes(3).size()), TestLabelBytes(3));
+  EXPECT_NE(printed.find("Adams"), std::string::npos);
+}
+
+TEST_F(PrintRunTest, PhoneListBreaksThePageAfterSixtyEntries) {
+  for (int i = 0; i < 61; ++i) AddPerson("Name" + std::string(1, static_cast<char>('A' + i / 26)) +
+                                         std::string(1, static_cast<char>('A' + i % 26)));
+  Run("F", PrintPhoneList);
+  const std::vector<std::string> lines = SplitLines(FileText("PHONE.PRN"));
+  // One empty line, header (3), 60 entries, three empty lines, header, one
+  // entry, FF.
+  ASSERT_EQ(lines.size(), 1u + 3 + 60 + 3 + 3 + 1 + 1);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_NE(lines[1].find("PAGE #: 1"), std::string::npos);
+  EXPECT_EQ(lines[4].substr(0, 6), "NameAA");
+  EXPECT_EQ(lines[63].substr(0, 6), "NameCH");
+  for (size_t i = 64; i < 67; ++i) EXPECT_EQ(lines[i], "") << i;
+  EXPECT_NE(lines[67].find("PAGE #: 2"), std::string::npos);
+  EXPECT_EQ(lines[70].substr(0, 6), "NameCI");
+  EXPECT_EQ(lines[71], "\x0c");
+}
+
+TEST_F(PrintRunTest, PhoneListF1AtTheFirstPollLeavesOnlyTheHeader) {
+  AddPerson("Adams");
+  AddPerson("Brown");
+  KeyDuringRun f1(t, "Sending PHONE", host::Key{0, 59});
+  t.pc.keys = &f1;
+  Run("F", PrintPhoneList);
+  EXPECT_EQ(t.con.KeyCode, kit::kKeyF1);
+  const std::vector<std::string> lines = SplitLines(FileText("PHONE.PRN"));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NE(lines[1].find("TELEPHONE LIST"), std::string::npos);
+}
+
+TEST_F(PrintRunTest, RolodexAndIndexRunsWriteThirteenAndEighteenLinesACard) {
+  for (const char* name : {"Adams", "Brown", "Clark"}) Add(name);
+  Run("RF", PrintCards);
+  EXPECT_EQ(SplitLines(FileText("CARDS.PRN")).size(), 39u);
+  EXPECT_EQ(app.CardKind, "ROLODEX");
+  Run("IFY", PrintCards);  // Y: overwrite the old CARDS.PRN
+  EXPECT_EQ(SplitLines(FileText("CARDS.PRN")).size(), 54u);
+  EXPECT_EQ(Stored(2).LabelCount, 0);
+}
+
+TEST_F(PrintRunTest, CardsEscKeepsTheKindAndTestCardsComeFirstOnThePrinter) {
+  Add("Adams");
+  app.CardKind = "INDEX";
+  Run("{Esc}P{Esc}N", PrintCards);
+  EXPECT_EQ(app.CardKind, "INDEX");
+  const std::string printed = FileText("printer.out");
+  EXPECT_EQ(printed.substr(0, TestCardBytes("INDEX").size()), TestCardBytes("INDEX"));
+  EXPECT_EQ(SplitLines(printed.substr(TestCardBytes("INDEX").size())).size(), 18u);
+}
+
+}  // namespace
+}  // namespace zant::reports
