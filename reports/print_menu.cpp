@@ -1,7 +1,10 @@
 #include "reports/print_menu.h"
 
 #include "data/address_file.h"
+#include "reports/cards.h"
 #include "reports/directory.h"
+#include "reports/labels.h"
+#include "reports/phone_list.h"
 #include "reports/report_screen.h"
 
 namespace zant::reports {
@@ -12,15 +15,6 @@ bool IsFunctionExit(int key_code) { return key_code == kit::kKeyF1 || key_code =
 void Centred(kit::Console& con, std::string_view text, int row, uint8_t attr, int cursor_after = 0) {
   int col = 0;
   kit::PrintAt(con, text, row, col, attr, cursor_after);
-}
-
-// A report whose screens are not part of this build yet says so plainly.
-void NotAvailableYet(kit::Console& con, std::string_view what) {
-  kit::WarningTone(con);
-  std::string text = std::string(what) + " IS NOT AVAILABLE YET:";
-  int col = 0;
-  kit::AlertBox(con, text, 12, col);
-  con.KeyCode = 0;
 }
 
 void ShowPrintMenu(shell::App& app) {
@@ -101,13 +95,13 @@ void PrintMenu(shell::App& app, const std::string& printer_setting) {
         break;
       }
       case 'C':
-        NotAvailableYet(con, "CARDS");
+        PrintCards(session);
         break;
       case 'L':
-        NotAvailableYet(con, "LABELS");
+        PrintLabels(session);
         break;
       case 'T':
-        NotAvailableYet(con, "TELEPHONE LIST");
+        PrintPhoneList(session);
         break;
       default:
         break;

@@ -257,6 +257,18 @@ TEST_F(PrintMenuTest, FunctionKeysAtTheMenuQuestionsLeaveTheMenu) {
   EXPECT_FALSE(std::filesystem::exists("ADDRESS.PRN"));
 }
 
+TEST_F(PrintMenuTest, MenuLettersRunLabelsAndTelephoneList) {
+  const int32_t lee = Add("Lee", "Ann", 212, "5550123", "1 Main St", "Boston");
+  Run("L{Enter}A1FT{Enter}FE");
+  const std::string labels = Contents("LABEL.PRN");
+  EXPECT_NE(labels.find("Ann Lee\r\n"), std::string::npos) << labels;
+  EXPECT_EQ(Stored(lee).LabelCount, 1);
+  const std::string phones = Contents("PHONE.PRN");
+  EXPECT_NE(phones.find("TELEPHONE LIST"), std::string::npos) << phones;
+  EXPECT_NE(phones.find("(212) 555-0123"), std::string::npos) << phones;
+  EXPECT_EQ(Contents(printer_), "\x12\x1bP\x12\x1bP");
+}
+
 struct DialogueCase {
   std::string script;
   bool chosen;
