@@ -8,7 +8,10 @@
 #include "records/edit_delete.h"
 #include "records/record_form.h"
 #include "records/task_keys.h"
+#include "reports/cards.h"
+#include "reports/labels.h"
 #include "reports/no_match_notice.h"
+#include "reports/output.h"
 
 namespace zant::records {
 namespace {
@@ -35,15 +38,27 @@ std::string ResumeKeyOf(std::string_view last_name) {
 // What the user chose for the record on show.
 enum class Next { kStep, kPass, kRestart, kLeave, kAgain };
 
-Next OfferPrint(kit::Console& con) {
+Next OfferPrint(shell::App& app) {
+  kit::Console& con = app.con;
   kit::ErrorBeep(con);
   kit::PromptLine(con, " Print Mailing LABEL or ROLODEX Card? (L/R): ");
   kit::GetChoice(con, "LR");
   if (LeavesTask(con.KeyCode)) return Next::kLeave;
   if (con.Reply != "L" && con.Reply != "R") return Next::kPass;
-  std::string message(kPrintNotAvailable);
-  int col = 0;
-  kit::AlertBox(con, message, 10, col);
+  // Whatever the last report used, one label or card goes to the printer.
+  if (app.ClosePrintChannels) app.ClosePrintChannels();
+  reports::PrintSession session(app);
+  if (con.Reply == "R") {
+    if (!session.OpenPrinterOutput()) {
+      session.ReportOutputProblem();
+      return Next::kAgain;
+    }
+    reports::PrintOneCard(session);
+    session.FinishRun();
+  } else {
+    kit::PromptLine(con, " PRINTING ADDRESS LABEL ");
+    if (reports::PrintOneLabel(session)) session.FinishRun();
+  }
   return Next::kAgain;
 }
 
@@ -132,7 +147,7 @@ void Browse(shell::App& app) {
           if (LeavesTask(con.KeyCode)) return;
           next = Next::kPass;
         } else if (reply == "P") {
-          next = OfferPrint(con);
+          next = OfferPrint(app);
           if (next == Next::kLeave) return;
         } else {
           next = Next::kPass;

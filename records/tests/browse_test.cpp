@@ -3,6 +3,10 @@
 #include <vector>
 
 #include "records/browse.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include "records/tests/records_fixture.h"
 
 namespace zant::records {
@@ -85,14 +89,23 @@ TEST_F(BrowseTest, AnErasedRecordIsNotShownAgain) {
             (Names{"42nd Street Deli", "Adams", "Smith", "Snow", "Young"}));
 }
 
-TEST_F(BrowseTest, PrintingSaysItIsNotAvailable) {
-  bool boxed = false;
-  testing::SnoopingKeys snoop(t.keys, [&] { boxed |= t.Row(10).find(kPrintNotAvailable) != std::string::npos; });
-  t.pc.keys = &snoop;
-  t.keys.Script("sn{Enter}PL{Enter}{F1}");
+TEST_F(BrowseTest, PrintsOneLabelAndOneCardOnThePrinterAndCountsTheLabel) {
+  const std::string printer = dir.File("printer.out");
+  setenv("ZANT_PRINTER", printer.c_str(), 1);
+  t.keys.Script("sn{Enter}PLPR{F1}");
   Browse(app);
-  EXPECT_TRUE(boxed);
+  unsetenv("ZANT_PRINTER");
   EXPECT_EQ(t.keys.remaining(), 0u);
+  std::ifstream in(printer, std::ios::binary);
+  const std::string printed((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(printed.rfind("\x12\x1bPSnow", 0), 0u) << printed;
+  EXPECT_NE(printed.find("\x1bP\x12Snow"), std::string::npos) << printed;
+  int32_t snow = 0;
+  for (int32_t n = 2; n <= data::RecordCount(app.list); ++n)
+    if (data::TrimTrailingSpaces(data::FieldBytes(Stored(n).LastName)) == "Snow") snow = n;
+  ASSERT_GT(snow, 0);
+  EXPECT_EQ(Stored(snow).LabelCount, 1);
+  EXPECT_EQ(Stored(snow).LastMailDate, 20260314);
 }
 
 }  // namespace
