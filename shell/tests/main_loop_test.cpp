@@ -132,7 +132,7 @@ TEST_F(MainLoopTest, PrintOnAListWithOnlyItsHeaderShowsTheEmptyFileNotice) {
 TEST_F(MainLoopTest, PrintOnAListWithAddressesSkipsTheNotice) {
   MakeList("ADDRESS.LST", 1);
   ASSERT_TRUE(LoadScreens());
-  RunLoop("{Enter}YP{Enter}E{Enter}x");
+  RunLoop("{Enter}YPEE{Enter}x");
   EXPECT_FALSE(shown.Showed("EMPTY ADDRESS DATA FILE"));
 }
 
