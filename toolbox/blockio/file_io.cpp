@@ -1,5 +1,6 @@
 #include "toolbox/blockio/file_io.h"
 
+#include <algorithm>
 #include <string>
 
 #include "data/address_file.h"
@@ -27,6 +28,9 @@ int ScanBlocks(host::Dos& dos, host::Handle handle, int32_t first, RecordBlock& 
     // A read that brings nothing ends the scan, whatever the count says:
     // an empty or shrinking file would otherwise keep it going for ever.
     if (got == 0) break;
+    // A short read leaves the rest of the block as the previous read left
+    // it; a partial last record must not carry another record's bytes.
+    std::fill(block.Bytes().begin() + got, block.Bytes().end(), uint8_t{0});
     const int32_t records = data::RecordCountOfLength(got);
     for (int32_t i = 1; i <= records; ++i) {
       ++processed;

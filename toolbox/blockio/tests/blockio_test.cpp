@@ -117,6 +117,32 @@ TEST_F(BlockScanTest, PartialLastRecordCountsOnlyPastHalf) {
   EXPECT_EQ(Scan(three + std::string(132, 'x'), 1).size(), 4u);  // odd count: the half goes up
 }
 
+// The partial slot of the second block sits where a whole record of the
+// first block was; none of that record may show through.
+TEST_F(BlockScanTest, PartialLastRecordIsItsOwnBytesThenZeros) {
+  // Raw slots: the scan hands records on whatever they hold.
+  const std::string bytes(static_cast<size_t>(kBlockRecords + 1) * data::kRecordLength, 'r');
+  const std::string partial(200, 'x');
+  Write("SCAN.LST", bytes + partial);
+  host::Handle h = -1;
+  ASSERT_EQ(dos.OpenFile("SCAN.LST", 2, 0, h), 0);
+  RecordBlock block;
+  int32_t last_number = 0;
+  std::vector<uint8_t> last;
+  EXPECT_EQ(ScanBlocks(dos, h, 1, block,
+                       [&](int32_t n, std::span<const uint8_t> r) {
+                         last_number = n;
+                         last.assign(r.begin(), r.end());
+                         return true;
+                       }),
+            0);
+  dos.CloseFile(h);
+  EXPECT_EQ(last_number, kBlockRecords + 2);
+  ASSERT_EQ(last.size(), static_cast<size_t>(data::kRecordLength));
+  EXPECT_EQ(std::string(last.begin(), last.begin() + 200), partial);
+  EXPECT_EQ(std::vector<uint8_t>(last.begin() + 200, last.end()), std::vector<uint8_t>(64, 0));
+}
+
 TEST_F(BlockScanTest, EmptyFileFromRecordTwoEnds) {
   EXPECT_TRUE(Scan("", 2).empty());
   EXPECT_TRUE(Scan(Bytes(data::MakeHeaderRecord(1, 19990101)), 2).empty());
