@@ -64,6 +64,18 @@ struct Console {
   bool end_tone = true;
   bool refuse_tone = true;
   bool extended_ends = true;
+  // The toolbox's editor differs in three ways the user meets: keys typed
+  // ahead survive the end of a field, keys only the enhanced keyboard
+  // service reports (F11, F12, scans from 133 on) are passed over as the
+  // standard service drops them, and the cursor has its own shapes.
+  bool editor_flushes_keys = true;
+  bool editor_enhanced_keys = true;
+  struct CursorShape {
+    uint8_t first_line;
+    uint8_t last_line;
+  };
+  CursorShape insert_shape{0, 7};
+  CursorShape overwrite_shape{4, 7};
 
   // Colours GetChoice echoes in (the console output colours).
   uint8_t console_attr = kAttrWhiteOnBlue;

@@ -20,6 +20,9 @@ enum : uint8_t {
   kScanCtrlLeft = 115, kScanCtrlRight = 116, kScanCtrlEnd = 117,
 };
 
+// F11 and everything after it exist only for the enhanced keyboard service.
+constexpr uint8_t kFirstEnhancedOnlyScan = 133;
+
 bool InClasses(uint8_t c, uint8_t classes) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return classes & kClassLetters;
   if (c >= '0' && c <= '9') return classes & kClassDigits;
@@ -66,11 +69,11 @@ class FieldEditor {
  private:
   // Reads and handles one key; true when it ended the field.
   bool Ended(int& code) {
-    host::Key key = WaitInput(con_);
+    host::Key key = ReadKey();
     bool ctrl_q = false;
     if (key.ascii == kCtrlQ) {
       ctrl_q = true;
-      key = WaitInput(con_);
+      key = ReadKey();
     }
     const int ending = Handle(key, ctrl_q);
     if (ending == 0) {
@@ -83,6 +86,13 @@ class FieldEditor {
     }
     code = ending;
     return true;
+  }
+
+  host::Key ReadKey() {
+    for (;;) {
+      const host::Key key = WaitInput(con_);
+      if (con_.editor_enhanced_keys || key.ascii != 0 || key.scan < kFirstEnhancedOnlyScan) return key;
+    }
   }
 
   // 0 when editing goes on, else the KeyCode that ends the field.
@@ -214,11 +224,8 @@ class FieldEditor {
   }
 
   void FollowInsertState() {
-    if (con_.pc.insert_on) {
-      SetCursorShape(con_, 0, 7);
-    } else {
-      SetCursorShape(con_, 4, 7);
-    }
+    const Console::CursorShape& shape = con_.pc.insert_on ? con_.insert_shape : con_.overwrite_shape;
+    SetCursorShape(con_, shape.first_line, shape.last_line);
   }
 
   void Draw() {
@@ -256,7 +263,7 @@ void EditField(Console& con, std::string& text, int& width, int row, int col, ui
   con.KeyCode = editor.Run();
   text = editor.Text();
   width = editor.Length();
-  FlushKeys(con);
+  if (con.editor_flushes_keys) FlushKeys(con);
 }
 
 }  // namespace zant::kit

@@ -126,11 +126,26 @@ void AlertBox(ToolboxState& state, std::string_view text, int row, int col) {
 
 void EditField(ToolboxState& state, std::string& text, int width, int row, int col, uint8_t classes,
                uint8_t attr) {
-  // Toolbox fields show their free places as "-".
-  const char fill = state.con.fill_char;
-  state.con.fill_char = '-';
-  kit::EditField(state.con, text, width, row, col, classes, false, attr);
-  state.con.fill_char = fill;
+  // The toolbox's editor: free places shown as "-", keys typed ahead kept
+  // for the next prompt, no enhanced-only keys, and its own cursor shapes.
+  // The console's settings are put back so the shared picker is unchanged.
+  kit::Console& con = state.con;
+  const char fill = con.fill_char;
+  const bool flushes = con.editor_flushes_keys;
+  const bool enhanced = con.editor_enhanced_keys;
+  const kit::Console::CursorShape insert = con.insert_shape;
+  const kit::Console::CursorShape overwrite = con.overwrite_shape;
+  con.fill_char = '-';
+  con.editor_flushes_keys = false;
+  con.editor_enhanced_keys = false;
+  con.insert_shape = kToolboxInsertShape;
+  con.overwrite_shape = kToolboxOverwriteShape;
+  kit::EditField(con, text, width, row, col, classes, false, attr);
+  con.fill_char = fill;
+  con.editor_flushes_keys = flushes;
+  con.editor_enhanced_keys = enhanced;
+  con.insert_shape = insert;
+  con.overwrite_shape = overwrite;
 }
 
 void SelectInputFile(ToolboxState& state, std::string& name) {

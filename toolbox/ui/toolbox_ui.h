@@ -40,7 +40,11 @@ void WaitKey(ToolboxState& state);
 // Red box with the text, answer from "YN\r" (Enter = Y); area restored.
 // Column 0 centres. The answer is in Reply.
 void AlertBox(ToolboxState& state, std::string_view text, int row, int col);
-// Toolbox field: the kit editor, mustFill 0.
+// Cursor shapes of the toolbox's fields (scan lines, colour screen).
+inline constexpr kit::Console::CursorShape kToolboxInsertShape{4, 7};
+inline constexpr kit::Console::CursorShape kToolboxOverwriteShape{6, 7};
+// Toolbox field: the kit editor, mustFill 0, with the toolbox's options:
+// "-" fill, type-ahead kept, F11/F12 passed over, the shapes above.
 void EditField(ToolboxState& state, std::string& text, int width, int row, int col, uint8_t classes,
                uint8_t attr);
 // Picker for "*.LST"; `name` is the chosen name upper-cased, or empty.
