@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "host/machine.h"
+#include "host/utf8.h"
 
 namespace zant::screens {
 
@@ -51,7 +52,7 @@ std::string FormatScreenSource(const ScreenSource& source);
 std::vector<host::Cell> ImageOf(const ScreenSource& source);
 
 // UTF-8 helpers shared with the picture writer.
-void AppendUtf8(std::string& out, char32_t cp);
+using host::AppendUtf8;
 std::u32string DecodeUtf8(std::string_view text, bool& ok);
 char32_t GlyphOf(uint8_t cp437);
 

@@ -8,7 +8,7 @@
 
 #include "data/address_file.h"
 #include "data/dates.h"
-#include "data/tests/temp_dir.h"
+#include "host/testing/scratch_dir.h"
 
 namespace zant::data {
 namespace {
@@ -57,7 +57,7 @@ class AddressFileTest : public ::testing::Test {
   }
   int64_t FileSize() { return static_cast<int64_t>(std::filesystem::file_size(name)); }
 
-  testing::TempDir dir;
+  host::testing::ScratchDirectory dir;
   host::Dos dos;
   AddressList list{dos};
   std::string name;

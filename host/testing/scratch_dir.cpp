@@ -36,17 +36,23 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void ScratchDir::SetUp() {
-  old_dir_ = std::filesystem::current_path();
-  scratch_ = std::make_unique<ScratchDirectory>("zant-test");
-  ASSERT_FALSE(scratch_->path().empty());
-  dir_ = scratch_->path();
-  std::filesystem::current_path(dir_);
+ScratchCurrentDirectory::ScratchCurrentDirectory(std::string_view prefix)
+    : old_path_(std::filesystem::current_path()), scratch_(prefix) {
+  if (!scratch_.path().empty()) std::filesystem::current_path(scratch_.path());
 }
 
-void ScratchDir::TearDown() {
-  if (!old_dir_.empty()) std::filesystem::current_path(old_dir_);
-  scratch_.reset();
+ScratchCurrentDirectory::~ScratchCurrentDirectory() {
+  std::error_code ignored;
+  std::filesystem::current_path(old_path_, ignored);
 }
+
+void ScratchDir::SetUp() {
+  scratch_ = std::make_unique<ScratchCurrentDirectory>();
+  ASSERT_FALSE(scratch_->path().empty());
+  dir_ = scratch_->path();
+  old_dir_ = scratch_->old_path();
+}
+
+void ScratchDir::TearDown() { scratch_.reset(); }
 
 }  // namespace zant::host::testing

@@ -31,6 +31,23 @@ class ScratchDirectory {
 void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);
 std::string ReadFileBytes(const std::filesystem::path& path);
 
+// A scratch directory that is the current directory while this lives; the
+// old current directory comes back before the scratch one is removed.
+class ScratchCurrentDirectory {
+ public:
+  explicit ScratchCurrentDirectory(std::string_view prefix = "zant-test");
+  ~ScratchCurrentDirectory();
+  ScratchCurrentDirectory(const ScratchCurrentDirectory&) = delete;
+  ScratchCurrentDirectory& operator=(const ScratchCurrentDirectory&) = delete;
+
+  const std::filesystem::path& path() const { return scratch_.path(); }
+  const std::filesystem::path& old_path() const { return old_path_; }
+
+ private:
+  std::filesystem::path old_path_;
+  ScratchDirectory scratch_;
+};
+
 // A fixture whose test runs in a scratch directory of its own as the
 // current directory; the old current directory comes back afterwards.
 class ScratchDir : public ::testing::Test {
@@ -46,7 +63,7 @@ class ScratchDir : public ::testing::Test {
   std::filesystem::path old_dir_;
 
  private:
-  std::unique_ptr<ScratchDirectory> scratch_;
+  std::unique_ptr<ScratchCurrentDirectory> scratch_;
 };
 
 }  // namespace zant::host::testing

@@ -13,9 +13,9 @@
 
 #include "data/address_file.h"
 #include "data/dates.h"
-#include "data/tests/temp_dir.h"
 #include "host/dos.h"
 #include "host/memory/test_console.h"
+#include "host/testing/scratch_dir.h"
 #include "index/btree/integrity.h"
 #include "index/list/list_indexes.h"
 #include "index/list/list_keys.h"
@@ -129,7 +129,7 @@ class RecordsTest : public ::testing::Test {
     return text;
   }
 
-  data::testing::TempDir dir;
+  host::testing::ScratchDirectory dir;
   host::TestConsole t;
   host::Dos dos;
   screens::DisplayScreens loaded;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "host/memory/test_console.h"
+#include "host/testing/scratch_dir.h"
 
 namespace zant::screens {
 namespace {
@@ -159,19 +160,12 @@ TEST(StatusLineText, CountsAddressesNotTheHeader) {
 
 class LoadFailure : public testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("zant-screens-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-    t.pc.keys = &keys;
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { t.pc.keys = &keys; }
   std::string CopyOfFile(size_t length) {
-    std::ifstream in(ZANT_SCREENS_FILE, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = host::testing::ReadFileBytes(ZANT_SCREENS_FILE);
     bytes.resize(length);
     const std::string path = (dir / "ZANT.OVL").string();
-    std::ofstream(path, std::ios::binary) << bytes;
+    host::testing::WriteFileBytes(path, bytes);
     return path;
   }
   void ExpectMessageShown() {
@@ -184,7 +178,8 @@ class LoadFailure : public testing::Test {
     for (const host::Cell& c : t.pc.video.cells()) ASSERT_EQ(c, (host::Cell{' ', 7}));
   }
 
-  fs::path dir;
+  host::testing::ScratchDirectory scratch{"zant-screens"};
+  fs::path dir = scratch.path();
   host::TestConsole t;
   PhotographingKeys keys{t.pc.video};
   DisplayScreens screens;

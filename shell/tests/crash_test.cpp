@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <set>
 #include <string>
 
 #include "data/address_file.h"
 #include "host/memory/test_console.h"
+#include "host/testing/scratch_dir.h"
 #include "index/list/list_keys.h"
 #include "shell/workfile/open_list.h"
 
@@ -19,14 +19,6 @@ namespace {
 
 class CrashTest : public ::testing::Test {
  protected:
-  CrashTest() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zc" + std::to_string(std::hash<std::string>{}(
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name()) % 1000000));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  ~CrashTest() override { std::filesystem::remove_all(dir_); }
 
   // Runs the child until SIGKILL ends it after `seconds`.
   void RunAndKill(const std::string& mode, int seconds) {
@@ -64,7 +56,8 @@ class CrashTest : public ::testing::Test {
     return ids;
   }
 
-  std::filesystem::path dir_;
+  host::testing::ScratchDirectory scratch_{"zc"};
+  std::filesystem::path dir_ = scratch_.path();
   host::TestConsole t;
   host::Dos dos;
   App app{t.con, dos};

@@ -14,6 +14,7 @@
 #include "data/dates.h"
 #include "host/dos.h"
 #include "host/memory/test_console.h"
+#include "host/testing/scratch_dir.h"
 #include "screens/display_screens.h"
 #include "shell/state/app.h"
 
@@ -34,29 +35,14 @@ class RecordingDisplay : public host::Display {
   std::vector<std::string> frames;
 };
 
-inline std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+inline std::string ReadAll(const std::filesystem::path& path) { return host::testing::ReadFileBytes(path); }
 
 class ShellTest : public ::testing::Test {
  protected:
   ShellTest() {
-    static int serial = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zant-shell-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            std::to_string(++serial) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
     t.pc.display = &shown;
     app.ProgramDirectory = (dir_ / "bin").string();
     t.time.Set(host::DateTime{2025, 3, 14, 15, 9, 26, 0});
-  }
-  ~ShellTest() override {
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
   }
 
   // The real screens, as the program loads them.
@@ -105,13 +91,15 @@ class ShellTest : public ::testing::Test {
     return month + day + year + hour + minute + second;
   }
 
-  std::filesystem::path dir_;
-  std::filesystem::path old_dir_;
   host::TestConsole t;
   RecordingDisplay shown;
   host::Dos dos;
   App app{t.con, dos};
   screens::DisplayScreens screens_;
+  // Last, so the program's objects are made in the directory the test began in.
+  host::testing::ScratchCurrentDirectory scratch_{"zant-shell"};
+  std::filesystem::path dir_ = scratch_.path();
+  std::filesystem::path old_dir_ = scratch_.old_path();
 };
 
 }  // namespace zant::shell::testing

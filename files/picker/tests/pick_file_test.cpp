@@ -6,15 +6,16 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "files/test_support/scratch_dir.h"
 #include "host/memory/test_console.h"
+#include "host/testing/photographing_keys.h"
+#include "host/testing/scratch_dir.h"
 
 namespace zant::files {
 namespace {
 
 using host::KeyName;
 
-class PickFileTest : public testing::ScratchDir {
+class PickFileTest : public host::testing::ScratchDir {
  protected:
   void SetUp() override {
     ScratchDir::SetUp();
@@ -56,7 +57,7 @@ class PickFileTest : public testing::ScratchDir {
   }
 
   host::TestConsole t;
-  testing::PhotographingKeys photos{t.keys, t.pc.video};
+  host::testing::PhotographingKeys photos{t.keys, t.pc.video};
   host::Dos dos;
 };
 

@@ -8,8 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "files/test_support/scratch_dir.h"
 #include "host/memory/test_console.h"
+#include "host/testing/photographing_keys.h"
+#include "host/testing/scratch_dir.h"
 #include "screens/display_screens.h"
 
 namespace zant::files {
@@ -23,7 +24,7 @@ constexpr std::string_view kRenamed = " File Has Been Renamed: ";
 constexpr std::string_view kRenameFailed = " FILE RENAMING WAS NOT SUCCESSFUL ";
 const std::vector<std::string_view> kAllMessages = {kCopied, kCopyFailed, kDeleted, kDeleteFailed, kRenamed, kRenameFailed};
 
-class FileUtilitiesTest : public testing::ScratchDir {
+class FileUtilitiesTest : public host::testing::ScratchDir {
  protected:
   void SetUp() override {
     ScratchDir::SetUp();
@@ -58,7 +59,7 @@ class FileUtilitiesTest : public testing::ScratchDir {
   }
 
   host::TestConsole t;
-  testing::PhotographingKeys photos{t.keys, t.pc.video};
+  host::testing::PhotographingKeys photos{t.keys, t.pc.video};
   screens::DisplayScreens screens;
   host::Dos dos;
 };

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "host/dos.h"
-#include "host/dos/tests/scratch_dir.h"
+#include "host/dos/tests/dos_test.h"
 
 namespace zant::host {
 namespace {
 
-using FilesTest = testing::ScratchDir;
+using FilesTest = testing::DosTest;
 
 std::string Pattern(size_t size) {
   std::string bytes(size, '\0');

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "host/dos.h"
-#include "host/dos/tests/scratch_dir.h"
+#include "host/dos/tests/dos_test.h"
 
 namespace zant::host {
 namespace {
 
-using HandleTest = testing::ScratchDir;
+using HandleTest = testing::DosTest;
 
 TEST_F(HandleTest, CreateWriteReopenRead) {
   Handle h = -1;

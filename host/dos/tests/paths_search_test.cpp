@@ -6,13 +6,13 @@
 
 #include "host/dos.h"
 #include "host/dos/dos_wildcard.h"
-#include "host/dos/tests/scratch_dir.h"
+#include "host/dos/tests/dos_test.h"
 
 namespace zant::host {
 namespace {
 
-using PathTest = testing::ScratchDir;
-using SearchTest = testing::ScratchDir;
+using PathTest = testing::DosTest;
+using SearchTest = testing::DosTest;
 
 TEST(DosPattern, Matches) {
   struct Case {

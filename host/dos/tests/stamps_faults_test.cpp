@@ -4,13 +4,13 @@
 
 #include "host/dos.h"
 #include "host/dos/stamp_words.h"
-#include "host/dos/tests/scratch_dir.h"
+#include "host/dos/tests/dos_test.h"
 
 namespace zant::host {
 namespace {
 
-using StampTest = testing::ScratchDir;
-using FaultTest = testing::ScratchDir;
+using StampTest = testing::DosTest;
+using FaultTest = testing::DosTest;
 
 struct Stamp {
   int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "data/tests/temp_dir.h"
+#include "host/testing/scratch_dir.h"
 
 namespace zant::host {
 namespace {
@@ -45,7 +45,7 @@ TEST(PrinterSetting, ParsesDevicesFilesAndCommands) {
 }
 
 TEST(PrinterChannel, FileGetsEveryRunAppended) {
-  data::testing::TempDir dir;
+  host::testing::ScratchDirectory dir;
   const std::string file = dir.File("printer.out");
   const std::string first("\x12\x1bP\r\n", 5);
   const std::string second("\x0f" "ABC\0\xff\r\n\x0c", 9);
@@ -59,7 +59,7 @@ TEST(PrinterChannel, FileGetsEveryRunAppended) {
 }
 
 TEST(PrinterChannel, MissingDirectoryCannotBeOpened) {
-  data::testing::TempDir dir;
+  host::testing::ScratchDirectory dir;
   PrinterChannel printer;
   EXPECT_EQ(printer.Open(ParsePrinterSetting(dir.File("no/such/dir/lp"))), PrinterStatus::kCannotOpen);
   EXPECT_FALSE(printer.IsOpen());
@@ -68,7 +68,7 @@ TEST(PrinterChannel, MissingDirectoryCannotBeOpened) {
 }
 
 TEST(PrinterChannel, PipesTheRunIntoACommand) {
-  data::testing::TempDir dir;
+  host::testing::ScratchDirectory dir;
   const std::string out = dir.File("OUT");
   std::string run;
   for (int i = 0; i < 5000; ++i) run += "line " + std::to_string(i) + "\r\n";  // beyond a pipe's buffer
@@ -80,7 +80,7 @@ TEST(PrinterChannel, PipesTheRunIntoACommand) {
 }
 
 TEST(PrinterChannel, CommandWordsAreNotInterpretedByAShell) {
-  data::testing::TempDir dir;
+  host::testing::ScratchDirectory dir;
   const std::string odd = dir.File("OUT>X");
   PrinterChannel printer;
   ASSERT_EQ(printer.Open(ParsePrinterSetting("|tee " + odd)), PrinterStatus::kOk);

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "host/dos.h"
+#include "host/testing/scratch_dir.h"
 #include "index/btree/btree.h"
 #include "index/btree/integrity.h"
 
@@ -19,16 +19,10 @@ namespace zant::index::testing {
 
 class IndexTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device seed;
-    dir_ = (std::filesystem::temp_directory_path() / ("zant_btree_" + std::to_string(seed()))).string();
-    std::filesystem::create_directories(dir_);
-    path_ = dir_ + "/TEST.NDX";
-  }
+  void SetUp() override { path_ = dir_ + "/TEST.NDX"; }
   void TearDown() override {
     int status = 0;
     if (area_.open) CloseIndex(area_, status);
-    std::filesystem::remove_all(dir_);
   }
 
   void Open(int key_len, int order, int max_depth = 6) {
@@ -75,7 +69,8 @@ class IndexTest : public ::testing::Test {
 
   host::Dos dos_;
   IndexWorkArea area_;
-  std::string dir_;
+  host::testing::ScratchDirectory scratch_{"zant_btree"};
+  std::string dir_ = scratch_.path().string();
   std::string path_;
   int key_len_ = 0;
   int order_ = 0;

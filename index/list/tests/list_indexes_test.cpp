@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/dates.h"
-#include "data/tests/temp_dir.h"
+#include "host/testing/scratch_dir.h"
 #include "index/btree/integrity.h"
 #include "index/list/list_keys.h"
 
@@ -74,7 +74,7 @@ class ListIndexesTest : public ::testing::Test {
     return check;
   }
 
-  data::testing::TempDir dir;
+  host::testing::ScratchDirectory dir;
   host::Dos dos;
   data::AddressList list{dos};
   ListIndexes indexes;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/memory/test_console.h"
+#include "host/testing/photographing_keys.h"
 
 namespace zant::shell {
 namespace {
@@ -41,29 +42,6 @@ TEST(TimeTexts, ParsedValues) {
   EXPECT_EQ(time->second, 9);
 }
 
-// Keys that photograph the screen whenever a key is handed over.
-class PhotographingKeys : public host::KeySource {
- public:
-  PhotographingKeys(host::ScriptedKeys& script, const host::Video& video) : script_(script), video_(video) {}
-  std::optional<host::Key> ReadKey(int timeout_ms) override {
-    const host::Video before = video_;
-    std::optional<host::Key> key = script_.ReadKey(timeout_ms);
-    if (key) photos.push_back(before);
-    return key;
-  }
-  bool Saw(int row, const std::string& text) const {
-    for (const host::Video& photo : photos) {
-      if (host::RowText(photo, row).find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-  std::vector<host::Video> photos;
-
- private:
-  host::ScriptedKeys& script_;
-  const host::Video& video_;
-};
-
 class SetDateTimeTest : public ::testing::Test {
  protected:
   SetDateTimeTest() {
@@ -93,7 +71,7 @@ class SetDateTimeTest : public ::testing::Test {
   }
 
   host::TestConsole t;
-  PhotographingKeys photos{t.keys, t.pc.video};
+  host::testing::PhotographingKeys photos{t.keys, t.pc.video};
   host::Dos dos;
   App app{t.con, dos};
   std::vector<host::DateTime> applied;
