@@ -13,7 +13,7 @@
 # BUILD_DIR defaults to build/rel (Release; build zantgen and zanttoolbench).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build/rel}
+build=$(cd "${1:-$root/build/rel}" && pwd)
 runs=${RUNS:-3}
 gen=$build/bench/zantgen
 tool=$build/toolbox/bench/zanttoolbench
@@ -40,7 +40,7 @@ best_of() {
 
 report() {  # name zanttool-wall zanttool-cpu ref-wall ref-cpu
   awk -v n="$1" -v zw="$2" -v zc="$3" -v rw="$4" -v rc="$5" 'BEGIN {
-    printf "%-22s | %7.3fs %7.3fs | %7.3fs %7.3fs | %6.2f %6.2f\n", n, zw, zc, rw, rc,
+    printf "%-24s | %7.3fs %7.3fs | %7.3fs %7.3fs | %6.2f %6.2f\n", n, zw, zc, rw, rc,
       (rw > 0 ? zw / rw : 0), (rc > 0 ? zc / rc : 0) }'
 }
 
@@ -50,7 +50,7 @@ report() {  # name zanttool-wall zanttool-cpu ref-wall ref-cpu
 "$tool" keys B.LST >B.keys
 "$tool" states B.LST >B.states
 
-printf "%-22s | %-17s | %-17s | %s\n" job "zanttool wall/cpu" "reference wall/cpu" "ratio wall/cpu"
+printf "%-24s | %-17s | %-17s | %s\n" job "zanttool wall/cpu" "reference wall/cpu" "ratio wall/cpu"
 read -r zw zc < <(best_of "$tool" merge A.LST B.LST OUT.LST)
 read -r rw rc < <(best_of env LC_ALL=C sort -u -o SORTED.keys A.keys B.keys)
 echo "merge: $(($(stat -c %s OUT.LST) / 264 - 1)) records out of 110000 (sort -u: $(wc -l <SORTED.keys) keys)" >&2
