@@ -155,7 +155,10 @@ PrinterStatus PrinterChannel::Close() {
     } while (got < 0 && errno == EINTR);
     child_ = -1;
     const bool succeeded = got > 0 && WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0;
-    if (!succeeded && first_failure_ == PrinterStatus::kOk) {
+    // A command that failed explains a broken pipe better than the write
+    // that met it, whichever of the two came first.
+    const bool explains = first_failure_ == PrinterStatus::kOk || first_failure_ == PrinterStatus::kWriteFailed;
+    if (!succeeded && explains) {
       if (got > 0 && WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 127) {
         problem_ = name_ + " could not run";
       } else if (got > 0 && WIFEXITED(wait_status)) {

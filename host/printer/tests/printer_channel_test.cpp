@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "host/testing/scratch_dir.h"
 
@@ -112,7 +114,10 @@ TEST(PrinterChannel, CommandThatStopsReadingGivesAWriteFailureNotASignal) {
 TEST(PrinterChannel, CommandThatFailsIsReportedOnClose) {
   PrinterChannel printer;
   ASSERT_EQ(printer.Open(ParsePrinterSetting("|false")), PrinterStatus::kOk);
-  printer.Write("x");  // may or may not arrive before false ends
+  // Let false end first: the write then meets a closed pipe, and the close
+  // must still blame the command, not the write.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  printer.Write("x");
   EXPECT_EQ(printer.Close(), PrinterStatus::kCommandFailed);
   EXPECT_NE(printer.Problem().find("false"), std::string::npos) << printer.Problem();
   // The next run starts clean.
