@@ -106,6 +106,12 @@ bool PrintSession::OpenPrinter() {
     printer_problem_ = printer_.Problem();
     return false;
   }
+  const std::string held = std::exchange(held_, {});
+  if (!held.empty() && printer_.Write(held) != host::PrinterStatus::kOk) {
+    printer_ok_ = false;
+    printer_problem_ = printer_.Problem();
+    return false;
+  }
   return true;
 }
 
@@ -163,6 +169,7 @@ bool PrintSession::CloseAll() {
     printer_problem_ = printer_.Problem();
   }
   printer_ok_ = true;
+  held_.clear();
   return good;
 }
 

@@ -134,6 +134,10 @@ class PrintSession {
   // when needed. False when the printer failed.
   bool SendToPrinter(std::string_view bytes);
   bool PrinterOk() const { return printer_ok_; }
+  // Bytes for the start of the printer's next run (the start codes): sent
+  // first when a report opens the printer, dropped when none does, so that
+  // a report going to a file starts no print job.
+  void HoldForPrinter(std::string_view bytes) { held_.append(bytes); }
   // Makes `out` the printer. False (nothing open) when it cannot be opened.
   bool OpenPrinterOutput();
   // Creates (or empties) the print file and makes `out` that file. False
@@ -164,6 +168,7 @@ class PrintSession {
   host::PrinterChannel printer_;
   bool printer_ok_ = true;
   std::string printer_problem_;
+  std::string held_;
   std::string file_problem_;
   Destination failed_ = Destination::kNone;
   std::function<void()> previous_close_;

@@ -80,9 +80,9 @@ void PrintMenu(shell::App& app, const std::string& printer_setting) {
       session.CloseAll();
       return;
     }
-    // A printer that cannot take these is reported only when a report
-    // chooses it, so that print files can still be made without one.
-    session.SendToPrinter(std::string(1, kDC2) + std::string(kTenCpi));
+    // The start codes go out when a report opens the printer: a report to
+    // a file starts no print job, and needs no working printer.
+    session.HoldForPrinter(std::string(1, kDC2) + std::string(kTenCpi));
     kit::ClockSwitch(con, false);
     switch (letter) {
       case 'A': {

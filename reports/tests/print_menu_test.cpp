@@ -140,8 +140,9 @@ TEST_F(PrintMenuTest, ShortDirectoryToFileIsByteExact) {
   const std::string lee = "\x0f" + Padded("Lee, Ann" + std::string(17, ' '), 33) + "1" + std::string(7, ' ') +
                           Padded("1 Main St, Boston", 90) + kCrLf;
   EXPECT_EQ(Contents("ADDRESS.PRN"), Header(1) + abbott + lee + "\x0c" + kCrLf);
-  // The printer got its start codes although the report went to a file.
-  EXPECT_EQ(Contents(printer_), "\x12\x1bP");
+  // A report to a file starts no print job: the start codes wait for a
+  // report that prints.
+  EXPECT_EQ(Contents(printer_), "");
   EXPECT_TRUE(Shown(" ADDRESS Directory Sent To 'ADDRESS.PRN' "));
   EXPECT_TRUE(Shown("CLIENTS.LST = 2 Records"));
   EXPECT_EQ(t.con.KeyCode, 0);
@@ -266,7 +267,7 @@ TEST_F(PrintMenuTest, MenuLettersRunLabelsAndTelephoneList) {
   const std::string phones = Contents("PHONE.PRN");
   EXPECT_NE(phones.find("TELEPHONE LIST"), std::string::npos) << phones;
   EXPECT_NE(phones.find("(212) 555-0123"), std::string::npos) << phones;
-  EXPECT_EQ(Contents(printer_), "\x12\x1bP\x12\x1bP");
+  EXPECT_EQ(Contents(printer_), "");
 }
 
 struct DialogueCase {
