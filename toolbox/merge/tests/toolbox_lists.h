@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "data/address_record.h"
-#include "data/tests/temp_dir.h"
+#include "host/testing/scratch_dir.h"
 #include "host/dos.h"
 #include "host/memory/test_console.h"
 #include "toolbox/ui/toolbox_state.h"
@@ -86,7 +86,7 @@ class ToolboxListTest : public ::testing::Test {
     return records;
   }
 
-  data::testing::TempDir dir;
+  host::testing::ScratchDirectory dir;
   host::Dos dos;
   host::TestConsole t;
   ToolboxState state{t.con, dos};
