@@ -11,7 +11,6 @@ namespace zant::records {
 
 inline constexpr std::string_view kBrowseSearchPrompt = " BROWSE: Type Search Characters Or 'Enter'";
 inline constexpr std::string_view kBeginningOfFile = " BEGINNING OF FILE ";
-inline constexpr std::string_view kPrintNotAvailable = "PRINTING IS NOT AVAILABLE YET:";
 
 // Returns when F1 or F10 is pressed (KeyCode -59 or -68).
 void Browse(shell::App& app);
