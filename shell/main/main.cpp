@@ -1,14 +1,12 @@
 // zant: the main program on the real terminal. Everything the run needs is
 // wired here; the terminal is given back before the program ends or hands
 // over to its sibling.
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 
 #include "host/dos.h"
 #include "host/system.h"
-#include "host/terminal/terminal.h"
+#include "host/terminal/terminal_pc.h"
 #include "index/errors/file_error_screen.h"
 #include "screens/display_screens.h"
 #include "shell/loop/program.h"
@@ -38,18 +36,9 @@ bool LoadAndInstallScreens(App& app, zant::screens::DisplayScreens& screens) {
 }  // namespace
 
 int main() {
-  std::string error;
-  std::unique_ptr<zant::host::terminal::Terminal> terminal = zant::host::terminal::Terminal::Open(error);
-  if (!terminal) {
-    std::fprintf(stderr, "zant: cannot use this terminal: %s\n", error.c_str());
-    return kStartFailure;
-  }
-  zant::host::SystemTime clock;
-  zant::host::Machine pc;
-  pc.display = terminal.get();
-  pc.keys = terminal.get();
-  pc.time = &clock;
-  zant::kit::Console con(pc);
+  const std::unique_ptr<zant::host::terminal::TerminalPc> terminal = zant::host::terminal::TerminalPc::Open("zant");
+  if (!terminal) return kStartFailure;
+  zant::kit::Console con(terminal->pc);
   zant::host::Dos dos;
   App app(con, dos);
   app.ProgramDirectory = zant::host::ExecutableDirectory().value_or(".");
@@ -59,12 +48,14 @@ int main() {
   };
 
   zant::screens::DisplayScreens screens;
-  const zant::shell::ProgramEnd end = zant::shell::RunProgram(
-      app, [&screens](App& a) { return LoadAndInstallScreens(a, screens); }, zant::shell::SystemClockSetter(clock));
+  const zant::shell::ProgramEnd end =
+      zant::shell::RunProgram(app, [&screens](App& a) { return LoadAndInstallScreens(a, screens); },
+                              zant::shell::SystemClockSetter(terminal->clock));
 
-  terminal.reset();
-  if (end.start_program.empty()) return end.exit_status;
-  const int failure = zant::host::ExecSibling(end.start_program);
-  std::fprintf(stderr, "zant: could not start %s: %s\n", end.start_program.c_str(), std::strerror(failure));
+  if (end.start_program.empty()) {
+    terminal->Close();
+    return end.exit_status;
+  }
+  terminal->HandOver(end.start_program);
   return kStartFailure;
 }
