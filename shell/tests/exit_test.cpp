@@ -8,17 +8,9 @@
 namespace zant::shell::testing {
 namespace {
 
-ClockApplied RefuseClock(const host::DateTime&) { return ClockApplied::kRefused; }
-
 class ExitTest : public ShellTest {
  protected:
   void SetUp() override { ASSERT_TRUE(LoadScreens()); }
-  ProgramEnd RunLoop(std::string_view script) {
-    t.keys.Script(script);
-    ProgramEnd end = RunMainLoop(app, RefuseClock);
-    EXPECT_EQ(t.keys.remaining(), 0u) << "keys left over";
-    return end;
-  }
 };
 
 struct BackupCase {

@@ -10,8 +10,6 @@
 namespace zant::shell::testing {
 namespace {
 
-ClockApplied RefuseClock(const host::DateTime&) { return ClockApplied::kRefused; }
-
 class MainLoopTest : public ShellTest {
  protected:
   ProgramEnd Run(std::string_view script) {
@@ -29,12 +27,6 @@ class MainLoopTest : public ShellTest {
       if (n == 1) ++menus;
       show(n);
     };
-  }
-  ProgramEnd RunLoop(std::string_view script) {
-    t.keys.Script(script);
-    ProgramEnd end = RunMainLoop(app, RefuseClock);
-    EXPECT_EQ(t.keys.remaining(), 0u) << "keys left over";
-    return end;
   }
   int menus = 0;
 };

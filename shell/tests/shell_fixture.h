@@ -16,6 +16,7 @@
 #include "host/memory/test_console.h"
 #include "host/testing/scratch_dir.h"
 #include "screens/display_screens.h"
+#include "shell/loop/program.h"
 #include "shell/state/app.h"
 
 namespace zant::shell::testing {
@@ -53,6 +54,17 @@ class ShellTest : public ::testing::Test {
       return screens::StatusFacts{app.FileName, data::RecordCount(app.list)};
     });
     return true;
+  }
+
+  // The clock setter of the tests: the host clock is never touched.
+  static ClockApplied RefuseClock(const host::DateTime&) { return ClockApplied::kRefused; }
+
+  // The main loop from its choose-file step, with every scripted key used.
+  ProgramEnd RunLoop(std::string_view script) {
+    t.keys.Script(script);
+    ProgramEnd end = RunMainLoop(app, RefuseClock);
+    EXPECT_EQ(t.keys.remaining(), 0u) << "keys left over";
+    return end;
   }
 
   // A list file holding the header and `addresses` address records.
