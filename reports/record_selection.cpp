@@ -136,8 +136,12 @@ bool ChooseLabelSelection(PrintSession& session, LabelSelection& selection) {
 
 std::string LabelStartKey(const LabelSelection& selection) {
   if (selection.AllRecords || selection.Category != 'A') return std::string(34, ' ');
-  std::string key = selection.LowValue + std::string(34, ' ');
-  key.resize(34);
+  // The smallest key that begins with the name: padding with blanks would
+  // start after a name that has no first name, whose key carries the
+  // record number's bytes (below a blank) right after it.
+  std::string key = selection.LowValue;
+  while (!key.empty() && key.back() == ' ') key.pop_back();
+  key.resize(34, '\0');
   return key;
 }
 

@@ -105,6 +105,17 @@ TEST_F(PrintRunTest, OneAcrossWritesNoFillerAndRangeLeavesOthersUnchanged) {
   EXPECT_EQ(Stored(young).LastMailDate, data::kNoDateNumber);
 }
 
+// A last name equal to LOWEST with no first name sorts just below LOWEST
+// followed by blanks in the name index; it is in the range all the same.
+TEST_F(PrintRunTest, ARangeFromANameTakesThatNameWithoutAFirstName) {
+  const int32_t smith = Add("Smith");
+  const int32_t young = Add("Young");
+  Run("B1Asmith{Enter}smith{Enter}F", PrintLabels);
+  EXPECT_EQ(FileText("LABEL.PRN"), SingleLabelBytes({"Smith", "1 Via Roma", "Rome ", "Italy", ""}));
+  EXPECT_EQ(Stored(smith).LabelCount, 1);
+  EXPECT_EQ(Stored(young).LabelCount, 0);
+}
+
 TEST_F(PrintRunTest, ThreeAcrossWithNoRecordInRangeWritesOneBlankRow) {
   Add("Adams");
   Run("B3Aq{Enter}q{Enter}F", PrintLabels);

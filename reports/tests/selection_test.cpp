@@ -70,7 +70,8 @@ TEST(LabelSelection, AcceptsSkipsAndStopsByCategory) {
 TEST(LabelSelection, StartKeyIsTheLowNameOnlyForLastNames) {
   EXPECT_EQ(LabelStartKey(LabelSelection{}), std::string(34, ' '));
   EXPECT_EQ(LabelStartKey(Range('B', "BOSTON", "BOSTON")), std::string(34, ' '));
-  EXPECT_EQ(LabelStartKey(Range('A', "SMITH", "T")), "SMITH" + std::string(29, ' '));
+  EXPECT_EQ(LabelStartKey(Range('A', "SMITH", "T")), "SMITH" + std::string(29, '\0'));
+  EXPECT_EQ(LabelStartKey(Range('A', "SMITH   ", "T")), "SMITH" + std::string(29, '\0'));
 }
 
 TEST(LabelSelection, LeadingNumber) {
