@@ -157,7 +157,10 @@ struct Terminal::Session {
       if (!c.visible) {
         curs_set(0);
       } else if (IsBlock(c)) {
-        if (curs_set(2) == ERR) curs_set(1);
+        // Some terminals (tmux, screen) give "very visible" only a blink
+        // change and no show sequence, so a hidden cursor would stay hidden.
+        curs_set(1);
+        curs_set(2);
       } else {
         curs_set(1);
       }

@@ -54,6 +54,15 @@ TEST_F(ZantTest, NewListReachesTheMenuAndLeavesWithoutBackupOrStampGaps) {
   EXPECT_EQ(StampSum("ADDRESS.NUM"), StampSum("ADDRESS.LST"));
 }
 
+TEST_F(ZantTest, MenuPromptsShowTheCursorAfterItWasHidden) {
+  StartOnNewList();
+  // The menu shows its block cursor after the file prompt hid the cursor.
+  EXPECT_EQ(tmux.Format("#{cursor_flag} #{cursor_y} #{cursor_x}"), "1 19 60");
+  tmux.SendKeys({"a"});
+  ASSERT_TRUE(tmux.WaitFor("F1 = Previous Menu")) << tmux.Capture();
+  EXPECT_EQ(tmux.Format("#{cursor_flag} #{cursor_y} #{cursor_x}"), "1 20 60");
+}
+
 TEST_F(ZantTest, ExitWithBackupOfAListWithAnAddress) {
   StartOnNewList();
   // An address through the records menu: A, then A for new records.
