@@ -118,6 +118,18 @@ TEST_F(DisplayScreensTest, HelpScreenLeavesTheDisplayAsItWas) {
   EXPECT_EQ(t.pc.video.cells(), before.cells());
 }
 
+// The help comes over the record form while its clock goes on from row 2,
+// column 73, so its own text must keep clear of the clock's cells.
+TEST_F(DisplayScreensTest, HelpScreenLeavesTheClockCellsFree) {
+  PhotographingKeys keys(t.pc.video);
+  t.pc.keys = &keys;
+  Show(3);
+  Show(12);
+  ASSERT_EQ(keys.photos.size(), 1u);
+  EXPECT_EQ(RowOf(keys.photos[0], 2).substr(68), std::string(12, ' '));
+  EXPECT_NE(RowOf(keys.photos[0], 2).find("Any Key Returns"), std::string::npos);
+}
+
 TEST_F(DisplayScreensTest, TitleScreenCarriesTheVersionLine) {
   Show(13);
   EXPECT_EQ(t.Text(16, 4, 20), "Z.A.N.T. Version 1.4");
