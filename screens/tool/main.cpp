@@ -137,12 +137,10 @@ int Html(const std::string& in_path, const fs::path& out_dir) {
       std::snprintf(where, sizeof where, " at rows %d-%d, columns %d-%d", layout.top, layout.top + layout.rows - 1,
                     layout.left, layout.left + layout.cols - 1);
     }
-    const std::string heading = std::string("<h2>") + caption + where + "</h2>\n";
-    const std::string table = ScreenTable(decoded.source);
-    const std::string page_name = "screen-" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".html";
-    const std::string page = HtmlPage(caption, heading + table);
-    if (!WriteFile(out_dir / page_name, page.data(), page.size())) return 1;
-    index += "<h2><a href=\"" + page_name + "\">" + caption + "</a>" + where + "</h2>\n" + table;
+    // One page holds them all, each under an anchor (#screen-01 ...), so a
+    // reviewer sees the designs side by side and the pictures exist once.
+    const std::string anchor = "screen-" + std::string(n < 10 ? "0" : "") + std::to_string(n);
+    index += "<h2 id=\"" + anchor + "\">" + caption + where + "</h2>\n" + ScreenTable(decoded.source);
   }
   const std::string page = HtmlPage("ZANT.OVL", index);
   return WriteFile(out_dir / "index.html", page.data(), page.size()) ? 0 : 1;
