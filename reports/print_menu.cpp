@@ -6,6 +6,7 @@
 #include "reports/labels.h"
 #include "reports/phone_list.h"
 #include "reports/report_screen.h"
+#include "screens/display_screens.h"
 
 namespace zant::reports {
 namespace {
@@ -24,16 +25,7 @@ void ShowPrintMenu(shell::App& app) {
   Centred(con, std::string(35, ' '), 5, kit::kAttrBlackOnGrey);
   Centred(con, app.FileName + " =" + NumberText(data::RecordCount(app.list) - 1) + " Records", 5,
           kit::kAttrBlackOnGrey);
-  kit::ClockSwitch(con, false);
-  kit::ClockSettings clock;
-  clock.hours24 = false;
-  clock.seconds = false;
-  clock.interval = 9;
-  clock.row = 2;
-  clock.col = 73;
-  clock.attr = kit::kAttrBlackOnGrey;
-  kit::ClockSetup(con, clock);
-  kit::ClockSwitch(con, true);
+  screens::StartBarClock(con, 73);
 }
 
 // The directory's form question: '1', '2', other (complete data), or 0 for

@@ -54,6 +54,10 @@ void ShowScreen(kit::Console& con, const DisplayScreens& screens, const StatusSo
 // The screens and the status source must outlive the console's use of them.
 void InstallShowScreen(kit::Console& con, const DisplayScreens& screens, StatusSource status);
 
+// The clock of the title bar (row 2, 12-hour, no seconds, every 9 ticks,
+// black on light grey) at column col, stopped first if it runs elsewhere.
+void StartBarClock(kit::Console& con, int col);
+
 // "ADDRESS.LST = 11 Records" and its column on row 23.
 std::string StatusLineText(const StatusFacts& facts);
 int StatusLineColumn(int length);

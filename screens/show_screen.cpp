@@ -10,19 +10,6 @@ namespace {
 
 constexpr uint8_t kBarAttr = kit::kAttrBlackOnGrey;
 
-void StartClock(kit::Console& con, int col) {
-  kit::ClockSwitch(con, false);
-  kit::ClockSettings clock;
-  clock.hours24 = false;
-  clock.seconds = false;
-  clock.interval = 9;
-  clock.row = 2;
-  clock.col = col;
-  clock.attr = kBarAttr;
-  kit::ClockSetup(con, clock);
-  kit::ClockSwitch(con, true);
-}
-
 void WriteToday(kit::Console& con, int col) {
   if (con.pc.time) kit::VideoWrite(con, data::TodayText(*con.pc.time), 2, col, kBarAttr);
 }
@@ -34,7 +21,7 @@ void ShowStatusLine(kit::Console& con, const StatusSource& status) {
     const std::string line = StatusLineText(status());
     kit::VideoWrite(con, line, 23, StatusLineColumn(static_cast<int>(line.size())), kit::kAttrGreyOnBlue);
   }
-  StartClock(con, 73);
+  StartBarClock(con, 73);
 }
 
 void CopyWhole(kit::Console& con, const ScreenImage& image) {
@@ -75,7 +62,7 @@ void ShowScreen(kit::Console& con, const DisplayScreens& screens, const StatusSo
       CopyWhole(con, image);
       WriteToday(con, 4);
       kit::VideoWrite(con, "    ", 2, 69, kBarAttr);
-      StartClock(con, 71);
+      StartBarClock(con, 71);
       break;
     case 4:
       CopyWhole(con, image);
@@ -102,6 +89,19 @@ void ShowScreen(kit::Console& con, const DisplayScreens& screens, const StatusSo
 
 void InstallShowScreen(kit::Console& con, const DisplayScreens& screens, StatusSource status) {
   con.show_screen = [&con, &screens, status = std::move(status)](int n) { ShowScreen(con, screens, status, n); };
+}
+
+void StartBarClock(kit::Console& con, int col) {
+  kit::ClockSwitch(con, false);
+  kit::ClockSettings clock;
+  clock.hours24 = false;
+  clock.seconds = false;
+  clock.interval = 9;
+  clock.row = 2;
+  clock.col = col;
+  clock.attr = kBarAttr;
+  kit::ClockSetup(con, clock);
+  kit::ClockSwitch(con, true);
 }
 
 }  // namespace zant::screens
