@@ -1,5 +1,6 @@
 #include "toolbox/recalc/recalc_file.h"
 
+#include <algorithm>
 #include <array>
 
 #include "data/address_file.h"
@@ -7,22 +8,15 @@
 #include "toolbox/blockio/file_io.h"
 
 namespace zant::toolbox {
-namespace {
-
-constexpr size_t kEntryDateAt = 4;
-constexpr size_t kLastMailDateAt = 8;
-constexpr size_t kLabelCountAt = 260;
-
-void PutLittleEndian(std::span<uint8_t> bytes, size_t at, uint32_t value, int width) {
-  for (int i = 0; i < width; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-}  // namespace
 
 void ApplyResetValues(std::span<uint8_t> slot, const ResetValues& values) {
-  PutLittleEndian(slot, kEntryDateAt, static_cast<uint32_t>(values.EntryDate), 4);
-  PutLittleEndian(slot, kLastMailDateAt, static_cast<uint32_t>(values.LastMailDate), 4);
-  PutLittleEndian(slot, kLabelCountAt, static_cast<uint16_t>(values.LabelCount), 2);
+  // Through the record codec, which keeps every other byte as it was.
+  data::AddressRecord record = data::DecodeRecord(slot);
+  record.EntryDate = values.EntryDate;
+  record.LastMailDate = values.LastMailDate;
+  record.LabelCount = values.LabelCount;
+  const data::RecordBytes bytes = data::EncodeRecord(record);
+  std::copy_n(bytes.begin(), std::min(slot.size(), bytes.size()), slot.begin());
 }
 
 RecalcResult RecalcFile(host::Dos& dos, std::string_view name, const ResetValues& values) {
