@@ -83,13 +83,16 @@ void ExitProgram(App& app) {
   kit::ClockSwitch(con, false);
   const bool open = app.list.ListHandle != data::kNoHandle;
   const int32_t length = open ? app.dos.FileLength(app.list.ListHandle) : 0;
+  // Indexes still open are the ones this run checked or rebuilt against the
+  // list; equal stamps on any others would have the next start trust them.
+  const bool indexes_checked = app.indexes.open;
   if (open) CloseListFile(app.list);
   int ignored = 0;
   index::CloseListIndexes(app.indexes, ignored);
 
   if (length >= kBackupThreshold && app.ToolboxNext == 0 && WantsBackup(con)) MakeBackup(app);
 
-  StampDataFiles(app);
+  if (indexes_checked) StampDataFiles(app);
   ClosingScreen(con);
   ProgramEnd end;
   if (app.ToolboxNext == 1) {

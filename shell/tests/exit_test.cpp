@@ -73,6 +73,34 @@ TEST_F(ExitTest, TheNextOpeningTrustsTheIndexesOfANormalExit) {
   EXPECT_EQ(prompts, 0);
 }
 
+// A list changed outside the program (a toolbox job, another copy) and then
+// left without being opened: its indexes were never checked against it, so
+// the exit must not stamp them as belonging to it.
+class LeftUncheckedTest : public ExitTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LeftUncheckedTest, TheNextOpeningRebuildsTheIndexes) {
+  MakeList("ADDRESS.LST", 3);
+  RunLoop("{Enter}Y{F10}Nx");
+  app.Ending.reset();
+  {
+    std::ofstream grow("ADDRESS.LST", std::ios::binary | std::ios::app);
+    grow << std::string(data::kRecordLength, ' ');
+  }
+  RunLoop(GetParam());
+  app.Ending.reset();
+  int rebuilds = 0;
+  auto show = t.con.show_screen;
+  t.con.show_screen = [&rebuilds, show](int n) {
+    if (n == 7) ++rebuilds;  // the rebuild's prompt strip
+    show(n);
+  };
+  RunLoop("{Enter}Y{F10}Nx");
+  EXPECT_EQ(rebuilds, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quits, LeftUncheckedTest,
+                         ::testing::Values("{Enter}{F10}Nx", "{Enter}N{F10}x"));
+
 TEST_F(ExitTest, AFailedBackupIsReportedAndTheExitGoesOn) {
   MakeList("ADDRESS.LST", 3);
   std::filesystem::create_directories(dir_ / "ADDRESS.BAK");
