@@ -182,6 +182,21 @@ TEST_F(MaintenanceScreenTest, RunsFromTheExplanationToComplete) {
   EXPECT_EQ(t.keys.remaining(), 0u);
 }
 
+TEST_F(MaintenanceScreenTest, RepairsACutListToComplete) {
+  WriteList("ADDRESS.LST", {Person("Smith", "Ann", "1 Main St", 1001), Person("Cole", "Cy", "3 Elm", 1002)});
+  const std::string cut = Read("ADDRESS.LST").substr(0, 2 * data::kRecordLength + 200);
+  Write("ADDRESS.LST", cut);
+  t.keys.Script("caddress{Enter}x");
+  FileMaintenance(state);
+  EXPECT_TRUE(ScreenHas("FILE MAINTENANCE COMPLETE"));
+  EXPECT_FALSE(ScreenHas("ERROR"));
+  const auto out = ReadList("ADDRESS.LST");
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(LastName(out[1]), "Cole");
+  EXPECT_EQ(LastName(out[2]), "Smith");
+  EXPECT_EQ(Read("ADDRESS.OLD"), cut);
+}
+
 TEST_F(MaintenanceScreenTest, ExistingOldFileRefusedLeavesAllAlone) {
   WriteList("ADDRESS.LST", Messy());
   Write("ADDRESS.OLD", "keep");
