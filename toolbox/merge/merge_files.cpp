@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "data/address_file.h"
 #include "data/address_record.h"
 #include "toolbox/blockio/file_io.h"
 #include "toolbox/blockio/record_rules.h"

@@ -1,8 +1,8 @@
 // The file work of a merge, in the three phases the screens show between:
 // the rough merge into "TEMP.RAN" (the records of the first input, then
-// those of the second without its header, each a whole record), the screening of deleted, corrupt and duplicate
-// records into "TEMP.NDX", and the output written in key order with new ID
-// numbers from 1001. The inputs are only ever read; the temporary files are
+// those of the second without its header, each a whole record), the
+// screening of deleted, corrupt and duplicate records into "TEMP.NDX", and
+// the output written in key order with new ID numbers from 1001. The inputs are only ever read; the temporary files are
 // deleted when the job ends, however it ends.
 #pragma once
 
