@@ -11,6 +11,19 @@ int32_t RecordCount(host::Dos& dos, host::Handle handle) {
   return data::RecordCountOfLength(dos.FileLength(handle));
 }
 
+namespace {
+
+// Records a read of `got` bytes from record `first` on holds: its whole
+// ones, and a cut one when the file's count says it is a record.
+int32_t RecordsRead(host::Dos& dos, host::Handle handle, int32_t first, uint32_t got) {
+  const auto whole = static_cast<int32_t>(got / data::kRecordLength);
+  if (got % data::kRecordLength == 0) return whole;
+  const int32_t cut = first + whole;
+  return cut <= RecordCount(dos, handle) ? whole + 1 : whole;
+}
+
+}  // namespace
+
 int ScanBlocks(host::Dos& dos, host::Handle handle, int32_t first, RecordBlock& block,
                const RecordVisitor& visit) {
   dos.SeekToRecord(handle, data::kRecordLength, first);
@@ -29,9 +42,9 @@ int ScanBlocks(host::Dos& dos, host::Handle handle, int32_t first, RecordBlock& 
     // an empty or shrinking file would otherwise keep it going for ever.
     if (got == 0) break;
     // A short read leaves the rest of the block as the previous read left
-    // it; a partial last record must not carry another record's bytes.
+    // it; a cut last record must not carry another record's bytes.
     std::fill(block.Bytes().begin() + got, block.Bytes().end(), uint8_t{0});
-    const int32_t records = data::RecordCountOfLength(got);
+    const int32_t records = RecordsRead(dos, handle, processed + 1, got);
     for (int32_t i = 1; i <= records; ++i) {
       ++processed;
       if (!visit(processed, block.Slot(i))) {
@@ -51,7 +64,8 @@ int ReadRecordAt(host::Dos& dos, host::Handle handle, int32_t n, std::span<uint8
   int status = 0;
   dos.ReadBlock(handle, slot.data(), data::kRecordLength, got, status);
   if (status > 0) return status;
-  return got == data::kRecordLength ? 0 : -1;
+  std::fill(slot.begin() + got, slot.begin() + data::kRecordLength, uint8_t{0});
+  return RecordsRead(dos, handle, n, got) == 1 ? 0 : kNoSuchRecord;
 }
 
 namespace {

@@ -12,6 +12,11 @@
 
 namespace zant::toolbox {
 
+// A list whose length is off the 264-byte grid (a record cut short by a
+// crash or a full disk) still holds RecordCount records: the last may be
+// cut, and reads as its own bytes followed by zeros. Every read below keeps
+// to this, so no job loses the cut record or joins it to another.
+
 // Records in the open file (header included): length / 264, halves to even.
 int32_t RecordCount(host::Dos& dos, host::Handle handle);
 
@@ -22,11 +27,15 @@ using RecordVisitor = std::function<bool(int32_t number, std::span<const uint8_t
 // Block scan from record `first` (1 = from the header, 2 = skip it), 120
 // records per read. Ends when every record is seen or a read gives nothing.
 // The block is left at one slot. Status: 0, or the failed read's status.
+// Visitors see whole 264-byte records, a cut last one zero-filled.
 int ScanBlocks(host::Dos& dos, host::Handle handle, int32_t first, RecordBlock& block,
                const RecordVisitor& visit);
 
-// Reads record n into `slot` (264 bytes). Status 0 only when all 264 bytes
-// came; -1 for a short read; else the read's DOS status.
+inline constexpr int kNoSuchRecord = -1;
+
+// Reads record n into `slot` (264 bytes; a cut record zero-filled).
+// Status 0 when the file holds record n; kNoSuchRecord past its last
+// record; else the read's DOS status.
 int ReadRecordAt(host::Dos& dos, host::Handle handle, int32_t n, std::span<uint8_t> slot);
 // Writes `slot` over record n. Status 0, -1 for a short write, else DOS status.
 int WriteRecordAt(host::Dos& dos, host::Handle handle, int32_t n, std::span<const uint8_t> slot);

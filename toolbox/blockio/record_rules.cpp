@@ -8,10 +8,9 @@ std::string NameText(const data::AddressRecord& record, NamePart part) {
   return part == NamePart::kBothTrimmed ? data::TrimSpaces(name) : data::TrimTrailingSpaces(name);
 }
 
-bool OutsideCode(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  return code < 32 || code > 127;
-}
+// A name may begin with any character the entry form takes, the CP437
+// letters above 127 included; only control codes mark a damaged record.
+bool ControlCode(char c) { return static_cast<unsigned char>(c) < 32; }
 
 // Maintenance lets 0 and negative dates through; merge wants a real date.
 bool MaintenanceDateOk(int32_t date) {
@@ -37,7 +36,7 @@ data::RecordBytes ToolboxHeader() {
 bool MaintenanceScreen(const data::AddressRecord& record) {
   const std::string name = NameText(record, NamePart::kTrailingTrimmed);
   if (name.empty() || name == data::kErasedName) return false;
-  if (OutsideCode(record.LastName[0])) return false;
+  if (ControlCode(record.LastName[0])) return false;
   if (record.IdNumber > kHighestId) return false;
   return MaintenanceDateOk(record.EntryDate) && MaintenanceDateOk(record.LastMailDate);
 }
@@ -45,7 +44,7 @@ bool MaintenanceScreen(const data::AddressRecord& record) {
 bool MergeScreen(const data::AddressRecord& record) {
   const std::string name = NameText(record, NamePart::kBothTrimmed);
   if (name.empty() || name == data::kErasedName || name == data::kHeaderName) return false;
-  if (OutsideCode(name[0])) return false;
+  if (ControlCode(name[0])) return false;
   if (record.IdNumber > kHighestId) return false;
   return MergeDateOk(record.EntryDate) && MergeDateOk(record.LastMailDate);
 }

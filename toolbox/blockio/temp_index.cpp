@@ -28,7 +28,9 @@ int TempIndex::Insert(std::string_view key, uint32_t record_number) {
 }
 
 int TempIndex::Walk(const std::function<int(uint32_t record_number)>& visit) {
-  const std::string start(kDuplicateKeyLength, ' ');
+  // The lowest key there is: a name of a blank and a control code or zero
+  // bytes sorts below blanks and must not be skipped.
+  const std::string start(kDuplicateKeyLength, '\0');
   uint32_t data = 0;
   int status = 0;
   index::FindKey(start, area_, data, status);

@@ -41,12 +41,22 @@ CleanOutcome ScanAndIndex(host::Dos& dos, host::Handle input, RecordBlock& block
     result.read = number;
     Tell(progress.checked, number);
     const data::AddressRecord record = data::DecodeRecord(bytes);
-    if (!MaintenanceScreen(record)) return true;
+    // A header is replaced by the fresh one, never counted as removed.
+    const bool header = data::IsHeaderRecord(record);
+    if (!MaintenanceScreen(record)) {
+      if (data::IsErasedRecord(record)) {
+        ++result.erased;
+      } else if (!header) {
+        ++result.damaged;
+      }
+      return true;
+    }
     const int status = index.Insert(DuplicateKey(record, NamePart::kTrailingTrimmed), static_cast<uint32_t>(number));
-    if (status != 0 && status != 2) {
+    if (status != 0 && status != index::kIndexDuplicate) {
       index_failed = true;
       return false;
     }
+    if (status == index::kIndexDuplicate && !header) ++result.duplicates;
     ++result.passed;
     return true;
   });

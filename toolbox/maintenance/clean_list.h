@@ -39,6 +39,10 @@ struct CleanResult {
   int32_t read = 0;
   int32_t passed = 0;
   int32_t written = 0;  // address records in the cleaned list
+  // Records left out, by cause; header records count in none of them.
+  int32_t erased = 0;
+  int32_t damaged = 0;     // failed the record checks
+  int32_t duplicates = 0;  // same key as a record met before
 };
 
 // `list_name` ends in ".LST"; any NAME.OLD must already be out of the way.

@@ -92,6 +92,25 @@ std::string FailureText(CleanOutcome outcome) {
   return {};
 }
 
+// Where the working box stood: what was left out and why, each "=" under
+// the one of "Remaining Records In Input File =".
+void ShowRemoved(ToolboxState& state, const CleanResult& result) {
+  const struct {
+    int row;
+    std::string_view label;
+    int32_t count;
+  } lines[] = {
+      {9, "Erased Records Removed =", result.erased},
+      {10, "Damaged Records Removed =", result.damaged},
+      {11, "Duplicate Records Removed =", result.duplicates},
+  };
+  constexpr int kEqualsCol = 54;
+  for (const auto& line : lines) {
+    Print(state, line.label, line.row, kEqualsCol + 1 - static_cast<int>(line.label.size()), kit::kAttrYellow);
+    Print(state, SignedText(line.count), line.row, kEqualsCol + 1, kit::kAttrWhite);
+  }
+}
+
 void Clean(ToolboxState& state, const std::string& name) {
   SetColours(state, 15, 1);
   PrintCentred(state, 24, std::string(80, ' '));
@@ -126,6 +145,7 @@ void Clean(ToolboxState& state, const std::string& name) {
   SetColours(state, 15, 0);
   for (int row = 9; row <= 11; ++row) PrintCentred(state, row, std::string(26, ' '));
   if (result.outcome == CleanOutcome::kDone) {
+    ShowRemoved(state, result);
     kit::ChimeTone(state.con);
     PromptLine(state, " FILE MAINTENANCE COMPLETE ");
   } else {

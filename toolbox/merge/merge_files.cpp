@@ -2,8 +2,8 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
-#include "data/address_file.h"
 #include "data/address_record.h"
 #include "toolbox/blockio/file_io.h"
 #include "toolbox/blockio/record_rules.h"
@@ -44,48 +44,46 @@ void MergeJob::CloseFiles() {
   temp_ = -1;
 }
 
+MergeStep MergeJob::AppendRecordsOf(std::string_view input, int32_t first) {
+  host::Handle in = -1;
+  if (const int status = dos_.OpenFile(input, 0, 0, in); status != 0) return Failed(MergeFailure::kOpen, status);
+  // Records go out a block at a time, as they came in.
+  std::vector<uint8_t> pending;
+  pending.reserve(kBlockBytes);
+  MergeStep step;
+  const auto flush = [&] {
+    const auto count = static_cast<uint32_t>(pending.size());
+    uint32_t put = 0;
+    int status = 0;
+    if (count > 0) dos_.WriteBlock(temp_, pending.data(), count, put, status);
+    pending.clear();
+    if (status == 0 && put == count) return true;
+    step = Failed(MergeFailure::kWrite, status != 0 ? status : -1);
+    return false;
+  };
+  const int read = ScanBlocks(dos_, in, first, block_, [&](int32_t, std::span<const uint8_t> record) {
+    pending.insert(pending.end(), record.begin(), record.end());
+    return pending.size() < kBlockBytes || flush();
+  });
+  dos_.CloseFile(in);
+  if (!step.ok()) return step;
+  if (read != 0) return Failed(MergeFailure::kRead, read);
+  flush();
+  return step;
+}
+
 MergeStep MergeJob::RoughMerge(int32_t& total) {
   total = 0;
   if (SameFile(dos_, output_, first_) || SameFile(dos_, output_, second_) ||
       SameFile(dos_, kMergeTempName, first_) || SameFile(dos_, kMergeTempName, second_)) {
     return Failed(MergeFailure::kSameFile, 0);
   }
-  if (const int status = dos_.CopyFile(first_, kMergeTempName); status != 0) {
-    return Failed(MergeFailure::kCopy, status);
-  }
-  if (const int status = dos_.OpenFile(kMergeTempName, 2, 0, temp_); status != 0) {
+  if (const int status = dos_.CreateFile(kMergeTempName, 0, temp_); status != 0) {
     temp_ = -1;
-    return Failed(MergeFailure::kOpen, status);
+    return Failed(MergeFailure::kCreateTemp, status);
   }
-  host::Handle second = -1;
-  if (const int status = dos_.OpenFile(second_, 0, 0, second); status != 0) {
-    return Failed(MergeFailure::kOpen, status);
-  }
-  dos_.SeekToRecord(second, data::kRecordLength, 2);
-  dos_.SeekToEnd(temp_);
-  block_.Resize(kBlockRecords);
-  MergeStep step;
-  for (;;) {
-    uint32_t got = 0;
-    int status = 0;
-    dos_.ReadBlock(second, block_.Bytes().data(), kBlockBytes, got, status);
-    if (status > 0) {
-      step = Failed(MergeFailure::kRead, status);
-      break;
-    }
-    if (got > 0) {
-      uint32_t put = 0;
-      int written = 0;
-      dos_.WriteBlock(temp_, block_.Bytes().data(), got, put, written);
-      if (written != 0 || put != got) {
-        step = Failed(MergeFailure::kWrite, written != 0 ? written : -1);
-        break;
-      }
-    }
-    if (status != 0) break;  // a short read: the end of the file
-  }
-  dos_.CloseFile(second);
-  block_.Resize(1);
+  MergeStep step = AppendRecordsOf(first_, 1);
+  if (step.ok()) step = AppendRecordsOf(second_, 2);
   total = RecordCount(dos_, temp_);
   return step;
 }
@@ -98,7 +96,7 @@ MergeStep MergeJob::RemoveBadRecords(const std::function<void(int32_t)>& on_reco
   std::array<uint8_t, data::kRecordLength> slot{};
   for (int32_t n = 1;; ++n) {
     const int status = ReadRecordAt(dos_, temp_, n, slot);
-    if (status == -1) break;  // the end, or a cut last record
+    if (status == kNoSuchRecord) break;
     if (status != 0) return Failed(MergeFailure::kRead, status);
     if (on_record) on_record(n);
     const data::AddressRecord record = data::DecodeRecord(slot);

@@ -1,8 +1,8 @@
 // The file work of a merge, in the three phases the screens show between:
-// the rough merge into "TEMP.RAN" (the first input whole, then the second
-// without its header), the screening of deleted, corrupt and duplicate
-// records into "TEMP.NDX", and the output written in key order with new ID
-// numbers from 1001. The inputs are only ever read; the temporary files are
+// the rough merge into "TEMP.RAN" (the records of the first input, then
+// those of the second without its header, each a whole record), the
+// screening of deleted, corrupt and duplicate records into "TEMP.NDX", and
+// the output written in key order with new ID numbers from 1001. The inputs are only ever read; the temporary files are
 // deleted when the job ends, however it ends.
 #pragma once
 
@@ -23,8 +23,8 @@ inline constexpr int32_t kFirstNewId = 1001;
 enum class MergeFailure {
   kNone,
   kSameFile,     // the output names an input
-  kCopy,         // the first input could not be copied to TEMP.RAN
-  kOpen,         // TEMP.RAN or the second input could not be opened
+  kCreateTemp,   // TEMP.RAN could not be created
+  kOpen,         // an input could not be opened
   kRead,
   kWrite,
   kIndex,        // TEMP.NDX failed
@@ -44,8 +44,10 @@ class MergeJob {
   MergeJob(const MergeJob&) = delete;
   MergeJob& operator=(const MergeJob&) = delete;
 
-  // TEMP.RAN := first input + records 2.. of the second. `total` is its
-  // record count, header included.
+  // TEMP.RAN := records of the first input + records 2.. of the second,
+  // each 264 bytes (a cut last record zero-filled), so that neither input
+  // loses a record or lends bytes to another. `total` is its record count,
+  // header included.
   MergeStep RoughMerge(int32_t& total);
 
   // Screens every record of TEMP.RAN (MergeScreen) and keys the survivors.
@@ -61,6 +63,8 @@ class MergeJob {
 
  private:
   void CloseFiles();
+  // Appends records `first`.. of `input` to TEMP.RAN.
+  MergeStep AppendRecordsOf(std::string_view input, int32_t first);
 
   host::Dos& dos_;
   RecordBlock& block_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "data/address_file.h"
 #include "data/address_record.h"
 #include "toolbox/blockio/file_io.h"
 
@@ -30,16 +29,11 @@ RecalcResult RecalcFile(host::Dos& dos, std::string_view name, const ResetValues
   result.slots = RecordCount(dos, handle);
   std::array<uint8_t, data::kRecordLength> slot{};
   for (int32_t n = 1; n <= result.slots; ++n) {
-    slot.fill(0);
-    dos.SeekTo(handle, data::RecordPosition(n));
-    uint32_t got = 0;
-    int status = 0;
-    dos.ReadBlock(handle, slot.data(), data::kRecordLength, got, status);
-    // Nothing read (an error, or a file cut short since it was counted):
-    // writing now would put an empty record over a real one.
-    if (status > 0 || got == 0) {
+    // A failed read (or a file cut short since it was counted) stops the
+    // job: writing now would put an empty record over a real one.
+    if (const int status = ReadRecordAt(dos, handle, n, slot); status != 0) {
       result.failure = RecalcFailure::kRead;
-      result.status = status > 0 ? status : -1;
+      result.status = status;
       break;
     }
     ApplyResetValues(slot, values);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/address_file.h"
 #include "toolbox/blockio/drive_check.h"
 #include "toolbox/blockio/file_io.h"
 #include "toolbox/blockio/record_rules.h"
@@ -35,7 +36,14 @@ TEST(RecordRules, ValidityTestsAgreeWithTheirRules) {
       {"empty name", Person("", "Ann", "x", 1), false, false},
       {"leading space", Person(" Smith", "Ann", "x", 1), true, true},
       {"control first", Person("\x01Smith", "Ann", "x", 1), false, false},
-      {"high first", Person("\x82lan", "Ann", "x", 1), false, false},
+      // Every character the entry form takes may begin a name: CP437 letters
+      // such as É (0x90) and Ö (0x99), and DEL; only control codes fail.
+      {"accented first", Person("\x90lise", "Ann", "x", 1), true, true},
+      {"umlaut first", Person("\x99zt\x81rk", "Ann", "x", 1), true, true},
+      {"del first", Person("\x7fx", "Ann", "x", 1), true, true},
+      {"top code first", Person("\xffx", "Ann", "x", 1), true, true},
+      {"unit separator first", Person("\x1fx", "Ann", "x", 1), false, false},
+      {"control after blanks", Person("  \x01x", "Ann", "x", 1), true, false},
       {"id too big", With(base, [](auto& r) { r.IdNumber = 1000000; }), false, false},
       {"negative id", With(base, [](auto& r) { r.IdNumber = -5; }), true, true},
       {"entry 0", With(base, [](auto& r) { r.EntryDate = 0; }), true, false},
@@ -143,6 +151,31 @@ TEST_F(BlockScanTest, PartialLastRecordIsItsOwnBytesThenZeros) {
   EXPECT_EQ(std::vector<uint8_t>(last.begin() + 200, last.end()), std::vector<uint8_t>(64, 0));
 }
 
+// A file off the 264-byte grid holds RecordCount records, whatever record
+// a scan starts from; the cut one is its bytes then zeros.
+TEST_F(BlockScanTest, CutLastRecordCountsAsTheFileCountSays) {
+  const struct {
+    int whole;  // whole records before the cut one
+    size_t cut;
+    int32_t first;
+  } cases[] = {
+      {3, 132, 1}, {3, 132, 2}, {4, 132, 1}, {4, 132, 2}, {3, 200, 2}, {3, 100, 2},
+      {kBlockRecords + 1, 132, 2}, {kBlockRecords + 2, 132, 2},
+  };
+  for (const auto& c : cases) {
+    std::string bytes;
+    for (int i = 1; i <= c.whole + 1; ++i) bytes += Bytes(Person("N" + std::to_string(i), "", "", i));
+    bytes.resize(static_cast<size_t>(c.whole) * data::kRecordLength + c.cut);
+    const int32_t count = data::RecordCountOfLength(static_cast<int64_t>(bytes.size()));
+    std::vector<std::string> names;
+    const std::vector<int32_t> seen = Scan(bytes, c.first, &names);
+    const std::string what = std::to_string(c.whole) + "+" + std::to_string(c.cut) + " from " + std::to_string(c.first);
+    ASSERT_EQ(static_cast<int32_t>(seen.size()), count - c.first + 1) << what;
+    EXPECT_EQ(seen.back(), count) << what;
+    EXPECT_EQ(names.back(), "N" + std::to_string(count)) << what;
+  }
+}
+
 TEST_F(BlockScanTest, EmptyFileFromRecordTwoEnds) {
   EXPECT_TRUE(Scan("", 2).empty());
   EXPECT_TRUE(Scan(Bytes(data::MakeHeaderRecord(1, 19990101)), 2).empty());
@@ -175,6 +208,34 @@ TEST_F(ToolboxTest, AppendAndReadRecords) {
   dos.CloseFile(h);
 }
 
+TEST_F(ToolboxTest, ReadRecordAtReadsACutLastRecordAsItsBytesThenZeros) {
+  const data::RecordBytes one = data::EncodeRecord(Person("One", "", "", 1));
+  const data::RecordBytes two = data::EncodeRecord(Person("Two", "", "", 2));
+  const struct {
+    size_t cut;
+    int status;  // of reading record 2
+  } cases[] = {{264, 0}, {263, 0}, {200, 0}, {133, 0}, {132, 0}, {131, -1}, {1, -1}, {0, -1}};
+  for (const auto& c : cases) {
+    std::string bytes = Bytes(data::DecodeRecord(one)) + Bytes(data::DecodeRecord(two)).substr(0, c.cut);
+    Write("CUT.LST", bytes);
+    host::Handle h = -1;
+    ASSERT_EQ(dos.OpenFile("CUT.LST", 2, 0, h), 0);
+    data::RecordBytes slot;
+    slot.fill(0xEE);
+    EXPECT_EQ(ReadRecordAt(dos, h, 1, slot), 0) << c.cut;
+    EXPECT_EQ(slot, one) << c.cut;
+    slot.fill(0xEE);
+    EXPECT_EQ(ReadRecordAt(dos, h, 2, slot), c.status) << c.cut;
+    if (c.status == 0) {
+      data::RecordBytes expected{};
+      std::copy_n(two.begin(), c.cut, expected.begin());
+      EXPECT_EQ(slot, expected) << c.cut;
+    }
+    EXPECT_EQ(ReadRecordAt(dos, h, 3, slot), -1) << c.cut;
+    dos.CloseFile(h);
+  }
+}
+
 TEST(FileNames, WithExtensionReplacesFromTheFirstDot) {
   EXPECT_EQ(WithExtension("ADDRESS.LST", ".OLD"), "ADDRESS.OLD");
   EXPECT_EQ(WithExtension("ADDRESS", ".TMP"), "ADDRESS.TMP");
@@ -205,6 +266,27 @@ TEST_F(ToolboxTest, TempIndexStartsEmptyWalksInOrderAndIsDeleted) {
     EXPECT_EQ(order, (std::vector<uint32_t>{2, 4, 5, 6, 3, 1}));
   }
   EXPECT_FALSE(Exists("TEMP.NDX"));
+}
+
+// A name of a blank and then a control code or zero bytes sorts below a key
+// of blanks; the walk must still reach it.
+TEST_F(ToolboxTest, TempIndexWalkReachesKeysBelowBlanks) {
+  TempIndex index(dos);
+  ASSERT_EQ(index.Open(), 0);
+  const std::vector<std::string> keys = {std::string(" \x01ODD"), std::string(" ") + std::string(29, '\0'),
+                                         "SMITH", std::string(1, '\0'), std::string(" \x1f")};
+  for (size_t i = 0; i < keys.size(); ++i) {
+    std::string key = keys[i];
+    key.resize(80, ' ');
+    EXPECT_EQ(index.Insert(key, static_cast<uint32_t>(i + 1)), 0);
+  }
+  std::vector<uint32_t> order;
+  EXPECT_EQ(index.Walk([&](uint32_t n) {
+    order.push_back(n);
+    return 0;
+  }),
+            0);
+  EXPECT_EQ(order, (std::vector<uint32_t>{4, 2, 1, 5, 3}));
 }
 
 TEST_F(ToolboxTest, DriveCheckAnswers) {

@@ -80,6 +80,39 @@ TEST_F(ExtractTest, ALongListCrossesBlocks) {
   EXPECT_EQ(out[100].IdNumber, 1001 + 297);
 }
 
+// The input's records are what its length counts, header included: a cut
+// last record is copied as its bytes then zeros, and nothing past it.
+TEST_F(ExtractTest, AnInputOffTheGridGivesEveryRecordItCounts) {
+  ScreeningRange names;
+  ASSERT_EQ(MakeRange(4, "A", "Z", names), RangeStatus::kOk);
+  const data::RecordBytes cole = data::EncodeRecord(fl_low_);
+  const struct {
+    std::vector<data::AddressRecord> whole;  // after the header
+    size_t cut;                              // bytes of COLE after them
+    bool kept;
+  } cases[] = {
+      {{fl_, ga_}, 132, true},        // 3.5 records: the half goes to 4
+      {{fl_, ga_, fl_}, 132, false},  // 4.5: to 4
+      {{fl_, ga_, fl_}, 133, true},
+      {{fl_}, 200, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.whole.size()) + "+" + std::to_string(c.cut));
+    WriteList("CUT.LST", c.whole);
+    Bytes bytes = ReadBytes("CUT.LST");
+    bytes.insert(bytes.end(), cole.begin(), cole.begin() + static_cast<std::ptrdiff_t>(c.cut));
+    WriteBytes("CUT.LST", bytes);
+    const ExtractResult result = ExtractToFile(dos, block, "CUT.LST", "OUT.LST", names);
+    ASSERT_EQ(result.failure, ExtractFailure::kNone);
+    Bytes expected = WithHeader(c.whole);
+    if (c.kept) {
+      expected.insert(expected.end(), cole.begin(), cole.begin() + static_cast<std::ptrdiff_t>(c.cut));
+      expected.resize(expected.size() + (data::kRecordLength - c.cut), 0);
+    }
+    EXPECT_EQ(ReadBytes("OUT.LST"), expected);
+  }
+}
+
 TEST_F(ExtractTest, OutputNamingTheInputIsRefusedBeforeAnythingIsOpened) {
   EXPECT_EQ(ExtractToFile(dos, block, "IN.LST", "in.lst", StateRange("FL", "FL")).failure,
             ExtractFailure::kSameFile);

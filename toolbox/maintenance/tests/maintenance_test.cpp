@@ -97,6 +97,68 @@ TEST_F(CleanListTest, DiskFullWhileWritingTheCleanedCopy) {
   EXPECT_FALSE(Exists("ADDRESS.TMP"));
 }
 
+// The cleaned list must be exactly these records, byte for byte, after a
+// fresh header.
+std::string CleanedList(const std::vector<std::string>& records) {
+  const data::RecordBytes header = ToolboxHeader();
+  std::string bytes(header.begin(), header.end());
+  for (const std::string& r : records) bytes += r;
+  return bytes;
+}
+
+data::AddressRecord WithRawName(data::AddressRecord r, std::string_view name) {
+  r.LastName.fill('\0');
+  std::copy(name.begin(), name.end(), r.LastName.begin());
+  return r;
+}
+
+TEST_F(CleanListTest, KeepsEveryNameAUserCanTypeAndCountsWhatItRemoves) {
+  const data::AddressRecord blank_control = WithRawName(Person("", "Odd", "1 Lane", 1010), " \x01Odd");
+  const data::AddressRecord blank_zeros = WithRawName(Person("", "Zero", "2 Lane", 1011), " ");
+  const data::AddressRecord ozturk = Person("\x99zt\x81rk", "Ay\x87" "a", "3 Yol", 1012);  // Öztürk, Ayça
+  const data::AddressRecord elise = Person("\x90lise", "Marie", "4 Rue", 1013);            // Élise
+  const data::AddressRecord smith = Person("Smith", "Ann", "1 Main St", 1001);
+  WriteList("ADDRESS.LST", {smith, blank_control, ozturk, data::MakeErasedRecord(1002), elise,
+                            Person("\x01Ctl", "x", "x", 1006), blank_zeros, Person("SMITH", "ANN", "1 MAIN ST", 1007),
+                            Person("Big", "Id", "x", 1000000)});
+  RecordBlock block;
+  const CleanResult result = CleanAddressFile(dos, block, "ADDRESS.LST", {});
+  ASSERT_EQ(result.outcome, CleanOutcome::kDone);
+  EXPECT_EQ(Read("ADDRESS.LST"),
+            CleanedList({Bytes(blank_zeros), Bytes(blank_control), Bytes(smith), Bytes(elise), Bytes(ozturk)}));
+  EXPECT_EQ(result.written, 5);
+  EXPECT_EQ(result.erased, 1);
+  EXPECT_EQ(result.damaged, 2);  // the main program's header is not counted
+  EXPECT_EQ(result.duplicates, 1);
+}
+
+// Header, five whole records and part of a sixth: the repair keeps all six
+// when the cut one is long enough to count as a record of the list.
+TEST_F(CleanListTest, RepairsAListWithACutLastRecord) {
+  const std::vector<data::AddressRecord> whole = {Person("Evans", "E", "5 St", 1005), Person("Adams", "A", "1 St", 1001),
+                                                  Person("Dunn", "D", "4 St", 1004), Person("Baker", "B", "2 St", 1002),
+                                                  Person("Frost", "F", "6 St", 1006)};
+  const data::AddressRecord cut_one = Person("Cole", "C", "3 St", 1003);
+  const struct {
+    size_t cut;
+    bool kept;
+  } cases[] = {{263, true}, {200, true}, {133, true}, {132, false}, {100, false}};
+  for (const auto& c : cases) {
+    WriteList("ADDRESS.LST", whole);
+    std::string bytes = Read("ADDRESS.LST") + Bytes(cut_one).substr(0, c.cut);
+    Write("ADDRESS.LST", bytes);
+    std::filesystem::remove("ADDRESS.OLD");
+    RecordBlock block;
+    const CleanResult result = CleanAddressFile(dos, block, "ADDRESS.LST", {});
+    ASSERT_EQ(result.outcome, CleanOutcome::kDone) << c.cut;
+    std::vector<std::string> expected = {Bytes(whole[1]), Bytes(whole[3])};
+    if (c.kept) expected.push_back(Bytes(cut_one).substr(0, c.cut) + std::string(264 - c.cut, '\0'));
+    for (const int i : {2, 0, 4}) expected.push_back(Bytes(whole[static_cast<size_t>(i)]));
+    EXPECT_EQ(Read("ADDRESS.LST"), CleanedList(expected)) << c.cut;
+    EXPECT_EQ(Read("ADDRESS.OLD"), bytes) << c.cut;
+  }
+}
+
 class MaintenanceScreenTest : public ToolboxScreenTest {};
 
 TEST_F(MaintenanceScreenTest, RunsFromTheExplanationToComplete) {
@@ -110,8 +172,29 @@ TEST_F(MaintenanceScreenTest, RunsFromTheExplanationToComplete) {
   EXPECT_TRUE(ScreenHas("FILE MAINTENANCE COMPLETE"));
   EXPECT_TRUE(ScreenHas("Remaining Records In Input File = 4"));
   EXPECT_EQ(ReadList("ADDRESS.LST").size(), 4u);
+  // "=" lines up with the remaining count's.
+  EXPECT_EQ(t.Text(9, 28, 30), "   Erased Records Removed = 1 ");
+  EXPECT_EQ(t.Text(10, 28, 30), "  Damaged Records Removed = 3 ");
+  EXPECT_EQ(t.Text(11, 28, 30), "Duplicate Records Removed = 1 ");
+  EXPECT_EQ(t.Attrs(10)[29], kit::kAttrYellow);
+  EXPECT_EQ(t.Attrs(10)[55], kit::kAttrWhite);
   EXPECT_TRUE(Exists("ADDRESS.OLD"));
   EXPECT_EQ(t.keys.remaining(), 0u);
+}
+
+TEST_F(MaintenanceScreenTest, RepairsACutListToComplete) {
+  WriteList("ADDRESS.LST", {Person("Smith", "Ann", "1 Main St", 1001), Person("Cole", "Cy", "3 Elm", 1002)});
+  const std::string cut = Read("ADDRESS.LST").substr(0, 2 * data::kRecordLength + 200);
+  Write("ADDRESS.LST", cut);
+  t.keys.Script("caddress{Enter}x");
+  FileMaintenance(state);
+  EXPECT_TRUE(ScreenHas("FILE MAINTENANCE COMPLETE"));
+  EXPECT_FALSE(ScreenHas("ERROR"));
+  const auto out = ReadList("ADDRESS.LST");
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(LastName(out[1]), "Cole");
+  EXPECT_EQ(LastName(out[2]), "Smith");
+  EXPECT_EQ(Read("ADDRESS.OLD"), cut);
 }
 
 TEST_F(MaintenanceScreenTest, ExistingOldFileRefusedLeavesAllAlone) {

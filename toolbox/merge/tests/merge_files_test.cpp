@@ -97,6 +97,50 @@ TEST_F(MergeFilesTest, IdenticalInputsGiveEachAddressOnce) {
   EXPECT_EQ(ReadList("OUT.LST").size(), 4u);  // header + 3 live records
 }
 
+// An input whose length is off the 264-byte grid: every record of both
+// inputs arrives whole and alone, the cut one as its bytes then zeros.
+TEST_F(MergeFilesTest, AnInputOffTheGridLosesAndMixesNothing) {
+  const data::AddressRecord adams = Person("ADAMS", "ANN", "9 PINE", 2002);
+  const data::RecordBytes pizza = data::EncodeRecord(pizza_);
+  const data::RecordBytes adams_bytes = data::EncodeRecord(adams);
+  const struct {
+    size_t first_cut;   // bytes of A's last record (#1 PIZZA)
+    size_t second_cut;  // bytes of B's last record (ADAMS)
+  } cases[] = {{200, 264}, {264, 200}, {140, 133}, {263, 263}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first_cut) + "/" + std::to_string(c.second_cut));
+    WriteList("A.LST", {jones_, smith_, pizza_});
+    WriteList("B.LST", {brown_, adams});
+    Bytes a = ReadBytes("A.LST");
+    a.resize(a.size() - (264 - c.first_cut));
+    Bytes b = ReadBytes("B.LST");
+    b.resize(b.size() - (264 - c.second_cut));
+    WriteBytes("A.LST", a);
+    WriteBytes("B.LST", b);
+    dos.DeleteFile("OUT.LST");
+    ASSERT_TRUE(MergeFiles(dos, block, "A.LST", "B.LST", "OUT.LST").ok());
+
+    data::RecordBytes cut_pizza{};
+    std::copy_n(pizza.begin(), c.first_cut, cut_pizza.begin());
+    data::RecordBytes cut_adams{};
+    std::copy_n(adams_bytes.begin(), c.second_cut, cut_adams.begin());
+    const data::RecordBytes header = ToolboxHeader();
+    Bytes expected(header.begin(), header.end());
+    int32_t id = 1001;
+    for (const data::RecordBytes& r :
+         {cut_pizza, cut_adams, data::EncodeRecord(brown_), data::EncodeRecord(jones_), data::EncodeRecord(smith_)}) {
+      data::AddressRecord renumbered = data::DecodeRecord(r);
+      renumbered.IdNumber = id++;
+      const data::RecordBytes out = data::EncodeRecord(renumbered);
+      expected.insert(expected.end(), out.begin(), out.end());
+    }
+    EXPECT_EQ(ReadBytes("OUT.LST"), expected);
+    EXPECT_EQ(ReadBytes("A.LST"), a);
+    EXPECT_EQ(ReadBytes("B.LST"), b);
+    ExpectNoTempFiles();
+  }
+}
+
 TEST_F(MergeFilesTest, OutputNamingAnInputIsRefusedAndTouchesNothing) {
   EXPECT_EQ(MergeFiles(dos, block, "A.LST", "B.LST", "a.lst").failure, MergeFailure::kSameFile);
   ExpectInputsIntact();
