@@ -149,6 +149,8 @@ void Browse(shell::App& app) {
         } else if (reply == "P") {
           next = OfferPrint(app);
           if (next == Next::kLeave) return;
+          // A label has counted in the record: show it as it now stands.
+          if (next == Next::kAgain) ShowRecord(app);
         } else {
           next = Next::kPass;
         }

@@ -17,6 +17,9 @@ constexpr std::string_view kExplanation[] = {
 };
 
 void ShowConstantsMenu(kit::Console& con) {
+  // Stopped first: stopping blanks the clock's cells in the title-bar
+  // colours, which this screen does not have.
+  kit::ClockSwitch(con, false);
   reports::ReportScreen(con);
   kit::DrawBox(con, 1, 30, 3, 50, kit::kAttrWhiteOnCyan, kit::kAttrWhite);
   int col = 0;

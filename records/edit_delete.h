@@ -18,6 +18,8 @@ inline constexpr std::string_view kTagErasedKey = "ZANT-2(DelRec 4)";
 inline constexpr std::string_view kInvalidNumberMessage = "INVALID ADDRESS NUMBER:";
 // Shown when the erased record cannot be written; nothing is erased then.
 inline constexpr std::string_view kEraseFailedMessage = "DISK ERROR - RECORD NOT DELETED:";
+// Shown when the record on show in browse cannot be read again for an edit.
+inline constexpr std::string_view kReadFailedMessage = "DISK ERROR - RECORD NOT READ:";
 
 void EditRecords(shell::App& app);
 void DeleteRecords(shell::App& app);

@@ -143,11 +143,25 @@ Edited EditShownRecord(shell::App& app) {
   }
 }
 
+// From browse the edit starts from the record as the file holds it now,
+// not from the texts browse read when it showed it: a label printed since
+// has counted in the record. False (and said) when it cannot be read.
+bool ReadShownRecord(shell::App& app) {
+  data::RecordToTexts(app.list, app.list.RecordNumber);
+  if (app.list.Status == 0 && data::IsLiveRecord(app.list.Record)) return true;
+  kit::WarningTone(app.con);
+  std::string message(kReadFailedMessage);
+  int col = 0;
+  kit::AlertBox(app.con, message, data::kNoDiskSpaceRow, col);
+  return false;
+}
+
 }  // namespace
 
 void EditRecords(shell::App& app) {
   kit::Console& con = app.con;
   if (FromBrowse(app)) {
+    if (!ReadShownRecord(app)) return;
     while (EditShownRecord(app) == Edited::kAgain) continue;
     return;
   }

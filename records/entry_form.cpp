@@ -25,7 +25,7 @@ void ReshapeAfter(shell::App& app, int index) {
     ShowFieldText(app, 9);
   }
   if (index == 13 || index == 16) {
-    texts[static_cast<size_t>(index)] = DashedPhone(texts[static_cast<size_t>(index)]);
+    texts[static_cast<size_t>(index)] = DashedPhone(texts[static_cast<size_t>(index)], FormFieldOf(index)->width);
     ShowFieldText(app, index);
   }
 }
@@ -42,9 +42,16 @@ void EntryForm(shell::App& app) {
   for (;;) {
     const FormField field = *FormFieldOf(index);
     kit::PromptLine(con, field.prompt);
+    std::string& text = app.list.FieldText[static_cast<size_t>(index)];
+    text = FormText(index, text);
+    const std::string before = text;
     int width = field.width;
-    kit::EditField(con, app.list.FieldText[static_cast<size_t>(index)], width, field.row, field.col, field.classes,
-                   false, kit::kAttrYellow);
+    kit::EditField(con, text, width, field.row, field.col, field.classes, false, kit::kAttrYellow);
+    // The editor holds only what fits the field; a text wider than that
+    // (numbers from a list made elsewhere) stays whole unless it was edited.
+    if (before.size() > static_cast<size_t>(field.width) && text == before.substr(0, static_cast<size_t>(field.width))) {
+      text = before;
+    }
     if (LeavesTask(con.KeyCode)) return;
     ReshapeAfter(app, index);
     if (con.KeyCode == kit::kKeyF5) {

@@ -38,16 +38,36 @@ std::optional<FormField> FormFieldOf(int index) {
   return std::nullopt;
 }
 
-std::string DashedPhone(std::string_view text) {
+namespace {
+
+bool IsDigits(std::string_view text) { return text.find_first_not_of("0123456789") == std::string_view::npos; }
+
+bool IsPhoneField(int index) { return index == 13 || index == 16; }
+
+}  // namespace
+
+std::string DashedPhone(std::string_view text, int width) {
   std::string phone(text);
-  if (phone.size() > 3 && phone.find('-') == std::string::npos) phone.insert(3, "-");
+  // Only where nothing is cut: a dash that pushed the last digit out of
+  // the field would lose it on the next pass through the field.
+  if (phone.size() > 3 && static_cast<int>(phone.size()) < width && IsDigits(phone)) phone.insert(3, "-");
   return phone;
+}
+
+std::string FormText(int index, std::string_view text) {
+  const std::optional<FormField> field = FormFieldOf(index);
+  if (!field || !IsPhoneField(index) || static_cast<int>(text.size()) <= field->width) return std::string(text);
+  // An eight-digit number reads back as nine characters with its dash; the
+  // digits alone fit. Saving drops dashes anyway.
+  std::string digits(text);
+  std::erase(digits, '-');
+  return static_cast<int>(digits.size()) <= field->width ? digits : std::string(text);
 }
 
 void ShowFieldText(shell::App& app, int index) {
   const std::optional<FormField> field = FormFieldOf(index);
   if (!field) return;
-  const std::string& text = app.list.FieldText[static_cast<size_t>(index)];
+  const std::string text = FormText(index, app.list.FieldText[static_cast<size_t>(index)]);
   kit::VideoWrite(app.con, std::string_view(text).substr(0, static_cast<size_t>(field->width)), field->row, field->col,
                   kit::kAttrYellow);
 }

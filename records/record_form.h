@@ -40,11 +40,18 @@ inline constexpr std::string_view kEntriesOkay = " ARE ALL YOUR ENTRIES OKAY? (Y
 inline constexpr std::string_view kAbbreviationsHint = "F5 = Common Abbreviations";
 inline constexpr std::string_view kCorrectRecord = " CORRECT RECORD? (Y/N): ";
 
-// The telephone text with a "-" after its third character when it is
-// longer than three and holds none.
-std::string DashedPhone(std::string_view text);
+// The telephone text with a "-" after its third character when it is a
+// plain digit string longer than three and the dash still fits the field's
+// width; any other text as it is.
+std::string DashedPhone(std::string_view text, int width);
 
-// Writes field text `index` at its place in attribute 14.
+// Field text `index` as its field holds it: a telephone text too long for
+// the field (an eight-digit number with its dash) without its dashes when
+// the digits then fit; any other text as it is.
+std::string FormText(int index, std::string_view text);
+
+// Writes field text `index` (as FormText gives it) at its place in
+// attribute 14.
 void ShowFieldText(shell::App& app, int index);
 
 // Paints the record whose texts are in FieldText (area codes, dates and

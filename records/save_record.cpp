@@ -28,10 +28,12 @@ void ReportNotSaved(shell::App& app, int status) {
   kit::AlertBox(app.con, message, data::kNoDiskSpaceRow, col);
 }
 
-// The key fields cannot change in edit; keeping the stored bytes keeps the
-// index keys of the slot valid even where the texts lost something (leading
-// blanks are trimmed when a record becomes texts).
-void KeepStoredKeyFields(data::AddressList& list) {
+// Edit changes only the address part. The key fields keep their stored
+// bytes, so the index keys of the slot stay valid even where the texts lost
+// something (leading blanks are trimmed when a record becomes texts); the
+// dates and the label count keep theirs, so texts read before a label was
+// counted cannot take the count back.
+void KeepStoredFixedFields(data::AddressList& list) {
   const data::AddressRecord edited = list.Record;
   data::ReadRecord(list, list.RecordNumber);
   const data::AddressRecord stored = list.Record;
@@ -41,6 +43,9 @@ void KeepStoredKeyFields(data::AddressList& list) {
   list.Record.IdNumber = stored.IdNumber;
   list.Record.LastName = stored.LastName;
   list.Record.FirstName = stored.FirstName;
+  list.Record.EntryDate = stored.EntryDate;
+  list.Record.LastMailDate = stored.LastMailDate;
+  list.Record.LabelCount = stored.LabelCount;
 }
 
 }  // namespace
@@ -77,7 +82,7 @@ SaveOutcome SaveRecord(shell::App& app) {
       list.RecordNumber = data::RecordCount(list) + 1;
     }
   } else {
-    KeepStoredKeyFields(list);
+    KeepStoredFixedFields(list);
   }
 
   const int write_status = data::WriteRecord(list, list.RecordNumber);

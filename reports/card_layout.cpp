@@ -35,7 +35,7 @@ int EmptyLinesAfterComment(std::string_view kind) { return kind == kIndexCard ? 
 
 }  // namespace
 
-void MakeCardTexts(data::FieldTexts& t) {
+data::FieldTexts CardTexts(data::FieldTexts t) {
   if (!t[5].empty()) t[4] += ", " + t[5];
   if (t[4].size() > kCardNameLength) t[4].resize(kCardNameLength);
 
@@ -51,6 +51,7 @@ void MakeCardTexts(data::FieldTexts& t) {
 
   MakePhoneText(t, 12, 13, 14, "No Phone #1");
   MakePhoneText(t, 15, 16, 17, "No Phone #2");
+  return t;
 }
 
 std::string CardIdText(int64_t id) {

@@ -83,10 +83,7 @@ bool OfferTestCards(PrintSession& session) {
 }
 
 void WriteCard(PrintSession& session) {
-  data::FieldTexts texts = session.app.list.FieldText;
-  MakeCardTexts(texts);
-  session.app.list.FieldText = texts;
-  WriteLines(session.out, CardBytes(texts, session.app.CardKind));
+  WriteLines(session.out, CardBytes(CardTexts(session.app.list.FieldText), session.app.CardKind));
 }
 
 }  // namespace

@@ -137,7 +137,14 @@ bool PrintOneLabel(PrintSession& session) {
     session.ReportOutputProblem();
     return false;
   }
-  CountLabel(app, app.list.RecordNumber);
+  // The record on show becomes the counted one, its texts with it, so that
+  // what browse does next (an edit, another label) starts from the file.
+  const data::AddressRecord shown = app.list.Record;
+  if (CountLabel(app, app.list.RecordNumber) == 0) {
+    app.list.FieldText = data::TextsOfRecord(app.list.Record);
+  } else {
+    app.list.Record = shown;
+  }
   return true;
 }
 

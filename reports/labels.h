@@ -17,8 +17,9 @@ inline constexpr std::string_view kPrintingTestLabels = " PRINTING TEST LABELS F
 void PrintLabels(PrintSession& session);
 
 // One label for the record in the record buffer (app.list.Record, number
-// app.list.RecordNumber), straight to the printer. False when the printer
-// failed (its message shown); the record is then left as it was.
+// app.list.RecordNumber), straight to the printer. The buffer and FieldText
+// are then the counted record as written. False when the printer failed
+// (its message shown); the record is then left as it was.
 bool PrintOneLabel(PrintSession& session);
 
 // Today as the last mailing date and one more label, written back to record

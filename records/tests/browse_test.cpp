@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "records/browse.h"
+#include "records/edit_delete.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -106,6 +107,98 @@ TEST_F(BrowseTest, PrintsOneLabelAndOneCardOnThePrinterAndCountsTheLabel) {
   ASSERT_GT(snow, 0);
   EXPECT_EQ(Stored(snow).LabelCount, 1);
   EXPECT_EQ(Stored(snow).LastMailDate, 20260314);
+}
+
+// A card or a label printed from browse, then an edit of the same record
+// with Enter through every field: the record on disk is the one before the
+// edit, with only what the labels counted.
+TEST_F(BrowseTest, AnEditAfterPrintingStartsFromTheRecordAsStored) {
+  struct Case {
+    const char* prints;  // keys at the browse prompt before E
+    int labels;
+  };
+  const Case cases[] = {{"PR", 0}, {"PL", 1}, {"PRPL", 1}, {"PLPRPL", 2}};
+  const std::string printer = dir.File("printer.out");
+  setenv("ZANT_PRINTER", printer.c_str(), 1);
+  auto names_before = NameKeys();
+  const auto numbers_before = NumberKeys();
+  const int32_t slot = data::RecordCount(app.list) + 1;
+  for (const Case& c : cases) {
+    app.CurrentTask = std::string(shell::kTaskNewRecord);
+    index::ClearFieldTexts(app.list);
+    auto& texts = app.list.FieldText;
+    texts[1] = std::to_string(app.HighestId + 1);
+    texts[2] = "03/01/26";
+    texts[4] = "Quill";
+    texts[5] = "Ann";
+    texts[7] = "1 Elm St";
+    texts[8] = "Dover";
+    texts[9] = "DE";
+    texts[10] = "19901";
+    texts[12] = "302";
+    texts[13] = "555-0123";
+    texts[14] = "12";
+    texts[15] = "302";
+    texts[16] = "555-0199";
+    texts[18] = "Net 30";
+    texts[19] = "4";
+    ASSERT_EQ(SaveRecord(app), SaveOutcome::kSaved);
+    const int32_t quill = app.list.RecordNumber;
+    ASSERT_EQ(quill, slot);
+    data::AddressRecord expected = Stored(quill);
+
+    std::string script = std::string("quill{Enter}") + c.prints + "E";
+    for (int i = 0; i < 13; ++i) script += "{Enter}";
+    script += "Y{F1}";
+    RunBrowse(script);
+
+    expected.LabelCount = static_cast<int16_t>(expected.LabelCount + c.labels);
+    if (c.labels > 0) expected.LastMailDate = 20260314;
+    EXPECT_EQ(Stored(quill), expected) << c.prints;
+    EXPECT_EQ(data::TrimTrailingSpaces(data::FieldBytes(Stored(quill).City)), "Dover") << c.prints;
+    EXPECT_EQ(Stored(quill).Phone1, 5550123) << c.prints;
+
+    // The next case starts from a fresh record of the same name.
+    app.CurrentTask = std::string(shell::kTaskBrowse);
+    app.list.RecordNumber = quill;
+    data::RecordToTexts(app.list, quill);
+    t.keys.Script("Y{Enter}");
+    DeleteRecords(app);
+    EXPECT_EQ(t.keys.remaining(), 0u);
+    EXPECT_TRUE(data::IsErasedRecord(Stored(quill))) << c.prints;
+  }
+  unsetenv("ZANT_PRINTER");
+  // The list's keys as before, and the one slot every case used, erased.
+  names_before[ErasedSlotKey(slot)] = static_cast<uint32_t>(slot);
+  EXPECT_EQ(NameKeys(), names_before);
+  EXPECT_EQ(NumberKeys(), numbers_before);
+}
+
+TEST_F(BrowseTest, AnEditWhoseRecordCannotBeReadAgainSaysSoAndChangesNothing) {
+  const data::AddressRecord snow = Stored(6);
+  ASSERT_EQ(data::TrimTrailingSpaces(data::FieldBytes(snow.LastName)), "Snow");
+  bool injected = false;
+  bool said = false;
+  bool edited = false;
+  testing::SnoopingKeys snoop(t.keys, [&] {
+    if (!injected && t.Row(20).find("BROWSE: Delete") != std::string::npos) {
+      // The next read of the file is the edit's.
+      dos.InjectFault({host::FaultOp::kRead, 1, host::FaultKind::kIoError, false});
+      injected = true;
+    }
+    said |= t.Row(data::kNoDiskSpaceRow).find(kReadFailedMessage) != std::string::npos;
+    edited |= t.Row(20).find("EDITING AN EXISTING ADDRESS") != std::string::npos;
+  });
+  t.pc.keys = &snoop;
+  t.keys.Script("sn{Enter}E{Enter}{F1}");
+  app.CurrentTask = std::string(shell::kTaskBrowse);
+  Browse(app);
+  dos.ClearFaults();
+  t.pc.keys = &t.keys;
+  EXPECT_EQ(t.keys.remaining(), 0u);
+  EXPECT_TRUE(said);
+  EXPECT_FALSE(edited);
+  EXPECT_EQ(Stored(6), snow);
 }
 
 }  // namespace

@@ -143,5 +143,39 @@ TEST_F(EditDeleteTest, NoAtTheEditQuestionFromTheMenuAsksForARecordAgain) {
   EXPECT_NE(t.Row(20).find("EDIT: Type Address Number"), std::string::npos);
 }
 
+// Numbers wider than their fields once shown as texts (an eight-digit
+// telephone with its dash, or numbers from a list made elsewhere) are
+// neither cut by an edit that passes over them nor hidden from one that
+// changes them.
+TEST_F(EditDeleteTest, AnEditKeepsNumbersWiderThanTheirFields) {
+  data::AddressRecord smith = Stored(2);
+  smith.AreaCode1 = 1234;
+  smith.Phone1 = 12345678;
+  smith.AreaCode2 = 302;
+  smith.Phone2 = 123456789;
+  app.list.Record = smith;
+  ASSERT_EQ(data::WriteRecord(app.list, 2), 0);
+
+  std::string on_form;
+  testing::SnoopingKeys snoop(t.keys, [&] {
+    if (t.Row(20).find("Telephone") != std::string::npos && on_form.empty()) on_form = t.Text(13, 16, 8);
+  });
+  t.pc.keys = &snoop;
+  t.keys.Script("1{Enter}Y" + Enters(13) + "Y{F1}");
+  app.CurrentTask = std::string(shell::kTaskEdit);
+  EditRecords(app);
+  EXPECT_EQ(on_form, "12345678");
+  EXPECT_EQ(Stored(2), smith);
+
+  // The last digit of telephone 1 changed: all eight are there to edit.
+  t.keys.Script("1{Enter}Y" + Enters(7) + "{Backspace}9" + Enters(6) + "Y{F1}");
+  EditRecords(app);
+  t.pc.keys = &t.keys;
+  EXPECT_EQ(t.keys.remaining(), 0u);
+  smith.Phone1 = 12345679;
+  EXPECT_EQ(Stored(2), smith);
+  EXPECT_EQ(NumberKeys().at(index::NumberKey(1)), 2u);
+}
+
 }  // namespace
 }  // namespace zant::records

@@ -83,6 +83,39 @@ TEST_F(EntryFormTest, TelephoneGetsItsDashWhenTheFieldIsLeft) {
   EXPECT_EQ(Stored(2).Phone1, 5550123);
 }
 
+// Each telephone is left, entered again from the next field and left
+// again before the record is saved: no typed digit may be lost on the way.
+TEST_F(EntryFormTest, EveryTypedTelephoneDigitIsKept) {
+  struct Case {
+    std::string area;
+    std::string typed;
+    std::string shown;  // on the form once the field is left
+    int32_t stored;
+  };
+  const Case cases[] = {
+      {"", "12345678", "12345678", 12345678}, {"302", "5550123", "555-0123", 5550123},
+      {"", "555.0199", "555.0199", 5550199},  {"1", "555-0199", "555-0199", 5550199},
+      {"", "555/0199", "555/0199", 5550199},  {"302", "12345", "123-45", 12345},
+      {"", "123", "123", 123},                {"", "(5)55012", "(5)55012", 555012},
+      {"", "1234567", "123-4567", 1234567},
+  };
+  int32_t slot = 1;
+  for (const Case& c : cases) {
+    const std::string phone = c.typed + "{Enter}{Up}{Enter}";
+    RunNewRecords("Park{Enter}" + Enters(7) + c.area + "{Enter}" + phone + "{Enter}" + c.area + "{Enter}" + phone +
+                  "{Enter}{Enter}Y{F1}");
+    const data::AddressRecord r = Stored(++slot);
+    EXPECT_EQ(r.Phone1, c.stored) << c.typed;
+    EXPECT_EQ(r.Phone2, c.stored) << c.typed;
+    EXPECT_EQ(r.AreaCode1, data::LeadingNumber(c.area)) << c.typed;
+    EXPECT_EQ(r.AreaCode2, data::LeadingNumber(c.area)) << c.typed;
+    // The form of the next record shows what the last one had once left.
+    RunNewRecords("Park{Enter}" + Enters(8) + c.typed + "{Enter}{F1}");
+    EXPECT_EQ(Field(13, 16, 8), c.shown) << c.typed;
+    EXPECT_EQ(app.list.FieldText[13], c.shown) << c.typed;
+  }
+}
+
 TEST_F(EntryFormTest, StateIsShownAndStoredInUpperCase) {
   // Name, fields 5 to 8, "fl" in 9, fields 10 and 11; F1 in area code 1.
   RunNewRecords("Ruiz{Enter}" + Enters(4) + "fl" + Enters(3) + "{F1}");

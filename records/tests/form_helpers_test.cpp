@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "records/browse.h"
 #include "records/edit_delete.h"
 #include "records/record_form.h"
@@ -11,9 +13,18 @@ TEST(DashedPhone, InsertsADashAfterTheThirdCharacterOnlyWhenNeeded) {
   const std::pair<std::string, std::string> cases[] = {
       {"5550123", "555-0123"}, {"555-0123", "555-0123"}, {"12", "12"},
       {"123", "123"},          {"1234", "123-4"},        {"", ""},
-      {"55-50123", "55-50123"},
+      {"55-50123", "55-50123"}, {"12345678", "12345678"}, {"555.0199", "555.0199"},
+      {"555 012", "555 012"},
   };
-  for (const auto& [typed, shown] : cases) EXPECT_EQ(DashedPhone(typed), shown) << typed;
+  for (const auto& [typed, shown] : cases) EXPECT_EQ(DashedPhone(typed, 8), shown) << typed;
+}
+
+TEST(FormText, TelephonesTooWideForTheFieldLoseTheirDash) {
+  const std::tuple<int, std::string, std::string> cases[] = {
+      {13, "123-45678", "12345678"},   {16, "123-45678", "12345678"}, {13, "555-0123", "555-0123"},
+      {13, "123-456789", "123-456789"}, {12, "1234", "1234"},          {8, "Dover", "Dover"},
+  };
+  for (const auto& [index, text, held] : cases) EXPECT_EQ(FormText(index, text), held) << index << " " << text;
 }
 
 TEST(LabelCountText, ThousandsCommaRightAlignedInFiveColumns) {

@@ -1,7 +1,11 @@
 // The records menu and the field constants menu.
 #include <string>
+#include <vector>
 
+#include "records/constants_menu.h"
+#include "records/record_form.h"
 #include "records/records_menu.h"
+#include "records/task_keys.h"
 #include "records/tests/records_fixture.h"
 
 namespace zant::records {
@@ -87,6 +91,39 @@ TEST_F(RecordsMenuTest, NoAtTheConstantsQuestionKeepsTheTextsTyped) {
   RecordsMenu(app);
   EXPECT_EQ(app.Constants[8], "Dover");
   EXPECT_EQ(t.keys.remaining(), 0u);
+}
+
+// The record form starts the title-bar clock; back at the records menu and
+// at the constants menu it must not go on writing over them.
+TEST_F(RecordsMenuTest, TheFormsClockStopsAtTheRecordsAndConstantsMenus) {
+  std::vector<std::string> overwritten;
+  testing::SnoopingKeys snoop(t.keys, [&] {
+    const bool records_menu = t.Row(8).find("RECORDS MENU") != std::string::npos;
+    const bool constants_menu = t.Row(2).find("CONSTANT MENU") != std::string::npos;
+    if (!records_menu && !constants_menu) return;
+    const std::string where = records_menu ? "records menu" : "constants menu";
+    // Both menus keep the cells of row 2 right of the title as their
+    // screen has them: blanks in the row's colours.
+    if (t.Text(2, 72, 8) != std::string(8, ' ')) overwritten.push_back(where + ": " + t.Text(2, 72, 8));
+    for (int col = 72; col <= 79; ++col) {
+      if (t.Attr(2, col) != t.Attr(2, 80)) overwritten.push_back(where + " colour at " + std::to_string(col));
+    }
+  });
+  t.pc.keys = &snoop;
+  // A new record's form, F1; the menu waits; C, the constants menu waits;
+  // A, the form again, F1; the menu waits; F1.
+  t.keys.Script("A{F1}").Pause(3000).Script("C").Pause(3000).Script("A{F1}").Pause(3000).Script("{F1}");
+  RecordsMenu(app);
+  EXPECT_FALSE(t.con.clock_running);
+  // The constants menu on its own, reached while the form's clock runs.
+  ShowScreen(t.con, kRecordFormScreen);
+  ASSERT_TRUE(t.con.clock_running);
+  t.keys.Pause(3000).Script("B");
+  ConstantsMenu(app);
+  EXPECT_FALSE(t.con.clock_running);
+  t.pc.keys = &t.keys;
+  EXPECT_EQ(t.keys.remaining(), 0u);
+  EXPECT_TRUE(overwritten.empty()) << overwritten.front();
 }
 
 }  // namespace

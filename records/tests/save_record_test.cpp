@@ -93,6 +93,25 @@ TEST_F(SaveRecordTest, AnEditKeepsSlotKeysAndTheNameBytes) {
   EXPECT_EQ(data::RecordCount(app.list), 2);
 }
 
+// Edit cannot change the dates or the label count: texts read before a
+// label was counted must not take the count back.
+TEST_F(SaveRecordTest, AnEditKeepsTheStoredDatesAndLabelCount) {
+  AddPerson("Vance", "Al");
+  app.CurrentTask = std::string(shell::kTaskEdit);
+  data::RecordToTexts(app.list, 2);
+  data::AddressRecord counted = Stored(2);
+  counted.LastMailDate = 20260314;
+  counted.LabelCount = 3;
+  app.list.Record = counted;
+  data::WriteRecord(app.list, 2);
+  app.list.RecordNumber = 2;
+  app.list.FieldText[7] = "9 Oak Ave";
+  EXPECT_EQ(SaveRecord(app), SaveOutcome::kSaved);
+  data::AddressRecord expected = counted;
+  data::SetText(expected.Street, "9 Oak Ave");
+  EXPECT_EQ(Stored(2), expected);
+}
+
 TEST_F(SaveRecordTest, DiskFullOnAppendKeepsTheTextsAndAddsNoKeys) {
   AddPerson("Adams");
   const auto names_before = NameKeys();

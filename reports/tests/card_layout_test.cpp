@@ -14,11 +14,7 @@ using testing::Person;
 using testing::RecordOf;
 using testing::Visible;
 
-data::FieldTexts CardTextsOf(const Person& p) {
-  data::FieldTexts texts = data::TextsOfRecord(RecordOf(p));
-  MakeCardTexts(texts);
-  return texts;
-}
+data::FieldTexts CardTextsOf(const Person& p) { return CardTexts(data::TextsOfRecord(RecordOf(p))); }
 
 std::string Centred(const std::string& text) {
   return std::string(static_cast<size_t>(CardCentreColumn(static_cast<int>(text.size())) - 1), ' ') + text;

@@ -208,5 +208,35 @@ TEST_F(PrintRunTest, CardsEscKeepsTheKindAndTestCardsComeFirstOnThePrinter) {
   EXPECT_EQ(SplitLines(printed.substr(TestCardBytes("INDEX").size())).size(), 18u);
 }
 
+// Browse prints one card or label for the record on show and may then edit
+// it: the record's texts must be the file's record afterwards, not the
+// card's reshaped lines nor the count before the label.
+TEST_F(PrintRunTest, OneCardOrLabelLeavesTheTextsAsTheFileHoldsTheRecord) {
+  const int32_t n = Add("Adams", "Al");
+  data::ReadRecord(app.list, n);
+  data::SetText(app.list.Record.State, "RM");
+  data::SetText(app.list.Record.ZipCode, "00184");
+  app.list.Record.AreaCode1 = 39;
+  app.list.Record.Phone1 = 5550123;
+  data::WriteRecord(app.list, n);
+  data::RecordToTexts(app.list, n);
+  app.list.RecordNumber = n;
+  const data::FieldTexts shown = app.list.FieldText;
+
+  PrintSession session(app, dir.File("printer.out"));
+  ASSERT_TRUE(session.OpenPrinterOutput());
+  PrintOneCard(session);
+  session.FinishRun();
+  EXPECT_NE(FileText("printer.out").find("Rome, RM 00184"), std::string::npos);
+  EXPECT_EQ(app.list.FieldText, shown);
+
+  ASSERT_TRUE(PrintOneLabel(session));
+  const data::AddressRecord buffer = app.list.Record;
+  EXPECT_EQ(buffer, Stored(n));
+  EXPECT_EQ(Stored(n).LabelCount, 1);
+  EXPECT_EQ(app.list.FieldText, data::TextsOfRecord(Stored(n)));
+  EXPECT_EQ(app.list.FieldText[19], "1");
+}
+
 }  // namespace
 }  // namespace zant::reports
