@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/dates.h"
+#include "data/list_names.h"
 #include "index/list/list_keys.h"
 
 namespace zant::index {
@@ -81,8 +82,9 @@ int Renumber(data::AddressList& list, ListIndexes& indexes, int32_t n) {
 }  // namespace
 
 ListFileNames FileNamesOf(std::string_view base_name) {
-  const std::string base(base_name);
-  return {base + ".LST", base + ".NAM", base + ".NUM"};
+  return {data::ListFamilyFile(base_name, data::kListExtension),
+          data::ListFamilyFile(base_name, data::kNameIndexExtension),
+          data::ListFamilyFile(base_name, data::kNumberIndexExtension)};
 }
 
 OpenResult OpenListIndexes(data::AddressList& list, ListIndexes& indexes, std::string_view base_name,

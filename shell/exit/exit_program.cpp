@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "data/list_names.h"
 #include "shell/state/list_file.h"
 #include "shell/workfile/stamps.h"
 
@@ -40,8 +41,8 @@ void MakeBackup(App& app) {
   kit::ShowCursor(con, false);
   if (app.ClosePrintChannels) app.ClosePrintChannels();
   if (app.FullName.find_first_not_of(' ') == std::string::npos) return;
-  const std::string backup = app.BaseName + ".BAK";
-  app.list.Status = app.dos.CopyFile(app.BaseName + ".LST", backup);
+  const std::string backup = data::ListFamilyFile(app.BaseName, data::kBackupExtension);
+  app.list.Status = app.dos.CopyFile(data::ListFamilyFile(app.BaseName, data::kListExtension), backup);
   if (app.list.Status == 0) return;
   con.show_screen(2);
   kit::WarningTone(con);

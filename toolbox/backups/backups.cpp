@@ -2,6 +2,7 @@
 // to and from the backup drive (A: or B:, each a mapped directory).
 #include <string>
 
+#include "data/list_names.h"
 #include "toolbox/blockio/drive_check.h"
 #include "toolbox/blockio/file_io.h"
 #include "toolbox/ui/toolbox_jobs.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr uint8_t kAttrBlinkRed = 207;
 
 struct Names {
-  std::string list;  // what the user typed, upper-cased, cut before "."
+  std::string list;  // the list's base name, from what the user typed
   std::string bak;
   std::string lst;
 };
@@ -214,10 +215,11 @@ void Backups(ToolboxState& state) {
   if (typed.empty()) return;
 
   Names names;
-  for (char c : typed) names.list += static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
-  names.list = names.list.substr(0, names.list.find('.'));
-  names.bak = names.list + ".BAK";
-  names.lst = names.list + ".LST";
+  std::string upper;
+  for (char c : typed) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+  names.list = data::ListBaseName(upper);
+  names.bak = data::ListFamilyFile(names.list, data::kBackupExtension);
+  names.lst = data::ListFamilyFile(names.list, data::kListExtension);
 
   kit::DrawBox(state.con, 7, 10, 17, 70, kit::kAttrWhiteOnCyan, 0);
   Say(state, "A> - Convert 'BAK' Files To 'LST' Data Files        ", 9, kit::kAttrYellow);

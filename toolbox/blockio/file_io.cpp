@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/address_file.h"
+#include "data/list_names.h"
 
 namespace zant::toolbox {
 
@@ -76,11 +77,8 @@ int AppendRecord(host::Dos& dos, host::Handle handle, std::span<const uint8_t> s
   return WriteSlot(dos, handle, slot);
 }
 
-std::string WithExtension(std::string_view name, std::string_view extension) {
-  const size_t last_separator = name.find_last_of("\\/:");
-  const size_t base = last_separator == std::string_view::npos ? 0 : last_separator + 1;
-  const size_t dot = name.find('.', base);
-  return std::string(name.substr(0, dot)) + std::string(extension);
+std::string WithExtension(std::string_view list_file, std::string_view extension) {
+  return data::ListFamilyFile(data::ListBaseName(list_file), extension);
 }
 
 int CopyReplacing(host::Dos& dos, std::string_view source, std::string_view target) {

@@ -39,8 +39,8 @@ int AppendRecord(host::Dos& dos, host::Handle handle, std::span<const uint8_t> s
 // The copy keeps the source's date and time.
 int CopyReplacing(host::Dos& dos, std::string_view source, std::string_view target);
 
-// Name with everything from its first "." replaced by `extension`
-// ("ADDRESS.LST", ".OLD" gives "ADDRESS.OLD"). Without a ".", appended.
-std::string WithExtension(std::string_view name, std::string_view extension);
+// A file of the family of the list `list_file` ("ADDRESS.LST", ".OLD" gives
+// "ADDRESS.OLD"), by the list naming rule.
+std::string WithExtension(std::string_view list_file, std::string_view extension);
 
 }  // namespace zant::toolbox

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "data/address_record.h"
+#include "data/list_names.h"
 #include "kit/console.h"
 #include "toolbox/extract/extract_file.h"
 #include "toolbox/extract/screening.h"
@@ -51,8 +52,6 @@ std::string ListName(std::string text) {
   return name;
 }
 
-bool EndsWithLst(std::string_view name) { return name.size() >= 4 && name.substr(name.size() - 4) == ".LST"; }
-
 // Input and output names; false when the job ends here.
 bool AskNames(ToolboxState& state, std::string& input, std::string& output) {
   TitleBox(state);
@@ -70,7 +69,7 @@ bool AskNames(ToolboxState& state, std::string& input, std::string& output) {
       input = ListName(state.Reply());
       if (input.empty()) kit::ErrorBeep(state.con);
     } while (input.empty());
-    if (!EndsWithLst(input)) input += ".LST";
+    input = data::ListFileName(input);
     Print(state, input, 7, 59, kit::kAttrYellow);
     if (state.dos.FileExists(input) != 0) break;
     kit::WarningTone(state.con);
@@ -81,7 +80,7 @@ bool AskNames(ToolboxState& state, std::string& input, std::string& output) {
     std::string entry;
     EditField(state, entry, 8, 8, 59, kLettersDigits, kit::kAttrYellow);
     if (Leaving(state)) return false;
-    output = ListName(entry) + ".LST";
+    output = data::ListFileName(ListName(entry));
     if (output == ".LST") {
       kit::ErrorBeep(state.con);
       continue;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "data/address_record.h"
+#include "data/list_names.h"
 #include "toolbox/blockio/file_io.h"
 #include "toolbox/maintenance/clean_list.h"
 #include "toolbox/ui/toolbox_jobs.h"
@@ -69,7 +70,7 @@ std::string AskName(ToolboxState& state) {
       kit::ErrorBeep(state.con);
       continue;
     }
-    if (name.size() < 4 || name.substr(name.size() - 4) != ".LST") name += ".LST";
+    name = data::ListFileName(name);
     Print(state, name, 7, 51, kit::kAttrWhite);
     if (state.dos.FileExists(name) == 0) {
       kit::WarningTone(state.con);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "data/address_record.h"
+#include "data/list_names.h"
 #include "kit/console.h"
 #include "toolbox/merge/merge_files.h"
 #include "toolbox/ui/toolbox_jobs.h"
@@ -77,7 +78,7 @@ bool AskInput(ToolboxState& state, int row, const std::string* other, std::strin
       kit::ErrorBeep(state.con);
       continue;
     }
-    if (name.size() < 4 || name.substr(name.size() - 4) != ".LST") name += ".LST";
+    name = data::ListFileName(name);
     if (other != nullptr && name == *other) {
       kit::ErrorBeep(state.con);
       AlertBox(state, " SAME NAME AS INPUT FILE #1 - NOT ACCEPTABLE: ", 9, 8);
@@ -101,7 +102,7 @@ bool AskNames(ToolboxState& state, std::string& first, std::string& second, std:
     std::string entry;
     EditField(state, entry, 8, 12, 56, kLettersDigits, kit::kAttrYellow);
     if (Leaving(state)) return false;
-    output = Upper(entry) + ".LST";
+    output = data::ListFileName(Upper(entry));
     if (output == ".LST" || output == first || output == second) {
       kit::WarningTone(state.con);
       continue;

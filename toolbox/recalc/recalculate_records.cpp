@@ -2,6 +2,7 @@
 #include <string>
 
 #include "data/address_record.h"
+#include "data/list_names.h"
 #include "data/dates.h"
 #include "kit/console.h"
 #include "toolbox/extract/screening.h"
@@ -63,7 +64,7 @@ bool AskFile(ToolboxState& state, std::string& name) {
       kit::ErrorBeep(state.con);
       continue;
     }
-    if (name.size() < 4 || name.substr(name.size() - 4) != ".LST") name += ".LST";
+    name = data::ListFileName(name);
     if (state.dos.FileExists(name) != 0) return true;
     kit::WarningTone(state.con);
     AlertBox(state, " File Not Found - " + name + " ", 20, 24);

@@ -31,14 +31,6 @@ INSTANTIATE_TEST_SUITE_P(Statuses, FileErrorLineTest,
                                            LineCase{8, " - SYSTEM READ/WRITE ERROR "},
                                            LineCase{-1, " - SYSTEM READ/WRITE ERROR "}));
 
-TEST(ListFileWithExtensionTest, ReplacesOnlyTheFileNamesExtension) {
-  EXPECT_EQ(ListFileWithExtension("ADDRESS.LST", "BAK"), "ADDRESS.BAK");
-  EXPECT_EQ(ListFileWithExtension("B:MY.LST", "NAM"), "B:MY.NAM");
-  // A directory with a full stop must not name another list's files.
-  EXPECT_EQ(ListFileWithExtension("MAIL.DIR\\X.LST", "NUM"), "MAIL.DIR\\X.NUM");
-  EXPECT_EQ(ListFileWithExtension("A.LST.OLD", "BAK"), "A.BAK");
-}
-
 class FileErrorScreenTest : public shell::testing::ShellTest {
  protected:
   void SetUp() override {

@@ -175,10 +175,11 @@ TEST_F(ToolboxTest, AppendAndReadRecords) {
   dos.CloseFile(h);
 }
 
-TEST(FileNames, WithExtensionReplacesFromTheFirstDot) {
+TEST(FileNames, WithExtensionNamesAFileOfTheListsFamily) {
   EXPECT_EQ(WithExtension("ADDRESS.LST", ".OLD"), "ADDRESS.OLD");
   EXPECT_EQ(WithExtension("ADDRESS", ".TMP"), "ADDRESS.TMP");
-  EXPECT_EQ(WithExtension("A:NAME.X.LST", ".OLD"), "A:NAME.OLD");
+  EXPECT_EQ(WithExtension("A:NAME.X.LST", ".OLD"), "A:NAME.X.OLD");
+  EXPECT_EQ(WithExtension("X.LST.LST", ".OLD"), "X.LST.OLD");
   EXPECT_EQ(WithExtension("DIR.D\\NAME.LST", ".OLD"), "DIR.D\\NAME.OLD");
 }
 
