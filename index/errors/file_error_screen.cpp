@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "data/list_lock.h"
 #include "data/list_names.h"
 #include "shell/state/list_file.h"
 
@@ -44,6 +45,12 @@ void QuestionBox(kit::Console& con, std::string_view question, int row) {
   kit::SetCursor(con, row, col + length - 1);
   kit::ShowCursor(con, true);
   kit::GetChoice(con, "YN\r");
+}
+
+// The backup takes the list's place whole, under the list's lock.
+void RestoreFromBackup(shell::App& app, const std::string& list_file, const std::string& backup) {
+  if (!app.lock.Covers(list_file) && app.lock.Lock(list_file) == host::kDosFileNotFound) app.lock.Create(list_file);
+  if (app.lock.held()) data::ReplaceListByCopy(app.lock, backup);
 }
 
 void EndPlainly(kit::Console& con) {
@@ -112,7 +119,7 @@ void FileErrorScreen(shell::App& app, std::string_view tag) {
       kit::WaitInput(con);
       EndPlainly(con);
     } else {
-      app.dos.CopyFile(backup, list_file);
+      RestoreFromBackup(app, list_file, backup);
       end.start_program = "zant";
     }
   } else if (answer == "2" || answer == "4") {
@@ -120,6 +127,7 @@ void FileErrorScreen(shell::App& app, std::string_view tag) {
     // the index files already gone so the next start rebuilds them.
     EndPlainly(con);
   }
+  app.lock.Release();
   app.Ending = end;
   con.KeyCode = kit::kKeyF10;
 }

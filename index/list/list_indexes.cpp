@@ -59,7 +59,6 @@ bool MakeFreshListFile(data::AddressList& list, const ListFileNames& files) {
   host::Handle handle = data::kNoHandle;
   if (list.dos.CreateFile(files.list, 0, handle) != 0) return false;
   list.ListHandle = handle;
-  list.dos.LockFile(handle);
   list.dos.DeleteFile(files.names);
   list.dos.DeleteFile(files.numbers);
   list.Record = data::MakeHeaderRecord(0, data::kNoDateNumber);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "data/list_lock.h"
 #include "data/list_names.h"
 #include "shell/state/list_file.h"
 #include "shell/workfile/stamps.h"
@@ -42,7 +43,8 @@ void MakeBackup(App& app) {
   if (app.ClosePrintChannels) app.ClosePrintChannels();
   if (app.FullName.find_first_not_of(' ') == std::string::npos) return;
   const std::string backup = data::ListFamilyFile(app.BaseName, data::kBackupExtension);
-  app.list.Status = app.dos.CopyFile(data::ListFamilyFile(app.BaseName, data::kListExtension), backup);
+  // The old backup stays until the new one is complete.
+  app.list.Status = data::CopyOver(app.dos, data::ListFamilyFile(app.BaseName, data::kListExtension), backup);
   if (app.list.Status == 0) return;
   con.show_screen(2);
   kit::WarningTone(con);
@@ -91,6 +93,7 @@ void ExitProgram(App& app) {
   if (length >= kBackupThreshold && app.ToolboxNext == 0 && WantsBackup(con)) MakeBackup(app);
 
   StampDataFiles(app);
+  app.lock.Release();  // before the other program can start
   ClosingScreen(con);
   ProgramEnd end;
   if (app.ToolboxNext == 1) {
