@@ -2,6 +2,7 @@
 #include <string>
 
 #include "data/address_record.h"
+#include "data/list_lock.h"
 #include "data/list_names.h"
 #include "toolbox/blockio/file_io.h"
 #include "toolbox/maintenance/clean_list.h"
@@ -88,12 +89,13 @@ std::string FailureText(CleanOutcome outcome) {
     case CleanOutcome::kIndexFailed: return " SORT FILE ERROR - YOUR FILE IS UNCHANGED ";
     case CleanOutcome::kWriteFailed: return " DISK FULL OR WRITE ERROR - FILE UNCHANGED ";
     case CleanOutcome::kRenameFailed: return " CANNOT RENAME - YOUR FILE IS UNCHANGED ";
+    case CleanOutcome::kInUse: return " " + std::string(data::kListInUseText) + " ";
     case CleanOutcome::kDone: break;
   }
   return {};
 }
 
-void Clean(ToolboxState& state, const std::string& name) {
+void Clean(ToolboxState& state, const std::string& name, data::ListLock& lock) {
   SetColours(state, 15, 1);
   PrintCentred(state, 24, std::string(80, ' '));
   PrintCentred(state, 25, std::string(80, ' '));
@@ -122,7 +124,7 @@ void Clean(ToolboxState& state, const std::string& name) {
     Print(state, SignedText(fetched), 15, 49, kit::kAttrWhite);
     kit::PresentSoon(state.con);
   };
-  const CleanResult result = CleanAddressFile(state.dos, state.block, name, progress);
+  const CleanResult result = CleanAddressFile(state.dos, state.block, name, progress, &lock);
 
   SetColours(state, 15, 0);
   for (int row = 9; row <= 11; ++row) PrintCentred(state, row, std::string(26, ' '));
@@ -142,14 +144,20 @@ void FileMaintenance(ToolboxState& state) {
   if (!Explain(state)) return;
   const std::string name = AskName(state);
   if (name.empty()) return;
-  const std::string old_name = WithExtension(name, ".OLD");
+  // The list, its .OLD and .TMP are this job's until it ends.
+  data::ListLock lock(state.dos);
+  if (const int locked = lock.Lock(name); locked != 0) {
+    if (locked == host::kDosLockViolation) InUseAlert(state, 20);
+    return;
+  }
+  const std::string old_name = WithExtension(name, data::kOldListExtension);
   if (state.dos.FileExists(old_name) != 0) {
     kit::ErrorBeep(state.con);
     AlertBox(state, " " + old_name + " Already Exists! - OverWrite? (Y/N): ", 15, 15);
     if (state.Reply() == "N") return;
   }
   state.dos.DeleteFile(old_name);
-  Clean(state, name);
+  Clean(state, name, lock);
   state.block.Resize(1);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,13 +105,39 @@ class ToolboxTest : public ::testing::Test {
   host::Dos dos;
 };
 
+// Keeps a picture of the screen each time the program waits for a key, so
+// a message that a key took away again can still be found.
+class WatchingKeys : public host::KeySource {
+ public:
+  WatchingKeys(host::KeySource& inner, const host::TestConsole& t) : inner_(inner), t_(t) {}
+  std::optional<host::Key> ReadKey(int timeout_ms) override {
+    if (timeout_ms != 0) seen.push_back(t_.Dump());
+    return inner_.ReadKey(timeout_ms);
+  }
+  std::vector<std::string> seen;
+
+ private:
+  host::KeySource& inner_;
+  const host::TestConsole& t_;
+};
+
 // A toolbox run on the memory PC.
 class ToolboxScreenTest : public ToolboxTest {
  protected:
+  ToolboxScreenTest() { t.pc.keys = &watching; }
+
   host::TestConsole t;
+  WatchingKeys watching{t.keys, t};
   ToolboxState state{t.con, dos};
 
   bool ScreenHas(std::string_view text) const { return t.Dump().find(text) != std::string::npos; }
+  // The text was on the screen while the program waited for some key.
+  bool ScreenShowed(std::string_view text) const {
+    for (const std::string& screen : watching.seen) {
+      if (screen.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
   int ErrorBeeps() const {
     int n = 0;
     for (const auto& tone : t.pc.tones) n += tone.hertz == 100 ? 1 : 0;
