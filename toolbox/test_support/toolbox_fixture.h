@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "host/dos.h"
 #include "host/memory/test_console.h"
 #include "toolbox/blockio/record_rules.h"
+#include "toolbox/test_support/watching_keys.h"
 #include "toolbox/ui/toolbox_state.h"
 
 namespace zant::toolbox::testing {
@@ -103,22 +103,6 @@ class ToolboxTest : public ::testing::Test {
   std::filesystem::path dir_;
   std::filesystem::path old_dir_;
   host::Dos dos;
-};
-
-// Keeps a picture of the screen each time the program waits for a key, so
-// a message that a key took away again can still be found.
-class WatchingKeys : public host::KeySource {
- public:
-  WatchingKeys(host::KeySource& inner, const host::TestConsole& t) : inner_(inner), t_(t) {}
-  std::optional<host::Key> ReadKey(int timeout_ms) override {
-    if (timeout_ms != 0) seen.push_back(t_.Dump());
-    return inner_.ReadKey(timeout_ms);
-  }
-  std::vector<std::string> seen;
-
- private:
-  host::KeySource& inner_;
-  const host::TestConsole& t_;
 };
 
 // A toolbox run on the memory PC.
