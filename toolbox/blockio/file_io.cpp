@@ -5,6 +5,7 @@
 
 #include "data/address_file.h"
 #include "data/list_names.h"
+#include "toolbox/blockio/output_list.h"
 
 namespace zant::toolbox {
 
@@ -82,28 +83,9 @@ std::string WithExtension(std::string_view list_file, std::string_view extension
 }
 
 int CopyReplacing(host::Dos& dos, std::string_view source, std::string_view target) {
-  const std::string fresh = WithExtension(target, ".$$$");
-  const std::string kept = WithExtension(target, ".$$K");
-  dos.DeleteFile(fresh);
-  if (const int status = dos.CopyFile(source, fresh); status != 0) {
-    dos.DeleteFile(fresh);
-    return status;
-  }
-  const bool had_target = dos.HostPath(target) && dos.FileExists(target) != 0;
-  if (had_target) {
-    dos.DeleteFile(kept);
-    if (const int status = dos.RenameFile(target, kept); status != 0) {
-      dos.DeleteFile(fresh);
-      return status;
-    }
-  }
-  if (const int status = dos.RenameFile(fresh, target); status != 0) {
-    if (had_target) dos.RenameFile(kept, target);
-    dos.DeleteFile(fresh);
-    return status;
-  }
-  if (had_target) dos.DeleteFile(kept);
-  return 0;
+  OutputList output(dos);
+  if (const int status = output.Claim(target); status != 0) return status;
+  return output.CopyIn(source);
 }
 
 }  // namespace zant::toolbox

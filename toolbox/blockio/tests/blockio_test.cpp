@@ -232,7 +232,7 @@ TEST_F(ToolboxTest, CopyReplacingKeepsTheTargetOnEveryFailure) {
       {host::FaultOp::kRead, 1, host::FaultKind::kIoError},
       {host::FaultOp::kCreate, 1, host::FaultKind::kIoError},
       {host::FaultOp::kRename, 1, host::FaultKind::kIoError},
-      {host::FaultOp::kRename, 2, host::FaultKind::kIoError},
+      {host::FaultOp::kCommit, 1, host::FaultKind::kIoError},
   };
   for (const host::Fault& fault : faults) {
     Write("NEW.LST", original);
