@@ -40,7 +40,7 @@ enum DosStatus : int {
 };
 
 // Injected failures, so tests can prove nothing is lost when the disk fails.
-enum class FaultOp { kOpen, kCreate, kRead, kWrite, kCommit, kDelete, kRename, kSetStamp };
+enum class FaultOp { kOpen, kCreate, kRead, kWrite, kCommit, kDelete, kRename, kSetStamp, kLink };
 enum class FaultKind {
   kDiskFull,  // a write transfers nothing (status -1), free space reads 0
   kIoError,   // the call fails with a device error
@@ -50,6 +50,13 @@ struct Fault {
   int nth = 1;  // the nth call of that kind from now (1 = the next one)
   FaultKind kind = FaultKind::kIoError;
   bool repeat = false;  // keep failing after the nth call
+};
+
+// What makes a file the same file under any name, link or letter case.
+struct FileId {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  friend bool operator==(const FileId&, const FileId&) = default;
 };
 
 // Directory entry attributes as DOS reports them.
@@ -68,6 +75,19 @@ class Dos {
   int CopyFile(std::string_view source, std::string_view target);
   int DeleteFile(std::string_view name);
   int RenameFile(std::string_view old_name, std::string_view new_name);
+  // Puts `replacement` in the place of `target` in one step, so that the
+  // target's name never goes missing; the target need not exist. Both on
+  // one drive. 0 or the code; on failure both are as they were.
+  int ReplaceFile(std::string_view replacement, std::string_view target);
+  // A second name for an existing file on the same drive; never replaces
+  // (80 when new_name exists). 0 or the code.
+  int LinkFile(std::string_view existing, std::string_view new_name);
+  // The file a name leads to, links followed: 0, or the code (2 when it
+  // does not exist).
+  int FileIdentity(std::string_view name, FileId& id);
+  // True when both names lead to one existing file (a link, a second name,
+  // another spelling of the path).
+  bool SameFile(std::string_view a, std::string_view b);
   // -1 when the file can be opened for reading, 0 otherwise (directories: 0).
   int FileExists(std::string_view name);
   // Free bytes of the path's drive ("" = current), clamped to INT32_MAX;
@@ -79,6 +99,10 @@ class Dos {
   int OpenFile(std::string_view name, int access, int sharing, Handle& handle);
   // Creates or truncates. On failure the status is also written into handle.
   int CreateFile(std::string_view name, int attributes, Handle& handle);
+  // DOS 5Bh: creates a file that must not exist yet, open for reading and
+  // writing; 80 when the name is taken (even by a dangling link). Handle
+  // unchanged on failure.
+  int CreateNewFile(std::string_view name, int attributes, Handle& handle);
   void CloseFile(Handle handle);
   // count 0: nothing happens and neither output is written. Else done :=
   // bytes moved; status 0 when all moved, -1 when fewer, else the code
@@ -95,6 +119,8 @@ class Dos {
   // Advisory whole-file lock for a working list: 0, or 33 when another
   // process holds it.
   int LockFile(Handle handle);
+  // The file an open handle is on: 0 or the code.
+  int HandleIdentity(Handle handle, FileId& id);
 
   // --- directory search (pattern with DOS wildcards * and ?) ---
   int FindFirst(std::string_view pattern, int attributes);

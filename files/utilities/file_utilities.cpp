@@ -1,8 +1,10 @@
 #include "files/utilities/file_utilities.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "data/list_names.h"
 #include "files/picker/pick_file.h"
 #include "files/utilities/utility_texts.h"
 
@@ -12,6 +14,33 @@ namespace {
 
 // What one step of a utility left the menu to do.
 enum class Next { kMenu, kLeave };
+
+// The locks of the lists one operation touches, held while it runs.
+class ListLocks {
+ public:
+  ListLocks(host::Dos& dos, data::ListLock* held) : dos_(dos), held_(held) {}
+
+  // 0, or 33 when another program or job holds the list `file_name` is a
+  // file of. A name of no list, or of a list without an address file, needs
+  // no lock.
+  int Take(std::string_view file_name) {
+    const std::string list = data::ListFileOfMember(file_name);
+    if (list.empty() || (held_ != nullptr && held_->Covers(list))) return host::kDosOk;
+    for (const auto& lock : locks_) {
+      if (lock->Covers(list)) return host::kDosOk;
+    }
+    auto lock = std::make_unique<data::ListLock>(dos_);
+    const int status = lock->Lock(list);
+    if (status == host::kDosLockViolation) return status;
+    if (status == host::kDosOk) locks_.push_back(std::move(lock));
+    return host::kDosOk;
+  }
+
+ private:
+  host::Dos& dos_;
+  data::ListLock* held_;
+  std::vector<std::unique_ptr<data::ListLock>> locks_;
+};
 
 bool LeavesUtilities(const kit::Console& con) { return con.KeyCode == kit::kKeyF1 || con.KeyCode == kit::kKeyF10; }
 
@@ -74,6 +103,9 @@ void ShowOutcome(kit::Console& con, const UtilityTexts& texts, int status) {
   if (status == host::kDosOk) {
     kit::ChimeTone(con);
     kit::PromptLine(con, texts.success);
+  } else if (status == host::kDosLockViolation) {
+    kit::WarningTone(con);
+    kit::PromptLine(con, " " + std::string(data::kListInUseText) + " ");
   } else {
     kit::WarningTone(con);
     kit::PromptLine(con, texts.failure);
@@ -88,17 +120,30 @@ std::string CopyTarget(std::string destination, const std::string& source) {
   return destination + source;
 }
 
-Next CopyOneFile(kit::Console& con, host::Dos& dos) {
+// The operation, once every list it touches is locked.
+template <typename Operation>
+int Locked(host::Dos& dos, data::ListLock* held, std::initializer_list<std::string_view> names,
+           const Operation& operation) {
+  ListLocks locks(dos, held);
+  for (const std::string_view name : names) {
+    if (const int status = locks.Take(name); status != host::kDosOk) return status;
+  }
+  return operation();
+}
+
+Next CopyOneFile(kit::Console& con, host::Dos& dos, data::ListLock* held) {
   const SourceName source = GetSourceName(con, dos, kCopyTexts);
   if (!source.go_on) return source.next;
   const std::string destination = UpperTrimmed(EditNamed(con, kCopyTexts.second));
   if (LeavesUtilities(con)) return Next::kLeave;
   // A copy onto itself is refused by the copy service and leaves the file whole.
-  ShowOutcome(con, kCopyTexts, dos.CopyFile(source.name, CopyTarget(destination, source.name)));
+  const std::string target = CopyTarget(destination, source.name);
+  ShowOutcome(con, kCopyTexts,
+              Locked(dos, held, {source.name, target}, [&] { return dos.CopyFile(source.name, target); }));
   return Next::kMenu;
 }
 
-Next DeleteOneFile(kit::Console& con, host::Dos& dos) {
+Next DeleteOneFile(kit::Console& con, host::Dos& dos, data::ListLock* held) {
   Centred(con, kDeleteLine, kDeleteLineRow, kit::kAttrWhite);
   const SourceName source = GetSourceName(con, dos, kDeleteTexts);
   if (!source.go_on || source.name.empty()) return source.next;
@@ -107,22 +152,24 @@ Next DeleteOneFile(kit::Console& con, host::Dos& dos) {
   kit::GetChoice(con, "YN");
   if (LeavesUtilities(con)) return Next::kLeave;
   if (con.Reply != "Y") return Next::kMenu;
-  ShowOutcome(con, kDeleteTexts, dos.DeleteFile(source.name));
+  ShowOutcome(con, kDeleteTexts, Locked(dos, held, {source.name}, [&] { return dos.DeleteFile(source.name); }));
   return Next::kMenu;
 }
 
-Next RenameOneFile(kit::Console& con, host::Dos& dos) {
+Next RenameOneFile(kit::Console& con, host::Dos& dos, data::ListLock* held) {
   const SourceName source = GetSourceName(con, dos, kRenameTexts);
   if (!source.go_on) return source.next;
   const std::string new_name = UpperTrimmed(EditNamed(con, kRenameTexts.second));
   if (LeavesUtilities(con)) return Next::kLeave;
-  ShowOutcome(con, kRenameTexts, dos.RenameFile(source.name, new_name));
+  ShowOutcome(con, kRenameTexts, Locked(dos, held, {source.name, new_name}, [&] {
+                return dos.RenameFile(source.name, new_name);
+              }));
   return Next::kMenu;
 }
 
 }  // namespace
 
-void FileUtilities(kit::Console& con, host::Dos& dos) {
+void FileUtilities(kit::Console& con, host::Dos& dos, data::ListLock* held) {
   for (;;) {
     if (con.show_screen) con.show_screen(kMenuScreen);
     int col = kMenuCol;
@@ -130,9 +177,9 @@ void FileUtilities(kit::Console& con, host::Dos& dos) {
     kit::GetChoice(con, "ABC");
     if (LeavesUtilities(con)) return;
     Next next = Next::kLeave;
-    if (con.Reply == "A") next = CopyOneFile(con, dos);
-    else if (con.Reply == "B") next = DeleteOneFile(con, dos);
-    else if (con.Reply == "C") next = RenameOneFile(con, dos);
+    if (con.Reply == "A") next = CopyOneFile(con, dos, held);
+    else if (con.Reply == "B") next = DeleteOneFile(con, dos, held);
+    else if (con.Reply == "C") next = RenameOneFile(con, dos, held);
     if (next == Next::kLeave) return;
   }
 }

@@ -2,6 +2,7 @@
 // names typed or chosen with the directory picker (F2).
 #pragma once
 
+#include "data/list_lock.h"
 #include "host/dos.h"
 #include "kit/console.h"
 
@@ -12,6 +13,11 @@ namespace zant::files {
 // reply that is not a menu letter leaves too. The caller chooses the
 // working file again afterwards, as any function may have touched it.
 // Needs con.show_screen (screens 11 and 7).
-void FileUtilities(kit::Console& con, host::Dos& dos);
+//
+// A file of a list (its address file, indexes, backup, ...) is touched only
+// under that list's lock: one another program or job holds is refused with
+// the in-use message. `held` is the caller's own list lock, if any (zant's
+// working list), whose files need no second lock.
+void FileUtilities(kit::Console& con, host::Dos& dos, data::ListLock* held = nullptr);
 
 }  // namespace zant::files

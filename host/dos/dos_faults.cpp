@@ -38,6 +38,7 @@ int InjectedStatus(FaultOp op, FaultKind kind) {
   switch (op) {
     case FaultOp::kCreate:
     case FaultOp::kRename:
+    case FaultOp::kLink:
       return kDosAccessDenied;  // no room for a directory entry, as DOS says it
     case FaultOp::kWrite:
     case FaultOp::kCommit:

@@ -42,7 +42,7 @@ class Descriptor {
   int fd_;
 };
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool SameInode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // DOS renames never replace an existing file.
 int RenameWithoutReplacing(const std::string& from, const std::string& to) {
@@ -67,7 +67,7 @@ int Dos::CopyFile(std::string_view source, std::string_view target) {
   const dos_detail::ResolvedName to = dos_detail::ResolveName(target);
   if (to.status != kDosOk) return -1;
   struct stat target_info {};
-  if (stat(to.host.c_str(), &target_info) == 0 && SameFile(source_info, target_info)) return -1;
+  if (stat(to.host.c_str(), &target_info) == 0 && SameInode(source_info, target_info)) return -1;
   if (state_->faults.Take(FaultOp::kCreate)) return -1;
   Descriptor out(open(to.host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
   if (out.get() < 0) return -1;
@@ -114,6 +114,51 @@ int Dos::RenameFile(std::string_view old_name, std::string_view new_name) {
   if (from.drive != to.drive) return kDosNotSameDevice;
   if (auto fault = state_->faults.Take(FaultOp::kRename)) return dos_detail::InjectedStatus(FaultOp::kRename, *fault);
   return RenameWithoutReplacing(from.host, to.host);
+}
+
+int Dos::ReplaceFile(std::string_view replacement, std::string_view target) {
+  replacement = dos_detail::CutName(replacement);
+  target = dos_detail::CutName(target);
+  if (replacement.empty() || target.empty()) return kDosPathNotFound;
+  const dos_detail::ResolvedName from = dos_detail::ResolveName(replacement);
+  if (from.status != kDosOk) return from.status;
+  const dos_detail::ResolvedName to = dos_detail::ResolveName(target);
+  if (to.status != kDosOk) return to.status;
+  struct stat info {};
+  if (lstat(from.host.c_str(), &info) != 0) return DosStatusFromErrno(errno);
+  if (from.drive != to.drive) return kDosNotSameDevice;
+  if (auto fault = state_->faults.Take(FaultOp::kRename)) return dos_detail::InjectedStatus(FaultOp::kRename, *fault);
+  return rename(from.host.c_str(), to.host.c_str()) == 0 ? kDosOk : DosStatusFromErrno(errno);
+}
+
+int Dos::LinkFile(std::string_view existing, std::string_view new_name) {
+  existing = dos_detail::CutName(existing);
+  new_name = dos_detail::CutName(new_name);
+  if (existing.empty() || new_name.empty()) return kDosPathNotFound;
+  const dos_detail::ResolvedName from = dos_detail::ResolveName(existing);
+  if (from.status != kDosOk) return from.status;
+  const dos_detail::ResolvedName to = dos_detail::ResolveName(new_name);
+  if (to.status != kDosOk) return to.status;
+  if (from.drive != to.drive) return kDosNotSameDevice;
+  if (auto fault = state_->faults.Take(FaultOp::kLink)) return dos_detail::InjectedStatus(FaultOp::kLink, *fault);
+  if (link(from.host.c_str(), to.host.c_str()) == 0) return kDosOk;
+  return errno == EEXIST ? kDosFileExists : DosStatusFromErrno(errno);
+}
+
+int Dos::FileIdentity(std::string_view name, FileId& id) {
+  name = dos_detail::CutName(name);
+  if (name.empty()) return kDosPathNotFound;
+  const dos_detail::ResolvedName path = dos_detail::ResolveName(name);
+  if (path.status != kDosOk) return path.status;
+  struct stat info {};
+  if (stat(path.host.c_str(), &info) != 0) return DosStatusFromErrno(errno);
+  id = FileId{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+  return kDosOk;
+}
+
+bool Dos::SameFile(std::string_view a, std::string_view b) {
+  FileId first, second;
+  return FileIdentity(a, first) == kDosOk && FileIdentity(b, second) == kDosOk && first == second;
 }
 
 int Dos::FileExists(std::string_view name) {

@@ -66,6 +66,20 @@ int Dos::CreateFile(std::string_view name, int attributes, Handle& handle) {
   return status;
 }
 
+int Dos::CreateNewFile(std::string_view name, int attributes, Handle& handle) {
+  name = dos_detail::CutName(name);
+  if (name.empty()) return kDosPathNotFound;
+  const dos_detail::ResolvedName path = dos_detail::ResolveName(name);
+  if (path.status != kDosOk) return path.status;
+  if (auto fault = state_->faults.Take(FaultOp::kCreate)) return dos_detail::InjectedStatus(FaultOp::kCreate, *fault);
+  const mode_t mode = (attributes & kAttrReadOnly) ? 0444 : 0666;
+  // O_EXCL also refuses a dangling link, which would otherwise be followed.
+  const int fd = open(path.host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+  if (fd < 0) return errno == EEXIST ? kDosFileExists : DosStatusFromErrno(errno);
+  handle = fd;
+  return kDosOk;
+}
+
 void Dos::CloseFile(Handle handle) {
   if (handle >= 0) close(handle);
 }
@@ -154,6 +168,13 @@ int32_t Dos::FileLength(Handle handle) {
 int Dos::LockFile(Handle handle) {
   if (flock(handle, LOCK_EX | LOCK_NB) == 0) return kDosOk;
   return errno == EWOULDBLOCK ? kDosLockViolation : DosStatusFromErrno(errno);
+}
+
+int Dos::HandleIdentity(Handle handle, FileId& id) {
+  struct stat info {};
+  if (fstat(handle, &info) != 0) return DosStatusFromErrno(errno);
+  id = FileId{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+  return kDosOk;
 }
 
 }  // namespace zant::host

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "data/list_lock.h"
+#include "data/list_names.h"
 #include "shell/state/list_file.h"
 
 namespace zant::index {
@@ -45,6 +47,12 @@ void QuestionBox(kit::Console& con, std::string_view question, int row) {
   kit::GetChoice(con, "YN\r");
 }
 
+// The backup takes the list's place whole, under the list's lock.
+void RestoreFromBackup(shell::App& app, const std::string& list_file, const std::string& backup) {
+  if (!app.lock.Covers(list_file) && app.lock.Lock(list_file) == host::kDosFileNotFound) app.lock.Create(list_file);
+  if (app.lock.held()) data::ReplaceListByCopy(app.lock, backup);
+}
+
 void EndPlainly(kit::Console& con) {
   ClearScreen(con, kit::kAttrGrey);
   kit::PresentNow(con);
@@ -67,17 +75,6 @@ std::string FileErrorLine(std::string_view tag, int status) {
   return "ERROR: " + std::string(tag) + std::string(text);
 }
 
-std::string ListFileWithExtension(std::string_view file_name, std::string_view extension) {
-  // Only the last name of the path has the extension: a directory such as
-  // MAIL.DIR must not turn the list's files into MAIL.NAM, MAIL.BAK, which
-  // would delete or overwrite another list's files.
-  const size_t name_start = file_name.find_last_of("\\/:");
-  const size_t from = name_start == std::string_view::npos ? 0 : name_start + 1;
-  const size_t dot = file_name.find('.', from);
-  std::string name(file_name.substr(0, dot));
-  return name + "." + std::string(extension);
-}
-
 void FileErrorScreen(shell::App& app, std::string_view tag) {
   kit::Console& con = app.con;
   const int engine_status = app.list.Status;
@@ -91,15 +88,16 @@ void FileErrorScreen(shell::App& app, std::string_view tag) {
     col = 0;
     kit::PrintAt(con, kHelp[i], kHelpRows[i], col, kit::kAttrGrey, 0);
   }
-  const std::string list_file = ListFileWithExtension(app.FileName, "LST");
+  const std::string base = data::ListBaseName(app.FileName);
+  const std::string list_file = data::ListFamilyFile(base, data::kListExtension);
   col = 0;
   kit::PrintAt(con, "Address File = " + list_file, 8, col, kit::kAttrYellow, 0);
 
   shell::CloseListFile(app.list);
   int ignored = 0;
   CloseListIndexes(app.indexes, ignored);
-  app.dos.DeleteFile(ListFileWithExtension(app.FileName, "NAM"));
-  app.dos.DeleteFile(ListFileWithExtension(app.FileName, "NUM"));
+  app.dos.DeleteFile(data::ListFamilyFile(base, data::kNameIndexExtension));
+  app.dos.DeleteFile(data::ListFamilyFile(base, data::kNumberIndexExtension));
 
   kit::WarningTone(con);
   kit::DrawBox(con, 23, 10, 25, 71, kit::kAttrWhiteOnRed, kit::kAttrBlackOnGrey);
@@ -115,13 +113,13 @@ void FileErrorScreen(shell::App& app, std::string_view tag) {
   if (answer == "1") {
     end.start_program = "zant";
   } else if (answer == "3") {
-    const std::string backup = ListFileWithExtension(app.FileName, "BAK");
+    const std::string backup = data::ListFamilyFile(base, data::kBackupExtension);
     if (app.dos.FileExists(backup) == 0) {
       QuestionBox(con, kMissingBackup, 10);
       kit::WaitInput(con);
       EndPlainly(con);
     } else {
-      app.dos.CopyFile(backup, list_file);
+      RestoreFromBackup(app, list_file, backup);
       end.start_program = "zant";
     }
   } else if (answer == "2" || answer == "4") {
@@ -129,6 +127,7 @@ void FileErrorScreen(shell::App& app, std::string_view tag) {
     // the index files already gone so the next start rebuilds them.
     EndPlainly(con);
   }
+  app.lock.Release();
   app.Ending = end;
   con.KeyCode = kit::kKeyF10;
 }

@@ -17,9 +17,6 @@ inline constexpr int kFileErrorExitStatus = 2;
 // "ERROR: " + tag + the text for an engine status.
 std::string FileErrorLine(std::string_view tag, int status);
 
-// The files of the list: the file name with its own extension replaced.
-std::string ListFileWithExtension(std::string_view file_name, std::string_view extension);
-
 // Shows the screen for the engine status in app.list.Status, cleans up and
 // waits for the choice. It does not go back to its caller's work: it sets
 // app.Ending (the restart names "zant") and KeyCode -68, so every task

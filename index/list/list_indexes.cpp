@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/dates.h"
+#include "data/list_names.h"
 #include "index/list/list_keys.h"
 
 namespace zant::index {
@@ -58,7 +59,6 @@ bool MakeFreshListFile(data::AddressList& list, const ListFileNames& files) {
   host::Handle handle = data::kNoHandle;
   if (list.dos.CreateFile(files.list, 0, handle) != 0) return false;
   list.ListHandle = handle;
-  list.dos.LockFile(handle);
   list.dos.DeleteFile(files.names);
   list.dos.DeleteFile(files.numbers);
   list.Record = data::MakeHeaderRecord(0, data::kNoDateNumber);
@@ -81,8 +81,9 @@ int Renumber(data::AddressList& list, ListIndexes& indexes, int32_t n) {
 }  // namespace
 
 ListFileNames FileNamesOf(std::string_view base_name) {
-  const std::string base(base_name);
-  return {base + ".LST", base + ".NAM", base + ".NUM"};
+  return {data::ListFamilyFile(base_name, data::kListExtension),
+          data::ListFamilyFile(base_name, data::kNameIndexExtension),
+          data::ListFamilyFile(base_name, data::kNumberIndexExtension)};
 }
 
 OpenResult OpenListIndexes(data::AddressList& list, ListIndexes& indexes, std::string_view base_name,

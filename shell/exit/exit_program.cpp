@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "data/list_lock.h"
+#include "data/list_names.h"
 #include "shell/state/list_file.h"
 #include "shell/workfile/stamps.h"
 
@@ -40,8 +42,9 @@ void MakeBackup(App& app) {
   kit::ShowCursor(con, false);
   if (app.ClosePrintChannels) app.ClosePrintChannels();
   if (app.FullName.find_first_not_of(' ') == std::string::npos) return;
-  const std::string backup = app.BaseName + ".BAK";
-  app.list.Status = app.dos.CopyFile(app.BaseName + ".LST", backup);
+  const std::string backup = data::ListFamilyFile(app.BaseName, data::kBackupExtension);
+  // The old backup stays until the new one is complete.
+  app.list.Status = data::CopyOver(app.dos, data::ListFamilyFile(app.BaseName, data::kListExtension), backup);
   if (app.list.Status == 0) return;
   con.show_screen(2);
   kit::WarningTone(con);
@@ -93,6 +96,7 @@ void ExitProgram(App& app) {
   if (length >= kBackupThreshold && app.ToolboxNext == 0 && WantsBackup(con)) MakeBackup(app);
 
   if (indexes_checked) StampDataFiles(app);
+  app.lock.Release();  // before the other program can start
   ClosingScreen(con);
   ProgramEnd end;
   if (app.ToolboxNext == 1) {

@@ -12,7 +12,7 @@ void RunPrintMenu(App& app) { reports::PrintMenu(app); }
 
 void RunSetDateTime(App& app, const ClockSetter& set_clock) { SetDateTime(app, set_clock); }
 
-void RunFileUtilities(App& app) { files::FileUtilities(app.con, app.dos); }
+void RunFileUtilities(App& app) { files::FileUtilities(app.con, app.dos, &app.lock); }
 
 void PickWorkFile(App& app, std::string& reply) {
   const files::PickResult picked = files::PickFile(app.con, app.dos, "*.LST", 0, "Choice Of Existing Work Files",

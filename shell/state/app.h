@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "data/address_file.h"
+#include "data/list_lock.h"
 #include "host/dos.h"
 #include "index/list/list_indexes.h"
 #include "kit/console.h"
@@ -34,7 +35,7 @@ struct ProgramEnd {
 };
 
 struct App {
-  App(kit::Console& console, host::Dos& services) : con(console), dos(services), list(services) {}
+  App(kit::Console& console, host::Dos& services) : con(console), dos(services), list(services), lock(services) {}
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
@@ -42,6 +43,9 @@ struct App {
   host::Dos& dos;
   data::AddressList list;      // ListHandle, record buffer, RecordNumber, Status, FieldText
   index::ListIndexes indexes;  // the name and number indexes of the working list
+  // The working list's lock: taken when the list is chosen, given up when
+  // another is chosen or once the exit has stamped the files.
+  data::ListLock lock;
 
   std::string CurrentTask;
   int ToolboxNext = 0;

@@ -111,6 +111,23 @@ TEST_F(ExitTest, AFailedBackupIsReportedAndTheExitGoesOn) {
   EXPECT_EQ(StampSum("ADDRESS.NAM"), StampSum("ADDRESS.LST"));
 }
 
+TEST_F(ExitTest, ABackupThatCannotFinishKeepsThePreviousOne) {
+  MakeList("ADDRESS.LST", 3);
+  std::ofstream("ADDRESS.BAK") << "an old backup";
+  bool armed = false;
+  LookingKeys keys(t.keys, [&] {
+    if (!armed && t.Row(11).find("BACKUP THE DATA FILES?") != std::string::npos) {
+      dos.InjectFault({host::FaultOp::kWrite, 1, host::FaultKind::kDiskFull, true});
+      armed = true;
+    }
+  });
+  t.pc.keys = &keys;
+  RunLoop("{Enter}Y{F10}Yxx");
+  EXPECT_TRUE(shown.Showed("BACKUP FILE ERROR"));
+  EXPECT_EQ(File("ADDRESS.BAK"), "an old backup");
+  EXPECT_FALSE(Exists("ADDRESS.$$$"));
+}
+
 TEST_F(ExitTest, TheClosingScreenWaitsForAKeyWithTheCursorBelowIt) {
   RunLoop("{Enter}Y{F10}x");
   EXPECT_TRUE(shown.Showed("\"ZANT's HANDY ADDRESS PROGRAM\""));

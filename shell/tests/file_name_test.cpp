@@ -25,9 +25,11 @@ INSTANTIATE_TEST_SUITE_P(Names, CompleteFileNameTest,
                                            NameCase{"b:mylist.txt", "B:MYLIST.LST", "B:MYLIST"},
                                            NameCase{"LIST.", "LIST.LST", "LIST"},
                                            NameCase{"list.lst", "LIST.LST", "LIST"},
-                                           // ".LST" anywhere leaves the name alone.
-                                           NameCase{"a.lst.old", "A.LST.OLD", "A"},
-                                           NameCase{"mail.dir\\x.txt", "MAIL.LST", "MAIL"},
+                                           // Only the last component's own extension counts.
+                                           NameCase{"a.lst.old", "A.LST.LST", "A.LST"},
+                                           NameCase{"x.lst.lst", "X.LST.LST", "X.LST"},
+                                           NameCase{"mail.dir\\x.txt", "MAIL.DIR\\X.LST", "MAIL.DIR\\X"},
+                                           NameCase{"my.lists/club", "MY.LISTS/CLUB.LST", "MY.LISTS/CLUB"},
                                            NameCase{"\x84rger", "\x84RGER.LST", "\x84RGER"}));
 
 TEST(DriveOfTest, TakesTheLetterBeforeAColonElseTheCurrentDrive) {

@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,21 @@ class RecordingDisplay : public host::Display {
     return false;
   }
   std::vector<std::string> frames;
+};
+
+// Runs `look` each time the program waits for a key: a test's way to act
+// while the program stands at a question.
+class LookingKeys : public host::KeySource {
+ public:
+  LookingKeys(host::KeySource& inner, std::function<void()> look) : inner_(inner), look_(std::move(look)) {}
+  std::optional<host::Key> ReadKey(int timeout_ms) override {
+    if (timeout_ms != 0) look_();
+    return inner_.ReadKey(timeout_ms);
+  }
+
+ private:
+  host::KeySource& inner_;
+  std::function<void()> look_;
 };
 
 inline std::string ReadAll(const std::filesystem::path& path) { return host::testing::ReadFileBytes(path); }

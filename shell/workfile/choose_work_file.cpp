@@ -12,6 +12,9 @@ constexpr char kQuote = '"';
 enum class Answer { kWorkFile, kAgain, kRedrawAgain, kQuit };
 
 void DeleteListFiles(App& app) {
+  // Only while the name is still the list's own: the file utilities may
+  // have renamed it and given the name to another file.
+  if (!app.lock.StillNamed()) return;
   const index::ListFileNames files = index::FileNamesOf(app.BaseName);
   app.dos.DeleteFile(app.FileName);
   app.dos.DeleteFile(files.names);
@@ -30,6 +33,14 @@ void PrintCentred(kit::Console& con, const std::string& text, int row, uint8_t a
   kit::PrintAt(con, text, row, col, attr, cursor_after);
 }
 
+// The working handle on the list just locked.
+bool OpenLockedList(App& app) {
+  host::Handle handle = data::kNoHandle;
+  if (app.dos.OpenFile(app.FullName, 2, 0, handle) != 0) return false;
+  app.list.ListHandle = handle;
+  return true;
+}
+
 Answer NewFile(App& app) {
   kit::Console& con = app.con;
   con.show_screen(10);
@@ -40,30 +51,24 @@ Answer NewFile(App& app) {
   kit::GetChoice(con, "YN\r");
   if (con.KeyCode == kit::kKeyF10) return Answer::kQuit;
   if (con.Reply != "Y") return Answer::kRedrawAgain;
-  host::Handle handle = data::kNoHandle;
-  if (app.dos.CreateFile(app.FullName, 0, handle) != 0) {
-    Refuse(app, kCannotCreateMessage);
-    return Answer::kRedrawAgain;
-  }
-  app.list.ListHandle = handle;
-  app.dos.LockFile(handle);
-  return Answer::kWorkFile;
+  // Created only where nothing has the name yet, and locked at once.
+  const int created = app.lock.Create(app.FullName);
+  if (created == 0 && OpenLockedList(app)) return Answer::kWorkFile;
+  if (created == 0) app.dos.DeleteFile(app.FullName);  // the empty file just made
+  app.lock.Release();
+  Refuse(app, created == host::kDosLockViolation ? kListInUseMessage : kCannotCreateMessage);
+  return Answer::kRedrawAgain;
 }
 
 Answer ExistingFile(App& app) {
   kit::Console& con = app.con;
-  host::Handle handle = data::kNoHandle;
-  if (app.dos.OpenFile(app.FullName, 2, 0, handle) != 0) {
-    Refuse(app, kCannotOpenMessage);
+  // Another program or job works on this list: two writers would corrupt it.
+  const int locked = app.lock.Lock(app.FullName);
+  if (locked != 0 || !OpenLockedList(app)) {
+    app.lock.Release();
+    Refuse(app, locked == host::kDosLockViolation ? kListInUseMessage : kCannotOpenMessage);
     return Answer::kRedrawAgain;
   }
-  if (app.dos.LockFile(handle) == host::kDosLockViolation) {
-    // Another running copy works on this list: two writers would corrupt it.
-    app.dos.CloseFile(handle);
-    Refuse(app, kListInUseMessage);
-    return Answer::kRedrawAgain;
-  }
-  app.list.ListHandle = handle;
   con.show_screen(9);
   PrintCentred(con, std::string("  ") + kQuote + app.FileName + kQuote + "  ", 12, kit::kAttrWhite);
   const int32_t addresses = data::RecordCount(app.list) - 1;
@@ -80,12 +85,14 @@ Answer ExistingFile(App& app) {
 }  // namespace
 
 void CloseWorkFile(App& app) {
-  if (app.list.ListHandle == data::kNoHandle) return;
-  int ignored = 0;
-  index::CloseListIndexes(app.indexes, ignored);
-  const int32_t count = data::RecordCount(app.list);
-  CloseListFile(app.list);
-  if (count < 2) DeleteListFiles(app);
+  if (app.list.ListHandle != data::kNoHandle) {
+    int ignored = 0;
+    index::CloseListIndexes(app.indexes, ignored);
+    const int32_t count = data::RecordCount(app.list);
+    CloseListFile(app.list);
+    if (count < 2) DeleteListFiles(app);
+  }
+  app.lock.Release();
 }
 
 void ChooseWorkFile(App& app) {

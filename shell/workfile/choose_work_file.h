@@ -2,11 +2,12 @@
 // opened after its record count is confirmed or created after asking.
 #pragma once
 
+#include "data/list_lock.h"
 #include "shell/state/app.h"
 
 namespace zant::shell {
 
-inline constexpr std::string_view kListInUseMessage = "THIS FILE IS IN USE BY ANOTHER ZANT - CHOOSE ANOTHER:";
+inline constexpr std::string_view kListInUseMessage = data::kListInUseMessage;
 inline constexpr std::string_view kCannotOpenMessage = "UNABLE TO OPEN THIS FILE - CHOOSE ANOTHER:";
 inline constexpr std::string_view kCannotCreateMessage = "UNABLE TO CREATE THIS FILE - CHOOSE ANOTHER:";
 inline constexpr int kFileMessageRow = 12;
@@ -17,7 +18,7 @@ inline constexpr int kFileMessageRow = 12;
 void ChooseWorkFile(App& app);
 
 // Closes the working file and its indexes; a list without a single address
-// is deleted with its index files.
+// is deleted with its index files. The list's lock goes last.
 void CloseWorkFile(App& app);
 
 }  // namespace zant::shell

@@ -1,5 +1,7 @@
 #include "shell/workfile/file_name.h"
 
+#include "data/list_names.h"
+
 namespace zant::shell {
 
 CompletedName CompleteFileName(std::string_view typed) {
@@ -10,16 +12,8 @@ CompletedName CompleteFileName(std::string_view typed) {
   }
   if (name.empty()) name = kDefaultListName;
   CompletedName out;
-  if (const size_t lst = name.find(".LST"); lst != std::string::npos) {
-    out.base_name = name.substr(0, lst);
-    out.file_name = name;
-  } else if (const size_t dot = name.find('.'); dot == std::string::npos) {
-    out.base_name = name;
-    out.file_name = name + ".LST";
-  } else {
-    out.base_name = name.substr(0, dot);
-    out.file_name = out.base_name + ".LST";
-  }
+  out.base_name = data::ListBaseName(name);
+  out.file_name = data::ListFamilyFile(out.base_name, data::kListExtension);
   return out;
 }
 

@@ -14,7 +14,9 @@ struct CompletedName {
   std::string base_name;  // without the extension
 };
 
-// "" becomes ADDRESS.LST; mylist -> MYLIST.LST; b:mylist.txt -> B:MYLIST.LST.
+// Upper-cased, then the list naming rule (data/list_names.h): "" becomes
+// ADDRESS.LST; mylist -> MYLIST.LST; b:mylist.txt -> B:MYLIST.LST;
+// x.lst.lst -> X.LST.LST with base X.LST.
 CompletedName CompleteFileName(std::string_view typed);
 
 // The drive letter of a name ("B" for "B:X.LST"), else current_drive.

@@ -2,6 +2,8 @@
 // to and from the backup drive (A: or B:, each a mapped directory).
 #include <string>
 
+#include "data/list_lock.h"
+#include "data/list_names.h"
 #include "toolbox/blockio/drive_check.h"
 #include "toolbox/blockio/file_io.h"
 #include "toolbox/ui/toolbox_jobs.h"
@@ -13,7 +15,7 @@ namespace {
 constexpr uint8_t kAttrBlinkRed = 207;
 
 struct Names {
-  std::string list;  // what the user typed, upper-cased, cut before "."
+  std::string list;  // the list's base name, from what the user typed
   std::string bak;
   std::string lst;
 };
@@ -66,6 +68,25 @@ void CopyFailure(ToolboxState& state) {
   Wait(state);
 }
 
+// The copy of one list over another, each locked while it is read or
+// written; the target is replaced whole or not at all. A target that is the
+// source under another name or through a link is no copy: refused.
+enum class CopyOutcome { kDone, kFailed, kInUse };
+
+CopyOutcome CopyList(ToolboxState& state, const std::string& source, const std::string& target) {
+  if (state.dos.SameFile(source, target)) return CopyOutcome::kFailed;
+  // A ".BAK" has no lock of its own: its list's covers it, and that may be
+  // the target's own.
+  data::ListLock source_lock(state.dos);
+  const std::string source_list = data::ListFileOfMember(source);
+  if (!state.dos.SameFile(source_list, target) && source_lock.Lock(source_list) == host::kDosLockViolation) {
+    return CopyOutcome::kInUse;
+  }
+  const int status = CopyReplacing(state.dos, source, target);
+  if (status == host::kDosLockViolation) return CopyOutcome::kInUse;
+  return status == 0 ? CopyOutcome::kDone : CopyOutcome::kFailed;
+}
+
 void ConvertBackup(ToolboxState& state, const Names& names) {
   Clear(state);
   TitleBox(state, 20, 60, " CONVERT BACKUP FILES TO DATA FILES ");
@@ -94,9 +115,12 @@ void ConvertBackup(ToolboxState& state, const Names& names) {
   } else {
     Say(state, "Copying " + names.bak + " To " + names.lst, 9, kit::kAttrWhite, 1);
     kit::PresentNow(state.con);
-    // The list is replaced only by a complete copy.
-    if (CopyReplacing(state.dos, names.bak, names.lst) == 0) {
+    const CopyOutcome outcome = CopyList(state, names.bak, names.lst);
+    if (outcome == CopyOutcome::kDone) {
       Say(state, "Successful Backup", 10, kit::kAttrYellow);
+    } else if (outcome == CopyOutcome::kInUse) {
+      Bell(state);
+      Say(state, data::kListInUseText, 10, kAttrBlinkRed);
     } else {
       Bell(state);
       Say(state, "ERROR: UNABLE TO COPY FILE", 10, kAttrBlinkRed);
@@ -129,8 +153,9 @@ void CopyToDrive(ToolboxState& state, const Names& names) {
   kit::ShowCursor(state.con, false);
   if (!DriveTest(state, drive)) return;
   kit::PresentNow(state.con);
-  if (CopyReplacing(state.dos, names.lst, drive + ":" + names.lst) != 0) {
-    CopyFailure(state);
+  if (const CopyOutcome outcome = CopyList(state, names.lst, drive + ":" + names.lst); outcome != CopyOutcome::kDone) {
+    if (outcome == CopyOutcome::kInUse) InUseAlert(state, 9);
+    else CopyFailure(state);
     return;
   }
   for (int row = 13; row <= 17; ++row) Say(state, std::string(60, ' '), row, kit::kAttrWhite);
@@ -189,8 +214,9 @@ void CopyFromDrive(ToolboxState& state, const Names& names) {
       AlertBox(state, "INSTALL CORRECT DISK - Press 'ENTER' When Ready: ", 15, 0);
       continue;
     }
-    if (CopyReplacing(state.dos, source, names.lst) != 0) {
-      CopyFailure(state);
+    if (const CopyOutcome outcome = CopyList(state, source, names.lst); outcome != CopyOutcome::kDone) {
+      if (outcome == CopyOutcome::kInUse) InUseAlert(state, 9);
+      else CopyFailure(state);
       return;
     }
     kit::DrawBox(state.con, 18, 19, 21, 62, kit::kAttrWhiteOnCyan, kit::kAttrWhite);
@@ -214,10 +240,11 @@ void Backups(ToolboxState& state) {
   if (typed.empty()) return;
 
   Names names;
-  for (char c : typed) names.list += static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
-  names.list = names.list.substr(0, names.list.find('.'));
-  names.bak = names.list + ".BAK";
-  names.lst = names.list + ".LST";
+  std::string upper;
+  for (char c : typed) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+  names.list = data::ListBaseName(upper);
+  names.bak = data::ListFamilyFile(names.list, data::kBackupExtension);
+  names.lst = data::ListFamilyFile(names.list, data::kListExtension);
 
   kit::DrawBox(state.con, 7, 10, 17, 70, kit::kAttrWhiteOnCyan, 0);
   Say(state, "A> - Convert 'BAK' Files To 'LST' Data Files        ", 9, kit::kAttrYellow);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "data/address_file.h"
+#include "data/list_names.h"
+#include "toolbox/blockio/output_list.h"
 
 namespace zant::toolbox {
 
@@ -90,36 +92,14 @@ int AppendRecord(host::Dos& dos, host::Handle handle, std::span<const uint8_t> s
   return WriteSlot(dos, handle, slot);
 }
 
-std::string WithExtension(std::string_view name, std::string_view extension) {
-  const size_t last_separator = name.find_last_of("\\/:");
-  const size_t base = last_separator == std::string_view::npos ? 0 : last_separator + 1;
-  const size_t dot = name.find('.', base);
-  return std::string(name.substr(0, dot)) + std::string(extension);
+std::string WithExtension(std::string_view list_file, std::string_view extension) {
+  return data::ListFamilyFile(data::ListBaseName(list_file), extension);
 }
 
 int CopyReplacing(host::Dos& dos, std::string_view source, std::string_view target) {
-  const std::string fresh = WithExtension(target, ".$$$");
-  const std::string kept = WithExtension(target, ".$$K");
-  dos.DeleteFile(fresh);
-  if (const int status = dos.CopyFile(source, fresh); status != 0) {
-    dos.DeleteFile(fresh);
-    return status;
-  }
-  const bool had_target = dos.HostPath(target) && dos.FileExists(target) != 0;
-  if (had_target) {
-    dos.DeleteFile(kept);
-    if (const int status = dos.RenameFile(target, kept); status != 0) {
-      dos.DeleteFile(fresh);
-      return status;
-    }
-  }
-  if (const int status = dos.RenameFile(fresh, target); status != 0) {
-    if (had_target) dos.RenameFile(kept, target);
-    dos.DeleteFile(fresh);
-    return status;
-  }
-  if (had_target) dos.DeleteFile(kept);
-  return 0;
+  OutputList output(dos);
+  if (const int status = output.Claim(target); status != 0) return status;
+  return output.CopyIn(source);
 }
 
 }  // namespace zant::toolbox

@@ -43,13 +43,14 @@ int WriteRecordAt(host::Dos& dos, host::Handle handle, int32_t n, std::span<cons
 int AppendRecord(host::Dos& dos, host::Handle handle, std::span<const uint8_t> slot);
 
 // Replaces `target` by a copy of `source` so that a failure at any point
-// leaves `target` as it was: the copy is made under a temporary name beside
-// the target and only then takes the target's name. Status 0 or non-zero.
-// The copy keeps the source's date and time.
+// leaves `target` as it was: the copy is made as the target's successor and
+// only then takes the target's name, under the target's lock (a target
+// another program holds gives 33). Status 0 or non-zero. The copy keeps the
+// source's date and time.
 int CopyReplacing(host::Dos& dos, std::string_view source, std::string_view target);
 
-// Name with everything from its first "." replaced by `extension`
-// ("ADDRESS.LST", ".OLD" gives "ADDRESS.OLD"). Without a ".", appended.
-std::string WithExtension(std::string_view name, std::string_view extension);
+// A file of the family of the list `list_file` ("ADDRESS.LST", ".OLD" gives
+// "ADDRESS.OLD"), by the list naming rule.
+std::string WithExtension(std::string_view list_file, std::string_view extension);
 
 }  // namespace zant::toolbox

@@ -5,20 +5,10 @@
 #include "toolbox/blockio/record_rules.h"
 
 namespace zant::toolbox {
-namespace {
-
-bool SameFile(host::Dos& dos, std::string_view a, std::string_view b) {
-  const auto pa = dos.HostPath(a);
-  const auto pb = dos.HostPath(b);
-  return pa && pb && *pa == *pb;
-}
-
-}  // namespace
-
 ExtractResult ExtractToFile(host::Dos& dos, RecordBlock& block, std::string_view input, std::string_view output,
                             const ScreeningRange& range) {
   ExtractResult result;
-  if (SameFile(dos, input, output)) {
+  if (dos.SameFile(input, output)) {
     result.failure = ExtractFailure::kSameFile;
     return result;
   }

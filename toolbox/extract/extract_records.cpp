@@ -2,7 +2,10 @@
 #include <string>
 
 #include "data/address_record.h"
+#include "data/list_names.h"
 #include "kit/console.h"
+#include "data/list_lock.h"
+#include "toolbox/blockio/output_list.h"
 #include "toolbox/extract/extract_file.h"
 #include "toolbox/extract/screening.h"
 #include "toolbox/extract/toolbox_date_check.h"
@@ -14,6 +17,7 @@ namespace {
 
 constexpr uint8_t kLettersDigits = kit::kClassLetters | kit::kClassDigits;
 constexpr std::string_view kTitle = "EXTRACTION OF RECORDS";
+constexpr std::string_view kNoOutput = " FILE ERROR - EXTRACTION STOPPED - NO OUTPUT FILE MADE ";
 
 bool Leaving(ToolboxState& state) { return state.KeyCode() == kit::kKeyF1 || state.KeyCode() == kit::kKeyF10; }
 
@@ -51,10 +55,10 @@ std::string ListName(std::string text) {
   return name;
 }
 
-bool EndsWithLst(std::string_view name) { return name.size() >= 4 && name.substr(name.size() - 4) == ".LST"; }
-
-// Input and output names; false when the job ends here.
-bool AskNames(ToolboxState& state, std::string& input, std::string& output) {
+// Input and output names; false when the job ends here. Each list is the
+// job's from the moment its name is accepted.
+bool AskNames(ToolboxState& state, std::string& input, std::string& output, data::ListLock& input_lock,
+              OutputList& output_list) {
   TitleBox(state);
   kit::DrawBox(state.con, 6, 8, 9, 74, kit::kAttrWhiteOnCyan, 0);
   for (;;) {
@@ -70,9 +74,16 @@ bool AskNames(ToolboxState& state, std::string& input, std::string& output) {
       input = ListName(state.Reply());
       if (input.empty()) kit::ErrorBeep(state.con);
     } while (input.empty());
-    if (!EndsWithLst(input)) input += ".LST";
+    input = data::ListFileName(input);
     Print(state, input, 7, 59, kit::kAttrYellow);
-    if (state.dos.FileExists(input) != 0) break;
+    if (state.dos.FileExists(input) != 0) {
+      const int locked = input_lock.Lock(input);
+      if (locked == 0) break;
+      if (locked == host::kDosLockViolation) {
+        InUseAlert(state, 7);
+        continue;
+      }
+    }
     kit::WarningTone(state.con);
     AlertBox(state, " Input File NOT Found - " + input + " ", 7, 18);
   }
@@ -81,15 +92,15 @@ bool AskNames(ToolboxState& state, std::string& input, std::string& output) {
     std::string entry;
     EditField(state, entry, 8, 8, 59, kLettersDigits, kit::kAttrYellow);
     if (Leaving(state)) return false;
-    output = ListName(entry) + ".LST";
+    output = data::ListFileName(ListName(entry));
     if (output == ".LST") {
       kit::ErrorBeep(state.con);
       continue;
     }
     Print(state, output, 8, 59, kit::kAttrYellow);
-    // Creating the output would empty the input before it is read.
-    const auto in_path = state.dos.HostPath(input);
-    if (in_path && in_path == state.dos.HostPath(output)) {
+    // The input under another name or through a link: replacing the output
+    // would replace the input.
+    if (state.dos.SameFile(input, output)) {
       kit::ErrorBeep(state.con);
       AlertBox(state, " SAME NAME AS INPUT FILE - NOT ACCEPTABLE: ", 8, 18);
       Print(state, "--------    ", 8, 59, kit::kAttrGrey);
@@ -101,6 +112,15 @@ bool AskNames(ToolboxState& state, std::string& input, std::string& output) {
     kit::WarningTone(state.con);
     AlertBox(state, " FILE " + output + " EXISTS - OVERWRITE? (Y/N): ", 8, 18);
     if (state.Reply() == "N") return false;
+  }
+  if (const int claimed = output_list.Claim(output); claimed != 0) {
+    if (claimed == host::kDosLockViolation) {
+      InUseAlert(state, 8);
+    } else {
+      kit::ErrorBeep(state.con);
+      AlertBox(state, kNoOutput, 12, 0);
+    }
+    return false;
   }
   return true;
 }
@@ -172,16 +192,19 @@ void ExtractRecords(ToolboxState& state) {
   std::string input, output;
   int field = 0;
   ScreeningRange range;
-  if (!Explain(state) || !AskNames(state, input, output) || !AskField(state, field) ||
+  data::ListLock input_lock(state.dos);
+  OutputList output_list(state.dos);
+  if (!Explain(state) || !AskNames(state, input, output, input_lock, output_list) || !AskField(state, field) ||
       !AskRange(state, field, range)) {
     return;
   }
   ShowWorking(state, 20);
-  const ExtractResult result = ExtractToFile(state.dos, state.block, input, output, range);
+  // Written as the output's successor, which takes its place when complete.
+  const ExtractResult result = ExtractToFile(state.dos, state.block, input, output_list.successor(), range);
   state.block.Resize(1);
-  if (result.failure != ExtractFailure::kNone) {
+  if (result.failure != ExtractFailure::kNone || output_list.Install() != 0) {
     kit::ErrorBeep(state.con);
-    AlertBox(state, " FILE ERROR - EXTRACTION STOPPED - NO OUTPUT FILE MADE ", 12, 0);
+    AlertBox(state, kNoOutput, 12, 0);
   }
 }
 

@@ -96,8 +96,14 @@ CleanOutcome WriteCleaned(host::Dos& dos, host::Handle input, host::Handle outpu
 }  // namespace
 
 CleanResult CleanAddressFile(host::Dos& dos, RecordBlock& block, const std::string& list_name,
-                             const CleanProgress& progress) {
+                             const CleanProgress& progress, data::ListLock* held) {
   CleanResult result;
+  data::ListLock own_lock(dos);
+  if (held == nullptr && own_lock.Lock(list_name) == host::kDosLockViolation) {
+    result.outcome = CleanOutcome::kInUse;
+    return result;
+  }
+  data::ListLock& lock = held != nullptr ? *held : own_lock;
   const std::string old_name = WithExtension(list_name, ".OLD");
   const std::string tmp_name = WithExtension(list_name, ".TMP");
 
@@ -119,7 +125,8 @@ CleanResult CleanAddressFile(host::Dos& dos, RecordBlock& block, const std::stri
   Tell(progress.sorting, result.passed);
 
   OpenHandle output(dos);
-  if (dos.CreateFile(tmp_name, 0, output.get()) != 0) {
+  dos.DeleteFile(tmp_name);  // a leftover, or a link that must not be written through
+  if (dos.CreateNewFile(tmp_name, 0, output.get()) != 0) {
     output.get() = -1;
     result.outcome = CleanOutcome::kWriteFailed;
     return result;
@@ -133,14 +140,17 @@ CleanResult CleanAddressFile(host::Dos& dos, RecordBlock& block, const std::stri
     return result;
   }
 
-  if (dos.RenameFile(list_name, old_name) != 0) {
+  // The list keeps its name throughout: NAME.OLD is a second name for it (a
+  // copy where the disk has no second names) before the cleaned list takes
+  // the name over, locked.
+  if (dos.LinkFile(list_name, old_name) != 0 && dos.CopyFile(list_name, old_name) != 0) {
+    dos.DeleteFile(old_name);
     dos.DeleteFile(tmp_name);
     result.outcome = CleanOutcome::kRenameFailed;
     return result;
   }
-  if (dos.RenameFile(tmp_name, list_name) != 0) {
-    // Put the list back under its own name; the cleaned copy goes.
-    dos.RenameFile(old_name, list_name);
+  if (!lock.held() || lock.ReplaceWith(tmp_name) != 0) {
+    dos.DeleteFile(old_name);
     dos.DeleteFile(tmp_name);
     result.outcome = CleanOutcome::kRenameFailed;
   }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "data/list_lock.h"
 #include "host/dos.h"
 #include "toolbox/blockio/record_block.h"
 
@@ -20,6 +21,7 @@ enum class CleanOutcome {
   kIndexFailed,   // TEMP.NDX failed; nothing changed
   kWriteFailed,   // NAME.TMP could not be written; nothing changed
   kRenameFailed,  // the names could not be exchanged; the list is as it was
+  kInUse,         // another program or job holds the list; nothing changed
 };
 
 struct CleanProgress {
@@ -46,7 +48,10 @@ struct CleanResult {
 };
 
 // `list_name` ends in ".LST"; any NAME.OLD must already be out of the way.
+// `held` is the list's lock when the caller holds it; otherwise the job
+// takes it. The list as it was keeps its contents under NAME.OLD, and the
+// cleaned list takes the name while the lock is held.
 CleanResult CleanAddressFile(host::Dos& dos, RecordBlock& block, const std::string& list_name,
-                             const CleanProgress& progress);
+                             const CleanProgress& progress, data::ListLock* held = nullptr);
 
 }  // namespace zant::toolbox

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "data/address_record.h"
+#include "data/list_lock.h"
+#include "data/list_names.h"
 #include "toolbox/blockio/file_io.h"
 #include "toolbox/maintenance/clean_list.h"
 #include "toolbox/ui/toolbox_jobs.h"
@@ -69,7 +71,7 @@ std::string AskName(ToolboxState& state) {
       kit::ErrorBeep(state.con);
       continue;
     }
-    if (name.size() < 4 || name.substr(name.size() - 4) != ".LST") name += ".LST";
+    name = data::ListFileName(name);
     Print(state, name, 7, 51, kit::kAttrWhite);
     if (state.dos.FileExists(name) == 0) {
       kit::WarningTone(state.con);
@@ -87,6 +89,7 @@ std::string FailureText(CleanOutcome outcome) {
     case CleanOutcome::kIndexFailed: return " SORT FILE ERROR - YOUR FILE IS UNCHANGED ";
     case CleanOutcome::kWriteFailed: return " DISK FULL OR WRITE ERROR - FILE UNCHANGED ";
     case CleanOutcome::kRenameFailed: return " CANNOT RENAME - YOUR FILE IS UNCHANGED ";
+    case CleanOutcome::kInUse: return " " + std::string(data::kListInUseText) + " ";
     case CleanOutcome::kDone: break;
   }
   return {};
@@ -111,7 +114,7 @@ void ShowRemoved(ToolboxState& state, const CleanResult& result) {
   }
 }
 
-void Clean(ToolboxState& state, const std::string& name) {
+void Clean(ToolboxState& state, const std::string& name, data::ListLock& lock) {
   SetColours(state, 15, 1);
   PrintCentred(state, 24, std::string(80, ' '));
   PrintCentred(state, 25, std::string(80, ' '));
@@ -140,7 +143,7 @@ void Clean(ToolboxState& state, const std::string& name) {
     Print(state, SignedText(fetched), 15, 49, kit::kAttrWhite);
     kit::PresentSoon(state.con);
   };
-  const CleanResult result = CleanAddressFile(state.dos, state.block, name, progress);
+  const CleanResult result = CleanAddressFile(state.dos, state.block, name, progress, &lock);
 
   SetColours(state, 15, 0);
   for (int row = 9; row <= 11; ++row) PrintCentred(state, row, std::string(26, ' '));
@@ -161,14 +164,20 @@ void FileMaintenance(ToolboxState& state) {
   if (!Explain(state)) return;
   const std::string name = AskName(state);
   if (name.empty()) return;
-  const std::string old_name = WithExtension(name, ".OLD");
+  // The list, its .OLD and .TMP are this job's until it ends.
+  data::ListLock lock(state.dos);
+  if (const int locked = lock.Lock(name); locked != 0) {
+    if (locked == host::kDosLockViolation) InUseAlert(state, 20);
+    return;
+  }
+  const std::string old_name = WithExtension(name, data::kOldListExtension);
   if (state.dos.FileExists(old_name) != 0) {
     kit::ErrorBeep(state.con);
     AlertBox(state, " " + old_name + " Already Exists! - OverWrite? (Y/N): ", 15, 15);
     if (state.Reply() == "N") return;
   }
   state.dos.DeleteFile(old_name);
-  Clean(state, name);
+  Clean(state, name, lock);
   state.block.Resize(1);
 }
 

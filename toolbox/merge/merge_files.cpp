@@ -13,12 +13,6 @@ namespace {
 
 MergeStep Failed(MergeFailure failure, int status) { return MergeStep{failure, status}; }
 
-bool SameFile(host::Dos& dos, std::string_view a, std::string_view b) {
-  const auto pa = dos.HostPath(a);
-  const auto pb = dos.HostPath(b);
-  return pa && pb && *pa == *pb;
-}
-
 void PutId(std::span<uint8_t> slot, int32_t id) {
   const auto value = static_cast<uint32_t>(id);
   for (size_t i = 0; i < 4; ++i) slot[i] = static_cast<uint8_t>(value >> (8 * i));
@@ -74,8 +68,8 @@ MergeStep MergeJob::AppendRecordsOf(std::string_view input, int32_t first) {
 
 MergeStep MergeJob::RoughMerge(int32_t& total) {
   total = 0;
-  if (SameFile(dos_, output_, first_) || SameFile(dos_, output_, second_) ||
-      SameFile(dos_, kMergeTempName, first_) || SameFile(dos_, kMergeTempName, second_)) {
+  if (dos_.SameFile(output_, first_) || dos_.SameFile(output_, second_) || dos_.SameFile(kMergeTempName, first_) ||
+      dos_.SameFile(kMergeTempName, second_)) {
     return Failed(MergeFailure::kSameFile, 0);
   }
   if (const int status = dos_.CreateFile(kMergeTempName, 0, temp_); status != 0) {

@@ -2,7 +2,10 @@
 #include <string>
 
 #include "data/address_record.h"
+#include "data/list_names.h"
 #include "kit/console.h"
+#include "data/list_lock.h"
+#include "toolbox/blockio/output_list.h"
 #include "toolbox/merge/merge_files.h"
 #include "toolbox/ui/toolbox_jobs.h"
 #include "toolbox/ui/toolbox_ui.h"
@@ -65,7 +68,8 @@ void NamesScreen(ToolboxState& state) {
 }
 
 // An input name at (row, 57); `other` is the first input's name, if any.
-bool AskInput(ToolboxState& state, int row, const std::string* other, std::string& name) {
+// The input's lock is held from then on.
+bool AskInput(ToolboxState& state, int row, const std::string* other, std::string& name, data::ListLock& lock) {
   for (;;) {
     if (other != nullptr) Print(state, "F5 = FILE DIRECTORY", 25, 0, kit::kAttrWhite);
     state.Reply().clear();
@@ -77,32 +81,52 @@ bool AskInput(ToolboxState& state, int row, const std::string* other, std::strin
       kit::ErrorBeep(state.con);
       continue;
     }
-    if (name.size() < 4 || name.substr(name.size() - 4) != ".LST") name += ".LST";
-    if (other != nullptr && name == *other) {
+    name = data::ListFileName(name);
+    if (other != nullptr && (name == *other || state.dos.SameFile(name, *other))) {
       kit::ErrorBeep(state.con);
       AlertBox(state, " SAME NAME AS INPUT FILE #1 - NOT ACCEPTABLE: ", 9, 8);
       continue;
     }
     Print(state, name, row, 57, kit::kAttrYellow);
-    if (state.dos.FileExists(name) != 0) return true;
+    if (state.dos.FileExists(name) != 0) {
+      const int locked = lock.Lock(name);
+      if (locked == 0) return true;
+      if (locked == host::kDosLockViolation) {
+        InUseAlert(state, row);
+        if (other == nullptr) NamesScreen(state);
+        continue;
+      }
+    }
     kit::WarningTone(state.con);
     AlertBox(state, " File NOT Found - '" + name + "' ", row, 20);
     if (other == nullptr) NamesScreen(state);
   }
 }
 
-bool AskNames(ToolboxState& state, std::string& first, std::string& second, std::string& output) {
+// The three lists are this job's from the moment each name is accepted.
+struct MergeLocks {
+  explicit MergeLocks(host::Dos& dos) : first(dos), second(dos), output(dos) {}
+  data::ListLock first, second;
+  OutputList output;
+};
+
+bool AskNames(ToolboxState& state, std::string& first, std::string& second, std::string& output, MergeLocks& locks) {
   TitleBox(state);
   kit::DrawBox(state.con, 6, 10, 14, 72, kit::kAttrWhiteOnCyan, 0);
   NamesScreen(state);
-  if (!AskInput(state, 8, nullptr, first) || !AskInput(state, 10, &first, second)) return false;
+  if (!AskInput(state, 8, nullptr, first, locks.first) || !AskInput(state, 10, &first, second, locks.second)) {
+    return false;
+  }
   Print(state, std::string(25, ' '), 25, 0, kit::kAttrWhite);
   for (;;) {
     std::string entry;
     EditField(state, entry, 8, 12, 56, kLettersDigits, kit::kAttrYellow);
     if (Leaving(state)) return false;
-    output = Upper(entry) + ".LST";
-    if (output == ".LST" || output == first || output == second) {
+    output = data::ListFileName(Upper(entry));
+    // An output that is an input under another name or through a link
+    // would be replaced by the merge it feeds.
+    if (output == ".LST" || output == first || output == second || state.dos.SameFile(output, first) ||
+        state.dos.SameFile(output, second)) {
       kit::WarningTone(state.con);
       continue;
     }
@@ -113,6 +137,15 @@ bool AskNames(ToolboxState& state, std::string& first, std::string& second, std:
     kit::WarningTone(state.con);
     AlertBox(state, " FILE " + output + " EXISTS - OVERWRITE? (Y/N): ", 12, 17);
     if (state.Reply() == "N") return false;
+  }
+  if (const int claimed = locks.output.Claim(output); claimed != 0) {
+    if (claimed == host::kDosLockViolation) {
+      InUseAlert(state, 12);
+    } else {
+      kit::ErrorBeep(state.con);
+      AlertBox(state, kFailed, 12, 0);
+    }
+    return false;
   }
   SetColours(state, 15, 0);
   PrintCentred(state, 16, " Hit Any Key To Continue... ");
@@ -131,8 +164,10 @@ bool Failed(ToolboxState& state, const MergeStep& step) {
 
 void MergeLists(ToolboxState& state) {
   std::string first, second, output;
-  if (!Explain(state) || !AskNames(state, first, second, output)) return;
-  MergeJob job(state.dos, state.block, first, second, output);
+  MergeLocks locks(state.dos);
+  if (!Explain(state) || !AskNames(state, first, second, output, locks)) return;
+  // The job writes the output's successor, which takes its place when done.
+  MergeJob job(state.dos, state.block, first, second, locks.output.successor());
 
   SetColours(state, 15, 1);
   PrintCentred(state, 16, std::string(40, ' '));
@@ -185,6 +220,10 @@ void MergeLists(ToolboxState& state) {
     kit::PresentSoon(state.con);
   };
   if (Failed(state, job.WriteOutput(show_written, total))) return;
+  if (const int status = locks.output.Install(); status != 0) {
+    Failed(state, MergeStep{MergeFailure::kCreateOutput, status});
+    return;
+  }
   ToolboxKeyBar(state);
   SetColours(state, 15, 1);
   for (const int row : {15, 16, 17}) PrintCentred(state, row, std::string(40, ' '));

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "data/address_record.h"
+#include "data/list_lock.h"
+#include "data/list_names.h"
 #include "data/dates.h"
 #include "kit/console.h"
 #include "toolbox/extract/screening.h"
@@ -45,7 +47,8 @@ bool Explain(ToolboxState& state) {
   return !Leaving(state) && state.Reply() != "Q";
 }
 
-bool AskFile(ToolboxState& state, std::string& name) {
+// The list's name; its lock is held from then on.
+bool AskFile(ToolboxState& state, std::string& name, data::ListLock& lock) {
   FreshScreen(state);
   kit::DrawBox(state.con, 2, 10, 17, 70, kit::kAttrWhiteOnCyan, 0);
   Print(state, kTitle, 4, 26, kit::kAttrWhite);
@@ -63,8 +66,15 @@ bool AskFile(ToolboxState& state, std::string& name) {
       kit::ErrorBeep(state.con);
       continue;
     }
-    if (name.size() < 4 || name.substr(name.size() - 4) != ".LST") name += ".LST";
-    if (state.dos.FileExists(name) != 0) return true;
+    name = data::ListFileName(name);
+    if (state.dos.FileExists(name) != 0) {
+      const int locked = lock.Lock(name);
+      if (locked == 0) return true;
+      if (locked == host::kDosLockViolation) {
+        InUseAlert(state, 20);
+        continue;
+      }
+    }
     kit::WarningTone(state.con);
     AlertBox(state, " File Not Found - " + name + " ", 20, 24);
   }
@@ -110,7 +120,8 @@ bool AskValues(ToolboxState& state, ResetValues& values) {
 void RecalculateRecords(ToolboxState& state) {
   std::string name;
   ResetValues values;
-  if (!Explain(state) || !AskFile(state, name) || !AskValues(state, values)) return;
+  data::ListLock lock(state.dos);
+  if (!Explain(state) || !AskFile(state, name, lock) || !AskValues(state, values)) return;
   SetColours(state, 15, 1);
   PrintCentred(state, 24, std::string(80, ' '));
   PrintCentred(state, 25, std::string(80, ' '));

@@ -17,6 +17,7 @@
 #include "host/dos.h"
 #include "host/memory/test_console.h"
 #include "toolbox/blockio/record_rules.h"
+#include "toolbox/test_support/watching_keys.h"
 #include "toolbox/ui/toolbox_state.h"
 
 namespace zant::toolbox::testing {
@@ -107,10 +108,20 @@ class ToolboxTest : public ::testing::Test {
 // A toolbox run on the memory PC.
 class ToolboxScreenTest : public ToolboxTest {
  protected:
+  ToolboxScreenTest() { t.pc.keys = &watching; }
+
   host::TestConsole t;
+  WatchingKeys watching{t.keys, t};
   ToolboxState state{t.con, dos};
 
   bool ScreenHas(std::string_view text) const { return t.Dump().find(text) != std::string::npos; }
+  // The text was on the screen while the program waited for some key.
+  bool ScreenShowed(std::string_view text) const {
+    for (const std::string& screen : watching.seen) {
+      if (screen.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
   int ErrorBeeps() const {
     int n = 0;
     for (const auto& tone : t.pc.tones) n += tone.hertz == 100 ? 1 : 0;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/list_lock.h"
 #include "files/picker/pick_file.h"
 
 namespace zant::toolbox {
@@ -122,6 +123,11 @@ void AlertBox(ToolboxState& state, std::string_view text, int row, int col) {
   kit::ShowCursor(state.con, true);
   GetChoice(state, "YN\r");
   kit::RestoreRegion(state.con, saved, top, left, bottom, right);
+}
+
+void InUseAlert(ToolboxState& state, int row) {
+  kit::WarningTone(state.con);
+  AlertBox(state, " " + std::string(data::kListInUseMessage) + " ", row, 0);
 }
 
 void EditField(ToolboxState& state, std::string& text, int width, int row, int col, uint8_t classes,

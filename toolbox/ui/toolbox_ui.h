@@ -40,6 +40,9 @@ void WaitKey(ToolboxState& state);
 // Red box with the text, answer from "YN\r" (Enter = Y); area restored.
 // Column 0 centres. The answer is in Reply.
 void AlertBox(ToolboxState& state, std::string_view text, int row, int col);
+// A list another program or job holds: the warning tone and the in-use
+// message in an AlertBox centred on `row`.
+void InUseAlert(ToolboxState& state, int row);
 // Cursor shapes of the toolbox's fields (scan lines, colour screen).
 inline constexpr kit::Console::CursorShape kToolboxInsertShape{4, 7};
 inline constexpr kit::Console::CursorShape kToolboxOverwriteShape{6, 7};

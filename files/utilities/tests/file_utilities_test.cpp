@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/list_lock.h"
 #include "host/memory/test_console.h"
 #include "host/testing/photographing_keys.h"
 #include "host/testing/scratch_dir.h"
@@ -146,6 +147,40 @@ TEST_F(FileUtilitiesTest, DiskFullDuringACopySaysItFailedAndKeepsTheSource) {
   EXPECT_EQ(MessagesSeen(), std::vector<std::string_view>{kCopyFailed});
   EXPECT_EQ(Read("NAME.LST"), std::string(5000, 'n'));
   EXPECT_FALSE(Chimed());
+}
+
+// Another program (zant or a toolbox job) holds SUB\CLUB.LST: no file of
+// that list is written, deleted or renamed, and the user is told why.
+TEST_F(FileUtilitiesTest, FilesOfAListAnotherProgramHoldsAreLeftAlone) {
+  std::filesystem::create_directory("SUB");
+  Write("CLUB.LST", "a copy from elsewhere");
+  Write("SUB/CLUB.LST", "the list in use");
+  Write("SUB/CLUB.NAM", "its index");
+  host::Dos other_dos;
+  data::ListLock other(other_dos);
+  ASSERT_EQ(other.Lock("SUB\\CLUB.LST"), 0);
+  Run("ACLUB.LST{Enter}SUB{Enter} "      // copy over it
+      "BSUB\\CLUB.NAM{Enter}Y "          // delete its index
+      "CSUB\\CLUB.LST{Enter}GONE.LST{Enter} "  // rename it away
+      "{Esc}");
+  EXPECT_EQ(Read("SUB/CLUB.LST"), "the list in use");
+  EXPECT_EQ(Read("SUB/CLUB.NAM"), "its index");
+  EXPECT_FALSE(Exists("GONE.LST"));
+  EXPECT_TRUE(photos.Saw(20, std::string(data::kListInUseText)));
+  EXPECT_TRUE(MessagesSeen().empty());
+  other.Release();
+  Run("BSUB\\CLUB.NAM{Enter}Y {Esc}");
+  EXPECT_FALSE(Exists("SUB/CLUB.NAM"));
+}
+
+TEST_F(FileUtilitiesTest, TheCallersOwnListNeedsNoSecondLock) {
+  Write("CLUB.LST", "my working list");
+  data::ListLock mine(dos);
+  ASSERT_EQ(mine.Lock("CLUB.LST"), 0);
+  t.keys.Script("ACLUB.LST{Enter}A:{Enter} {Esc}");
+  FileUtilities(t.con, dos, &mine);
+  EXPECT_EQ(Read(dir_ / "diskette" / "CLUB.LST"), "my working list");
+  EXPECT_TRUE(Chimed());
 }
 
 TEST_F(FileUtilitiesTest, ScreenTextsOfACopy) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/list_lock.h"
 #include "shell/tests/shell_fixture.h"
 #include "shell/workfile/open_list.h"
 
@@ -30,14 +31,6 @@ INSTANTIATE_TEST_SUITE_P(Statuses, FileErrorLineTest,
                                            LineCase{0, " - SYSTEM READ/WRITE ERROR "},
                                            LineCase{8, " - SYSTEM READ/WRITE ERROR "},
                                            LineCase{-1, " - SYSTEM READ/WRITE ERROR "}));
-
-TEST(ListFileWithExtensionTest, ReplacesOnlyTheFileNamesExtension) {
-  EXPECT_EQ(ListFileWithExtension("ADDRESS.LST", "BAK"), "ADDRESS.BAK");
-  EXPECT_EQ(ListFileWithExtension("B:MY.LST", "NAM"), "B:MY.NAM");
-  // A directory with a full stop must not name another list's files.
-  EXPECT_EQ(ListFileWithExtension("MAIL.DIR\\X.LST", "NUM"), "MAIL.DIR\\X.NUM");
-  EXPECT_EQ(ListFileWithExtension("A.LST.OLD", "BAK"), "A.BAK");
-}
 
 class FileErrorScreenTest : public shell::testing::ShellTest {
  protected:
@@ -99,6 +92,38 @@ TEST_F(FileErrorScreenTest, ConvertBackupsRestoresTheListAndRestarts) {
   Show("3");
   EXPECT_EQ(File("ADDRESS.LST"), "the backup");
   EXPECT_EQ(app.Ending->start_program, "zant");
+}
+
+TEST_F(FileErrorScreenTest, AConvertThatCannotFinishLeavesTheListWhole) {
+  std::ofstream("ADDRESS.BAK") << std::string(5000, 'b');
+  const std::string before = File("ADDRESS.LST");
+  dos.InjectFault({host::FaultOp::kWrite, 1, host::FaultKind::kDiskFull, true});
+  Show("3");
+  EXPECT_TRUE(File("ADDRESS.LST") == before);
+  EXPECT_FALSE(Exists("ADDRESS.$$$"));
+}
+
+TEST_F(FileErrorScreenTest, ConvertBackupsWaitsForAnotherProgramsListAndLeavesIt) {
+  std::ofstream("ADDRESS.BAK") << "the backup";
+  const std::string before = File("ADDRESS.LST");
+  host::Dos other_dos;
+  data::ListLock other(other_dos);
+  ASSERT_EQ(other.Lock("ADDRESS.LST"), 0);
+  Show("3");
+  EXPECT_TRUE(File("ADDRESS.LST") == before);
+}
+
+TEST_F(FileErrorScreenTest, ThrowsAwayOnlyItsOwnListsIndexes) {
+  // A list named with ".LST" inside: its indexes are X.LST.NAM and .NUM.
+  MakeList("X.LST.LST", 2);
+  std::ofstream("X.NAM") << "another list's index";
+  std::ofstream("X.LST.NAM") << "stale";
+  app.FileName = app.FullName = "X.LST.LST";
+  app.BaseName = "X.LST";
+  Show("4");
+  EXPECT_TRUE(shown.Showed("Address File = X.LST.LST"));
+  EXPECT_FALSE(Exists("X.LST.NAM"));
+  EXPECT_EQ(File("X.NAM"), "another list's index");
 }
 
 TEST_F(FileErrorScreenTest, ConvertBackupsWithoutABackupNeedsTwoKeysAndEnds) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "data/list_lock.h"
+
 #include "toolbox/test_support/toolbox_fixture.h"
 #include "toolbox/ui/toolbox_jobs.h"
 
@@ -36,6 +40,41 @@ TEST_F(BackupsTest, FailedRestoreKeepsTheList) {
   Backups(state);
   EXPECT_EQ(Read("ADDRESS.LST"), "mine");
   EXPECT_TRUE(ScreenHas("ERROR: UNABLE TO COPY FILE"));
+}
+
+TEST_F(BackupsTest, RestoreRefusesAListZantHoldsOpen) {
+  Write("ADDRESS.BAK", "backup bytes");
+  Write("ADDRESS.LST", "mine");
+  host::Dos zant;
+  data::ListLock held(zant);
+  ASSERT_EQ(held.Lock("ADDRESS.LST"), 0);
+  t.keys.Script("address{Enter}ayx");
+  Backups(state);
+  EXPECT_EQ(Read("ADDRESS.LST"), "mine");
+  EXPECT_TRUE(ScreenHas(data::kListInUseText));
+}
+
+TEST_F(BackupsTest, ABakThatIsTheListItselfIsNoBackup) {
+  Write("ADDRESS.LST", "mine");
+  std::filesystem::create_symlink("ADDRESS.LST", "ADDRESS.BAK");
+  t.keys.Script("address{Enter}ayx");
+  Backups(state);
+  EXPECT_EQ(Read("ADDRESS.LST"), "mine");
+  EXPECT_TRUE(ScreenHas("ERROR: UNABLE TO COPY FILE"));
+}
+
+TEST_F(BackupsTest, InsuranceCopyRefusesADriveCopyZantHoldsOpen) {
+  const auto a = MapDrive('A');
+  Write("ADDRESS.LST", "the list");
+  Write(a / "ADDRESS.LST", "an older insurance copy");
+  host::Dos zant;
+  data::ListLock held(zant);
+  ASSERT_EQ(held.Lock("A:ADDRESS.LST"), 0);
+  t.keys.Script("address{Enter}byy");
+  Backups(state);
+  EXPECT_TRUE(ScreenShowed(data::kListInUseText));
+  EXPECT_EQ(Read(a / "ADDRESS.LST"), "an older insurance copy");
+  EXPECT_EQ(t.keys.remaining(), 0u);
 }
 
 TEST_F(BackupsTest, InsuranceCopyToDriveAndBack) {

@@ -236,10 +236,11 @@ TEST_F(ToolboxTest, ReadRecordAtReadsACutLastRecordAsItsBytesThenZeros) {
   }
 }
 
-TEST(FileNames, WithExtensionReplacesFromTheFirstDot) {
+TEST(FileNames, WithExtensionNamesAFileOfTheListsFamily) {
   EXPECT_EQ(WithExtension("ADDRESS.LST", ".OLD"), "ADDRESS.OLD");
   EXPECT_EQ(WithExtension("ADDRESS", ".TMP"), "ADDRESS.TMP");
-  EXPECT_EQ(WithExtension("A:NAME.X.LST", ".OLD"), "A:NAME.OLD");
+  EXPECT_EQ(WithExtension("A:NAME.X.LST", ".OLD"), "A:NAME.X.OLD");
+  EXPECT_EQ(WithExtension("X.LST.LST", ".OLD"), "X.LST.OLD");
   EXPECT_EQ(WithExtension("DIR.D\\NAME.LST", ".OLD"), "DIR.D\\NAME.OLD");
 }
 
@@ -313,7 +314,7 @@ TEST_F(ToolboxTest, CopyReplacingKeepsTheTargetOnEveryFailure) {
       {host::FaultOp::kRead, 1, host::FaultKind::kIoError},
       {host::FaultOp::kCreate, 1, host::FaultKind::kIoError},
       {host::FaultOp::kRename, 1, host::FaultKind::kIoError},
-      {host::FaultOp::kRename, 2, host::FaultKind::kIoError},
+      {host::FaultOp::kCommit, 1, host::FaultKind::kIoError},
   };
   for (const host::Fault& fault : faults) {
     Write("NEW.LST", original);

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "data/list_lock.h"
 #include "toolbox/blockio/record_rules.h"
 #include "toolbox/merge/tests/toolbox_lists.h"
+#include "toolbox/test_support/watching_keys.h"
 #include "toolbox/ui/toolbox_jobs.h"
 
 namespace zant::toolbox {
@@ -154,6 +158,54 @@ TEST_F(ExtractTest, ScreensStateRangeWritesTheOutput) {
   ExtractRecords(state);
   EXPECT_EQ(t.keys.remaining(), 0u);
   EXPECT_EQ(ReadBytes("OUT.LST"), WithHeader({fl_, fl_low_}));
+}
+
+TEST_F(ExtractTest, ScreensRefuseAnOutputThatIsTheInputThroughALink) {
+  std::filesystem::create_symlink("IN.LST", dir.File("ALIAS.LST"));
+  t.keys.Script("c" "in{Enter}" "alias{Enter}" "y" "out{Enter}" "6{Enter}" "fl{Enter}" "fl{Enter}");
+  ExtractRecords(state);
+  EXPECT_EQ(t.keys.remaining(), 0u);
+  EXPECT_EQ(ReadBytes("IN.LST"), input_);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("ALIAS.LST")));
+  EXPECT_EQ(ReadBytes("OUT.LST"), WithHeader({fl_, fl_low_}));
+}
+
+TEST_F(ExtractTest, ScreensRefuseListsAnotherProgramHolds) {
+  WriteList("OUT.LST", {ga_});
+  const Bytes output = ReadBytes("OUT.LST");
+  testing::WatchingKeys watching(t.keys, t);
+  t.pc.keys = &watching;
+  host::Dos zant;
+  data::ListLock held_input(zant), held_output(zant);
+  ASSERT_EQ(held_input.Lock("IN.LST"), 0);
+  ASSERT_EQ(held_output.Lock("OUT.LST"), 0);
+  // The input is refused and asked again; given up by zant, it is taken,
+  // and the held output ends the job.
+  t.keys.Script("c" "in{Enter}" "y");
+  t.keys.Script("{F1}");
+  ExtractRecords(state);
+  EXPECT_EQ(t.keys.remaining(), 0u);
+  bool refused = false;
+  for (const std::string& screen : watching.seen) refused = refused || screen.find(data::kListInUseText) != std::string::npos;
+  EXPECT_TRUE(refused);
+  held_input.Release();
+  t.keys.Script("c" "in{Enter}" "out{Enter}" "y" "y");
+  ExtractRecords(state);
+  EXPECT_EQ(t.keys.remaining(), 0u);
+  EXPECT_EQ(ReadBytes("IN.LST"), input_);
+  EXPECT_EQ(ReadBytes("OUT.LST"), output);
+  EXPECT_FALSE(Exists("OUT.$$$"));
+}
+
+TEST_F(ExtractTest, AFailedRunKeepsTheOutputItWouldHaveReplaced) {
+  WriteList("OUT.LST", {ga_});
+  const Bytes output = ReadBytes("OUT.LST");
+  dos.InjectFault(host::Fault{host::FaultOp::kWrite, 2, host::FaultKind::kDiskFull, true});
+  t.keys.Script("c" "in{Enter}" "out{Enter}" "y" "6{Enter}" "fl{Enter}" "fl{Enter}" "y");
+  ExtractRecords(state);
+  EXPECT_EQ(t.keys.remaining(), 0u);
+  EXPECT_EQ(ReadBytes("OUT.LST"), output);
+  EXPECT_FALSE(Exists("OUT.$$$"));
 }
 
 TEST_F(ExtractTest, ScreensRefuseBadNumbersWrongOrderAndTheInputAsOutput) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/list_lock.h"
 #include "toolbox/maintenance/clean_list.h"
 #include "toolbox/test_support/toolbox_fixture.h"
 #include "toolbox/ui/toolbox_jobs.h"
@@ -63,7 +64,6 @@ TEST_F(CleanListTest, AFailureNeverLosesTheList) {
       {{host::FaultOp::kWrite, 1, host::FaultKind::kDiskFull, true}, CleanOutcome::kIndexFailed},
       {{host::FaultOp::kCommit, 1, host::FaultKind::kIoError, true}, CleanOutcome::kWriteFailed},
       {{host::FaultOp::kRename, 1, host::FaultKind::kIoError}, CleanOutcome::kRenameFailed},
-      {{host::FaultOp::kRename, 2, host::FaultKind::kIoError}, CleanOutcome::kRenameFailed},
   };
   for (const Case& c : cases) {
     WriteList("ADDRESS.LST", Messy());
@@ -80,6 +80,39 @@ TEST_F(CleanListTest, AFailureNeverLosesTheList) {
     EXPECT_FALSE(Exists("ADDRESS.TMP")) << what;
     EXPECT_FALSE(Exists("ADDRESS.OLD")) << what;
   }
+}
+
+TEST_F(CleanListTest, WhereTheDiskHasNoSecondNamesTheOldListIsACopy) {
+  WriteList("ADDRESS.LST", Messy());
+  const std::string before = Read("ADDRESS.LST");
+  dos.InjectFault({host::FaultOp::kLink, 1, host::FaultKind::kIoError, true});
+  RecordBlock block;
+  EXPECT_EQ(CleanAddressFile(dos, block, "ADDRESS.LST", {}).outcome, CleanOutcome::kDone);
+  EXPECT_EQ(Read("ADDRESS.OLD"), before);
+  EXPECT_NE(Read("ADDRESS.LST"), before);
+  EXPECT_FALSE(Exists("ADDRESS.TMP"));
+}
+
+TEST_F(CleanListTest, AListAnotherProgramHoldsIsLeftAlone) {
+  WriteList("ADDRESS.LST", Messy());
+  const std::string before = Read("ADDRESS.LST");
+  host::Dos zant;
+  data::ListLock held(zant);
+  ASSERT_EQ(held.Lock("ADDRESS.LST"), 0);
+  RecordBlock block;
+  EXPECT_EQ(CleanAddressFile(dos, block, "ADDRESS.LST", {}).outcome, CleanOutcome::kInUse);
+  EXPECT_EQ(Read("ADDRESS.LST"), before);
+  EXPECT_FALSE(Exists("ADDRESS.OLD"));
+  EXPECT_FALSE(Exists("ADDRESS.TMP"));
+}
+
+TEST_F(CleanListTest, ATmpLinkedToTheListIsNotWrittenThrough) {
+  WriteList("ADDRESS.LST", Messy());
+  std::filesystem::create_symlink("ADDRESS.LST", "ADDRESS.TMP");
+  RecordBlock block;
+  ASSERT_EQ(CleanAddressFile(dos, block, "ADDRESS.LST", {}).outcome, CleanOutcome::kDone);
+  EXPECT_EQ(ReadList("ADDRESS.OLD").size(), Messy().size() + 1);
+  EXPECT_FALSE(Exists("ADDRESS.TMP"));
 }
 
 TEST_F(CleanListTest, DiskFullWhileWritingTheCleanedCopy) {
@@ -206,6 +239,22 @@ TEST_F(MaintenanceScreenTest, ExistingOldFileRefusedLeavesAllAlone) {
   EXPECT_EQ(Read("ADDRESS.OLD"), "keep");
   EXPECT_EQ(Read("ADDRESS.LST"), before);
   EXPECT_GE(ErrorBeeps(), 1);
+}
+
+TEST_F(MaintenanceScreenTest, AListZantHoldsOpenIsRefusedAndLeftAlone) {
+  WriteList("ADDRESS.LST", Messy());
+  Write("ADDRESS.OLD", "an older list");
+  const std::string before = Read("ADDRESS.LST");
+  host::Dos zant;
+  data::ListLock held(zant);
+  ASSERT_EQ(held.Lock("ADDRESS.LST"), 0);
+  t.keys.Script("caddress{Enter}y");
+  FileMaintenance(state);
+  EXPECT_TRUE(ScreenShowed(data::kListInUseText));
+  EXPECT_EQ(Read("ADDRESS.LST"), before);
+  EXPECT_EQ(Read("ADDRESS.OLD"), "an older list");
+  EXPECT_FALSE(Exists("ADDRESS.TMP"));
+  EXPECT_EQ(t.keys.remaining(), 0u);
 }
 
 TEST_F(MaintenanceScreenTest, QuitAndFunctionKeysChangeNothing) {

@@ -1,6 +1,9 @@
 // The merge as the user runs it from the toolbox menu.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "data/list_lock.h"
 #include "toolbox/merge/tests/toolbox_lists.h"
 #include "toolbox/ui/toolbox_jobs.h"
 
@@ -55,6 +58,36 @@ TEST_F(MergeScreenTest, RefusedNamesAreAskedAgain) {
   EXPECT_EQ(state.KeyCode(), kit::kKeyF1);
   EXPECT_EQ(t.keys.remaining(), 0u);
   EXPECT_FALSE(Exists("OUT.LST"));
+}
+
+TEST_F(MergeScreenTest, AnOutputThatIsAnInputUnderAnotherNameIsAskedAgain) {
+  std::filesystem::create_hard_link(dir.File("B.LST"), dir.File("B2.LST"));
+  const auto second = ReadBytes("B.LST");
+  t.keys.Script("c" "a{Enter}" "b{Enter}" "b2{Enter}" "out{Enter}" "x" "x" "x");
+  MergeLists(state);
+  EXPECT_EQ(t.keys.remaining(), 0u);
+  EXPECT_EQ(ReadBytes("B.LST"), second);
+  EXPECT_EQ(ReadList("OUT.LST").size(), 4u);
+}
+
+TEST_F(MergeScreenTest, ListsAnotherProgramHoldsAreRefusedAndLeftAlone) {
+  WriteList("OUT.LST", {});
+  const auto output = ReadBytes("OUT.LST");
+  const auto first = ReadBytes("A.LST");
+  host::Dos zant;
+  data::ListLock held_first(zant), held_output(zant);
+  ASSERT_EQ(held_first.Lock("A.LST"), 0);
+  ASSERT_EQ(held_output.Lock("OUT.LST"), 0);
+  t.keys.Script("c" "a{Enter}" "y" "{F1}");  // refused, asked again, left
+  MergeLists(state);
+  EXPECT_EQ(t.keys.remaining(), 0u);
+  held_first.Release();
+  t.keys.Script("c" "a{Enter}" "b{Enter}" "out{Enter}" "y" "y");  // overwrite: yes; in use
+  MergeLists(state);
+  EXPECT_EQ(t.keys.remaining(), 0u);
+  EXPECT_EQ(ReadBytes("OUT.LST"), output);
+  EXPECT_EQ(ReadBytes("A.LST"), first);
+  EXPECT_FALSE(Exists("TEMP.RAN"));
 }
 
 TEST_F(MergeScreenTest, ExistingOutputAnsweredNoEndsTheJob) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "data/list_lock.h"
 #include "toolbox/merge/tests/toolbox_lists.h"
+#include "toolbox/test_support/watching_keys.h"
 #include "toolbox/ui/toolbox_jobs.h"
 
 namespace zant::toolbox {
@@ -109,6 +111,25 @@ TEST_F(RecalcTest, ScreensRefuseOldDatesAndTakeTypedValues) {
   RecalculateRecords(state);
   EXPECT_EQ(t.keys.remaining(), 0u);
   EXPECT_EQ(ReadBytes("L.LST"), Reset(before_, ResetValues{19950607, 19960708, 999}));
+}
+
+TEST_F(RecalcTest, ScreensRefuseAListZantHoldsOpen) {
+  host::Dos zant;
+  data::ListLock held(zant);
+  ASSERT_EQ(held.Lock("L.LST"), 0);
+  testing::WatchingKeys watching(t.keys, t);
+  t.pc.keys = &watching;
+  t.keys.Script("c" "l{Enter}" "y" "{F10}");  // refused, the alert answered, then leave
+  RecalculateRecords(state);
+  EXPECT_EQ(t.keys.remaining(), 0u);
+  EXPECT_EQ(ReadBytes("L.LST"), before_);
+  bool refused = false;
+  for (const std::string& screen : watching.seen) refused = refused || screen.find(data::kListInUseText) != std::string::npos;
+  EXPECT_TRUE(refused);
+  held.Release();
+  t.keys.Script("c" "l{Enter}" "{Enter}" "{Enter}" "{Enter}");
+  RecalculateRecords(state);
+  EXPECT_EQ(ReadBytes("L.LST"), Reset(before_, ResetValues{19500101, 19500101, 0}));
 }
 
 TEST_F(RecalcTest, ScreensF10AtAPromptLeavesTheFileUntouched) {
