@@ -58,9 +58,16 @@ void ReadRecord(AddressList& list, int32_t n);
 // Writes the buffer as record n. Beyond the last record it appends as
 // record RecordCount + 1 (whatever n was; any bytes of a cut record past the
 // counted ones are overwritten), but only with kAppendFreeBytes free:
-// otherwise nothing is written and Status is kStatusDiskFull. Every write is
+// otherwise nothing is written and Status is kStatusDiskFull. An append
+// that fails part-way is cut off again (TakeBackAppend). Every write is
 // committed to disk. Returns Status.
 int WriteRecord(AddressList& list, int32_t n);
+
+// Takes back record n, appended to a file that was old_length bytes long:
+// the file is cut back to that length, or to the record's start when that
+// lies before it, so that no fragment of the record stays to be counted as
+// one. Returns the DOS status of the cut.
+int TakeBackAppend(AddressList& list, int32_t n, int32_t old_length);
 
 // ReadRecord(n), then FieldText from the buffer.
 void RecordToTexts(AddressList& list, int32_t n);
