@@ -64,6 +64,8 @@ SaveOutcome SaveRecord(shell::App& app) {
     list.Status = status;
     return SaveOutcome::kNotSaved;
   };
+  // The next ID could not be indexed: refused before anything is written.
+  if (new_record && index::ListIsFull(app.HighestId)) return not_saved(list.Status, kListFullMessage);
   data::TextsToRecord(list);
 
   // A new record takes the erased slot with the smallest key, else the end

@@ -339,5 +339,54 @@ TEST_F(SaveRecordTest, AFailedHeaderWriteIsReportedAndTakesTheRecordBack) {
   }
 }
 
+// With the highest ID at the last one the number index holds, or a header
+// claiming more, a new record is refused and nothing is written.
+TEST_F(SaveRecordTest, AFullListRefusesANewRecord) {
+  AddPerson("Adams");
+  for (int32_t highest : {999999, 1000000, 2147483647}) {
+    data::AddressList& list = app.list;
+    list.Record = data::MakeHeaderRecord(highest, 0);
+    ASSERT_EQ(data::WriteRecord(list, 1), 0);
+    ReadHighestId();
+    const std::string list_before = host::testing::ReadFileBytes(Base() + ".LST");
+    const auto names_before = NameKeys();
+
+    bool alert_seen = false;
+    testing::SnoopingKeys snoop(t.keys, [&] { alert_seen |= t.Row(10).find(kListFullMessage) != std::string::npos; });
+    t.pc.keys = &snoop;
+    t.keys.Script("{Enter}");
+    app.CurrentTask = std::string(shell::kTaskNewRecord);
+    index::ClearFieldTexts(app.list);
+    app.list.FieldText[1] = std::to_string(int64_t{highest} + 1);
+    app.list.FieldText[4] = "Baker";
+    EXPECT_EQ(SaveRecord(app), SaveOutcome::kNotSaved) << highest;
+    t.pc.keys = &t.keys;
+    EXPECT_TRUE(alert_seen) << highest;
+    EXPECT_EQ(app.HighestId, highest) << highest;
+    EXPECT_EQ(host::testing::ReadFileBytes(Base() + ".LST"), list_before) << highest;
+    EXPECT_EQ(NameKeys(), names_before) << highest;
+
+    // The form is not even offered.
+    bool notice_seen = false;
+    testing::SnoopingKeys look(t.keys, [&] { notice_seen |= t.Row(10).find(kListFullNotice) != std::string::npos; });
+    t.pc.keys = &look;
+    t.keys.Script("{Enter}");
+    NewRecords(app);
+    t.pc.keys = &t.keys;
+    EXPECT_TRUE(notice_seen) << highest;
+    EXPECT_EQ(t.keys.remaining(), 0u) << highest;
+    EXPECT_EQ(host::testing::ReadFileBytes(Base() + ".LST"), list_before) << highest;
+  }
+  // One below the limit the last indexable ID is still issued.
+  data::AddressList& list = app.list;
+  list.Record = data::MakeHeaderRecord(999998, 0);
+  ASSERT_EQ(data::WriteRecord(list, 1), 0);
+  ReadHighestId();
+  EXPECT_EQ(Stored(AddPerson("Last")).IdNumber, 999999);
+  Rebuild();
+  index::FindNumber(app.list, app.indexes, index::NumberKey(999999));
+  EXPECT_EQ(app.list.Status, 0);
+}
+
 }  // namespace
 }  // namespace zant::records
