@@ -70,6 +70,22 @@ bool MakeFreshListFile(data::AddressList& list, const ListFileNames& files) {
   return data::WriteRecord(list, 1) == 0;
 }
 
+// A list whose first record is an address, not the header (made or cut by
+// other means): the header must take slot 1, so the address is copied to
+// the end before its slot is overwritten. An image of zero bytes holds
+// nothing to keep. False when the list could not be changed.
+bool MoveAddressOutOfHeaderSlot(data::AddressList& list) {
+  if (data::RecordCount(list) < 1) return true;
+  data::ReadRecord(list, 1);
+  if (list.Status > 0) return false;
+  const data::RecordBytes image = data::EncodeRecord(list.Record);
+  const bool blank = std::all_of(image.begin(), image.end(), [](uint8_t b) { return b == 0; });
+  if (!data::IsLiveRecord(list.Record) || blank) return true;
+  if (data::WriteRecord(list, data::RecordCount(list) + 1) != 0) return false;
+  list.Record = data::MakeHeaderRecord(0, data::kNoDateNumber);
+  return data::WriteRecord(list, 1) == 0;
+}
+
 // Gives a record whose ID another record already holds the next free ID,
 // rewrites it and files its number key.
 int Renumber(data::AddressList& list, ListIndexes& indexes, int32_t n) {
@@ -145,6 +161,7 @@ OpenResult RebuildListIndexes(data::AddressList& list, ListIndexes& indexes, con
   }
 
   indexes.HighestId = 0;
+  if (!MoveAddressOutOfHeaderSlot(list)) return Fatal(kTagRebuildRead, kIndexIoError);
   // The rebuild's memory goes to node caches, most to the name index whose
   // inserts land all over the tree; both shrink back when it ends.
   SetIndexCacheBytes(indexes.names, kRebuildNameCacheBytes);

@@ -100,6 +100,34 @@ TEST_F(ListIndexesTest, HeaderOnlyFileRestartsNumbering) {
   EXPECT_TRUE(data::IsHeaderRecord(Header()));
 }
 
+// A list whose first record is an address keeps it: the address moves to
+// the end and a fresh header takes its slot.
+TEST_F(ListIndexesTest, AnAddressWhereTheHeaderBelongsMovesToTheEnd) {
+  WriteList({Person(4, "Smith", "Ann"), Person(5, "Jones")}, false);
+  ASSERT_EQ(Open().outcome, OpenOutcome::kRebuilt);
+  EXPECT_TRUE(data::IsHeaderRecord(Header()));
+  EXPECT_EQ(Header().LastMailDate, 5);
+  ASSERT_EQ(data::RecordCount(list), 3);
+  for (const auto& [id, person] : {std::pair{4, Person(4, "Smith", "Ann")}, std::pair{5, Person(5, "Jones")}}) {
+    FindNumber(list, indexes, NumberKey(id));
+    ASSERT_EQ(list.Status, 0) << id;
+    EXPECT_EQ(data::EncodeRecord(list.Record), data::EncodeRecord(person)) << id;
+    indexes.NameKey = NameKey(person, list.RecordNumber);
+    FindName(list, indexes);
+    EXPECT_EQ(list.Status, 0) << id;
+  }
+  EXPECT_EQ(Check(".NAM", 34).keys, 3u);
+  EXPECT_EQ(Check(".NUM", 4).keys, 3u);
+
+  // A first slot of zero bytes holds nothing: it simply becomes the header.
+  Close();
+  std::filesystem::remove(Base() + ".NAM");
+  WriteList({AddressRecord{}, Person(5, "Jones")}, false);
+  ASSERT_EQ(Open().outcome, OpenOutcome::kRebuilt);
+  EXPECT_EQ(data::RecordCount(list), 2);
+  EXPECT_TRUE(data::IsHeaderRecord(Header()));
+}
+
 TEST_F(ListIndexesTest, NoSpaceForAFreshListChangesNothing) {
   WriteList({}, false);
   list.FileDrive = "Q";  // no such drive: no free space
