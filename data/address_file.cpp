@@ -81,7 +81,7 @@ int WriteRecord(AddressList& list, int32_t n) {
     list.Status = status;
     return status;
   }
-  list.Status = list.dos.CommitFile(list.ListHandle);
+  list.Status = list.dos.CommitFile(list.ListHandle) == 0 ? 0 : kStatusNotCommitted;
   return list.Status;
 }
 

@@ -9,6 +9,7 @@
 #include "shell/state/in_use_stamp.h"
 #include "records/edit_delete.h"
 #include "records/record_form.h"
+#include "records/save_record.h"
 #include "records/task_keys.h"
 #include "reports/no_match_notice.h"
 
@@ -91,7 +92,7 @@ bool EraseRecord(shell::App& app) {
   list.RecordNumber = n;
   const int write_status = shell::MarkListInUse(app) ? data::WriteRecord(list, n) : host::kDosWriteFault;
   list.Record = data::AddressRecord{};
-  if (write_status != 0) {
+  if (!data::RecordWritten(write_status)) {
     kit::WarningTone(app.con);
     std::string message(kEraseFailedMessage);
     int col = 0;
@@ -111,6 +112,12 @@ bool EraseRecord(shell::App& app) {
   index::DeleteKey(indexes.NumberKey, indexes.numbers, data_word, status);
   if (status > 0) return Fail(app, kTagEraseNumber, status);
   shell::MarkListInUse(app);
+  if (write_status == data::kStatusNotCommitted) {
+    kit::WarningTone(app.con);
+    std::string message(kNotConfirmedMessage);
+    int col = 0;
+    kit::AlertBox(app.con, message, data::kNoDiskSpaceRow, col);
+  }
   return true;
 }
 

@@ -20,11 +20,20 @@ SaveOutcome Fatal(shell::App& app, std::string_view tag, int status) {
   return SaveOutcome::kFatal;
 }
 
+// A write that reached the file counts as made; a commit that failed is
+// told afterwards rather than called a failed save.
+int Written(int status, bool& unconfirmed) {
+  if (status != data::kStatusNotCommitted) return status;
+  unconfirmed = true;
+  return 0;
+}
+
 std::string_view MessageFor(int status) {
   return status == data::kStatusDiskFull ? data::kNoDiskSpaceMessage : kWriteFailedMessage;
 }
 
-// Tells the user the record is not saved; the form keeps its texts.
+// Tells the user the record is not saved (the form keeps its texts), or
+// that its write was not confirmed.
 void ReportNotSaved(shell::App& app, std::string_view text) {
   kit::WarningTone(app.con);
   std::string message(text);
@@ -99,17 +108,20 @@ SaveOutcome SaveRecord(shell::App& app) {
   const data::AddressRecord record = list.Record;
   const int32_t slot = list.RecordNumber;
   const int32_t old_length = app.dos.FileLength(list.ListHandle);
-  const int write_status = data::WriteRecord(list, slot);
+  bool unconfirmed = false;
+  const int write_status = Written(data::WriteRecord(list, slot), unconfirmed);
   if (write_status != 0) return not_saved(write_status, MessageFor(write_status));
-  if (!new_record) {
+  auto saved = [&]() {
+    if (unconfirmed) ReportNotSaved(app, kNotConfirmedMessage);
     list.Record = data::AddressRecord{};
     return SaveOutcome::kSaved;
-  }
+  };
+  if (!new_record) return saved();
 
   // The header before the keys: a stop between them leaves the list
   // changed and the indexes marked, and the next opening rebuilds them.
   list.Record = data::MakeHeaderRecord(app.HighestId + 1, 0);
-  const int header_status = data::WriteRecord(list, 1);
+  const int header_status = Written(data::WriteRecord(list, 1), unconfirmed);
   if (header_status != 0) {
     // Without the new highest ID the record would share its ID with the
     // next one: taken back, and the slot is free again.
@@ -157,8 +169,7 @@ SaveOutcome SaveRecord(shell::App& app) {
 
   // Left on the new record's slot for whoever looks after the save.
   list.RecordNumber = slot;
-  list.Record = data::AddressRecord{};
-  return SaveOutcome::kSaved;
+  return saved();
 }
 
 }  // namespace zant::records

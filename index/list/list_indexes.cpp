@@ -81,9 +81,9 @@ bool MoveAddressOutOfHeaderSlot(data::AddressList& list) {
   const data::RecordBytes image = data::EncodeRecord(list.Record);
   const bool blank = std::all_of(image.begin(), image.end(), [](uint8_t b) { return b == 0; });
   if (!data::IsLiveRecord(list.Record) || blank) return true;
-  if (data::WriteRecord(list, data::RecordCount(list) + 1) != 0) return false;
+  if (!data::RecordWritten(data::WriteRecord(list, data::RecordCount(list) + 1))) return false;
   list.Record = data::MakeHeaderRecord(0, data::kNoDateNumber);
-  return data::WriteRecord(list, 1) == 0;
+  return data::RecordWritten(data::WriteRecord(list, 1));
 }
 
 // Gives a record whose ID another record already holds the next free ID,

@@ -339,6 +339,35 @@ TEST_F(SaveRecordTest, AFailedHeaderWriteIsReportedAndTakesTheRecordBack) {
   }
 }
 
+// A commit that fails after the record reached the file: the record is
+// saved and keyed, and the user is told the disk did not confirm it, not
+// that it was lost.
+TEST_F(SaveRecordTest, AFailedCommitSavesTheRecordAndSaysItIsUnconfirmed) {
+  AddPerson("Adams");
+  for (int nth : {1, 2}) {  // the record's commit, the header's
+    dos.InjectFault({host::FaultOp::kCommit, nth, host::FaultKind::kIoError, false});
+    bool alert_seen = false;
+    testing::SnoopingKeys snoop(t.keys, [&] {
+      alert_seen |= t.Row(10).find(kNotConfirmedMessage) != std::string::npos;
+      EXPECT_EQ(t.Row(10).find("NOT SAVED"), std::string::npos);
+    });
+    t.pc.keys = &snoop;
+    t.keys.Script("{Enter}");
+    const std::string last = "Baker" + std::to_string(nth);
+    const int32_t slot = AddPerson(last);
+    dos.ClearFaults();
+    t.pc.keys = &t.keys;
+    EXPECT_TRUE(alert_seen) << nth;
+    EXPECT_EQ(t.keys.remaining(), 0u) << nth;
+    const data::AddressRecord r = Stored(slot);
+    EXPECT_EQ(data::FieldBytes(r.LastName).substr(0, last.size()), last) << nth;
+    EXPECT_EQ(r.IdNumber, 1 + nth) << nth;
+    EXPECT_EQ(Stored(1).LastMailDate, 1 + nth) << nth;
+    EXPECT_EQ(NameKeys().at(index::NameKey(r, slot)), static_cast<uint32_t>(slot)) << nth;
+    EXPECT_EQ(NumberKeys().at(index::NumberKey(r.IdNumber)), static_cast<uint32_t>(slot)) << nth;
+  }
+}
+
 // With the highest ID at the last one the number index holds, or a header
 // claiming more, a new record is refused and nothing is written.
 TEST_F(SaveRecordTest, AFullListRefusesANewRecord) {
