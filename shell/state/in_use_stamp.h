@@ -13,7 +13,8 @@
 
 namespace zant::shell {
 
-// False when an index file could not be marked.
+// False when an index file could not be marked. A missing one needs no
+// mark: its absence alone makes the next opening rebuild.
 inline bool MarkListInUse(App& app) {
   if (app.BaseName.empty() || !app.indexes.open) return true;
   const index::ListFileNames files = index::FileNamesOf(app.BaseName);
@@ -21,7 +22,7 @@ inline bool MarkListInUse(App& app) {
   for (const std::string* name : {&files.names, &files.numbers}) {
     int month = 1;
     app.dos.SetFileDateTime(*name, month, 1, 1980, 0, 0, 0);
-    marked = marked && month != -1;
+    if (month == -1 && app.dos.FileExists(*name) != 0) marked = false;
   }
   return marked;
 }
