@@ -46,9 +46,17 @@ void ReadRecord(AddressList& list, int32_t n) {
   list.Status = status;
 }
 
+int TakeBackAppend(AddressList& list, int32_t n, int32_t old_length) {
+  const int64_t record_start = (int64_t{n} - 1) * kRecordLength;
+  const auto length = static_cast<int32_t>(std::clamp<int64_t>(record_start, 0, old_length));
+  return list.dos.TruncateFile(list.ListHandle, length);
+}
+
 int WriteRecord(AddressList& list, int32_t n) {
-  const int32_t count = RecordCount(list);
-  if (n > count) {
+  const int32_t old_length = list.dos.FileLength(list.ListHandle);
+  const int32_t count = RecordCountOfLength(old_length);
+  const bool append = n > count;
+  if (append) {
     if (list.dos.DiskFreeBytes(list.FileDrive) < kAppendFreeBytes) {
       list.Status = kStatusDiskFull;
       return list.Status;
@@ -67,8 +75,13 @@ int WriteRecord(AddressList& list, int32_t n) {
   uint32_t done = 0;
   int status = 0;
   list.dos.WriteBlock(list.ListHandle, bytes.data(), kRecordLength, done, status);
-  const int commit = list.dos.CommitFile(list.ListHandle);
-  list.Status = status != 0 ? status : commit;
+  if (status != 0) {
+    // A torn record at the end would read back as a record cut short.
+    if (append) TakeBackAppend(list, n, old_length);
+    list.Status = status;
+    return status;
+  }
+  list.Status = list.dos.CommitFile(list.ListHandle) == 0 ? 0 : kStatusNotCommitted;
   return list.Status;
 }
 

@@ -21,6 +21,10 @@ inline constexpr int kStatusDiskFull = 39;
 // Status of a record number that has no place in the file (below 1): the
 // DOS "seek error" code. Nothing is read or written then.
 inline constexpr int kStatusSeekError = 25;
+// WriteRecord's status when the record reached the file but committing it
+// to disk failed: the record is written, only not confirmed.
+inline constexpr int kStatusNotCommitted = -2;
+inline bool RecordWritten(int status) { return status == 0 || status == kStatusNotCommitted; }
 // Bytes that must be free before a record is appended.
 inline constexpr int32_t kAppendFreeBytes = 1000;
 // What the caller's screen shows (WarningTone, then AlertBox centred on
@@ -58,9 +62,17 @@ void ReadRecord(AddressList& list, int32_t n);
 // Writes the buffer as record n. Beyond the last record it appends as
 // record RecordCount + 1 (whatever n was; any bytes of a cut record past the
 // counted ones are overwritten), but only with kAppendFreeBytes free:
-// otherwise nothing is written and Status is kStatusDiskFull. Every write is
-// committed to disk. Returns Status.
+// otherwise nothing is written and Status is kStatusDiskFull. An append
+// that fails part-way is cut off again (TakeBackAppend). Every write is
+// committed to disk; a failed commit gives kStatusNotCommitted. Returns
+// Status.
 int WriteRecord(AddressList& list, int32_t n);
+
+// Takes back record n, appended to a file that was old_length bytes long:
+// the file is cut back to that length, or to the record's start when that
+// lies before it, so that no fragment of the record stays to be counted as
+// one. Returns the DOS status of the cut.
+int TakeBackAppend(AddressList& list, int32_t n, int32_t old_length);
 
 // ReadRecord(n), then FieldText from the buffer.
 void RecordToTexts(AddressList& list, int32_t n);

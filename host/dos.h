@@ -40,7 +40,10 @@ enum DosStatus : int {
 };
 
 // Injected failures, so tests can prove nothing is lost when the disk fails.
-enum class FaultOp { kOpen, kCreate, kRead, kWrite, kCommit, kDelete, kRename, kSetStamp, kLink };
+// kAnyChange counts every call that can change a file (create, write,
+// commit, delete, rename, link, set stamp, truncate): failing them all from
+// the nth on stands for the program being killed there.
+enum class FaultOp { kOpen, kCreate, kRead, kWrite, kCommit, kDelete, kRename, kSetStamp, kLink, kTruncate, kAnyChange };
 enum class FaultKind {
   kDiskFull,  // a write transfers nothing (status -1), free space reads 0
   kIoError,   // the call fails with a device error
@@ -96,6 +99,7 @@ class Dos {
 
   // --- handles ---
   // access 0 read, 1 write, 2 both; sharing 0-7. Handle unchanged on failure.
+  // Only regular files open: a directory, FIFO or device gives 5 at once.
   int OpenFile(std::string_view name, int access, int sharing, Handle& handle);
   // Creates or truncates. On failure the status is also written into handle.
   int CreateFile(std::string_view name, int attributes, Handle& handle);
@@ -110,6 +114,8 @@ class Dos {
   void ReadBlock(Handle handle, void* buffer, uint32_t count, uint32_t& done, int& status);
   void WriteBlock(Handle handle, const void* buffer, uint32_t count, uint32_t& done, int& status);
   int CommitFile(Handle handle);
+  // Cuts the file to length bytes (or extends it with zeros): 0 or the code.
+  int TruncateFile(Handle handle, int32_t length);
   // 1-based position in, 0-based new position out.
   int32_t SeekTo(Handle handle, int32_t position);
   int32_t SeekToEnd(Handle handle);

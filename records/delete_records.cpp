@@ -9,6 +9,7 @@
 #include "shell/state/in_use_stamp.h"
 #include "records/edit_delete.h"
 #include "records/record_form.h"
+#include "records/save_record.h"
 #include "records/task_keys.h"
 #include "reports/no_match_notice.h"
 
@@ -81,15 +82,17 @@ bool EraseRecord(shell::App& app) {
   data::ReadRecord(list, n);
   index::BuildListKeys(list, indexes);
 
-  // The erased record is written before its keys change: a write that fails
+  // The indexes are marked in use before the address file changes, and the
+  // erased record is written before its keys change: a write that fails
   // leaves the record and its keys as they were, and nothing is reported as
-  // deleted that is still in the file.
+  // deleted that is still in the file. A run stopped anywhere leaves the
+  // stamps unlike (the indexes are rebuilt) or the files whole.
   const int64_t id = data::LeadingNumber(list.FieldText[1]);
   list.Record = data::MakeErasedRecord(static_cast<int32_t>(id));
   list.RecordNumber = n;
-  const int write_status = data::WriteRecord(list, n);
+  const int write_status = shell::MarkListInUse(app) ? data::WriteRecord(list, n) : host::kDosWriteFault;
   list.Record = data::AddressRecord{};
-  if (write_status != 0) {
+  if (!data::RecordWritten(write_status)) {
     kit::WarningTone(app.con);
     std::string message(kEraseFailedMessage);
     int col = 0;
@@ -101,12 +104,20 @@ bool EraseRecord(shell::App& app) {
   int status = 0;
   index::DeleteKey(indexes.NameKey, indexes.names, data_word, status);
   if (status > 0) return Fail(app, kTagEraseName, status);
-  index::DeleteKey(indexes.NumberKey, indexes.numbers, data_word, status);
-  if (status > 0) return Fail(app, kTagEraseNumber, status);
   data_word = static_cast<uint32_t>(n);
   index::InsertKey(ErasedSlotKey(n), indexes.names, data_word, status);
   if (status > 0) return Fail(app, kTagErasedKey, status);
+  // The name index is whole: marked again before the number index changes.
+  if (!shell::MarkListInUse(app)) return Fail(app, kTagEraseNumber, index::kIndexIoError);
+  index::DeleteKey(indexes.NumberKey, indexes.numbers, data_word, status);
+  if (status > 0) return Fail(app, kTagEraseNumber, status);
   shell::MarkListInUse(app);
+  if (write_status == data::kStatusNotCommitted) {
+    kit::WarningTone(app.con);
+    std::string message(kNotConfirmedMessage);
+    int col = 0;
+    kit::AlertBox(app.con, message, data::kNoDiskSpaceRow, col);
+  }
   return true;
 }
 

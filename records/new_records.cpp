@@ -73,6 +73,14 @@ void NewRecords(shell::App& app) {
   for (;;) {
     switch (step) {
       case Step::kName:
+        if (show_id && index::ListIsFull(app.HighestId)) {
+          // The next ID could not be indexed; no record is begun.
+          kit::WarningTone(con);
+          std::string message(kListFullNotice);
+          int col = 0;
+          kit::AlertBox(con, message, data::kNoDiskSpaceRow, col);
+          return;
+        }
         if (show_id) ShowIdAndDates(app);
         show_id = false;
         if (!EditName(app)) return;

@@ -20,10 +20,23 @@ SaveOutcome Fatal(shell::App& app, std::string_view tag, int status) {
   return SaveOutcome::kFatal;
 }
 
-// Tells the user the record is not saved; the form keeps its texts.
-void ReportNotSaved(shell::App& app, int status) {
+// A write that reached the file counts as made; a commit that failed is
+// told afterwards rather than called a failed save.
+int Written(int status, bool& unconfirmed) {
+  if (status != data::kStatusNotCommitted) return status;
+  unconfirmed = true;
+  return 0;
+}
+
+std::string_view MessageFor(int status) {
+  return status == data::kStatusDiskFull ? data::kNoDiskSpaceMessage : kWriteFailedMessage;
+}
+
+// Tells the user the record is not saved (the form keeps its texts), or
+// that its write was not confirmed.
+void ReportNotSaved(shell::App& app, std::string_view text) {
   kit::WarningTone(app.con);
-  std::string message(status == data::kStatusDiskFull ? data::kNoDiskSpaceMessage : kWriteFailedMessage);
+  std::string message(text);
   int col = 0;
   kit::AlertBox(app.con, message, data::kNoDiskSpaceRow, col);
 }
@@ -57,77 +70,111 @@ SaveOutcome SaveRecord(shell::App& app) {
   kit::WaitTicks(app.con, kSavingTicks);
 
   const data::FieldTexts typed = list.FieldText;
-  data::TextsToRecord(list);
   const bool new_record = app.CurrentTask == shell::kTaskNewRecord;
+  auto not_saved = [&](int status, std::string_view message) {
+    ReportNotSaved(app, message);
+    list.FieldText = typed;
+    list.Record = data::AddressRecord{};
+    list.Status = status;
+    return SaveOutcome::kNotSaved;
+  };
+  // The next ID could not be indexed: refused before anything is written.
+  if (new_record && index::ListIsFull(app.HighestId)) return not_saved(list.Status, kListFullMessage);
+  data::TextsToRecord(list);
 
   // A new record takes the erased slot with the smallest key, else the end
   // of the file. The slot's key goes only once the record is written.
   std::string erased_key;
-  int32_t erased_id = 0;
+  data::AddressRecord erased_record;
   if (new_record) {
     std::string key = std::string(data::kErasedName) + std::string(21, ' ');
     uint32_t data_word = 0;
     int status = 0;
     index::FindPrefix(kErasedPrefixLength, key, indexes.names, data_word, status);
     if (status == 0) {
-      erased_key = key;
-      list.RecordNumber = static_cast<int32_t>(data_word);
-      // A rebuilt index also holds the slot's negated ID; it must go with
-      // the slot, or it would find the new address under the old number.
+      // Only a slot that really holds an erased record is taken: a stale
+      // key must not send the new record over a live one.
       const data::AddressRecord typed_record = list.Record;
-      data::ReadRecord(list, list.RecordNumber);
-      if (list.Status == 0 && data::IsErasedRecord(list.Record)) erased_id = list.Record.IdNumber;
+      data::ReadRecord(list, static_cast<int32_t>(data_word));
+      if (list.Status == 0 && data::IsErasedRecord(list.Record)) {
+        erased_key = key;
+        erased_record = list.Record;
+      }
       list.Record = typed_record;
-    } else {
-      list.RecordNumber = data::RecordCount(list) + 1;
     }
+    list.RecordNumber = erased_key.empty() ? data::RecordCount(list) + 1 : static_cast<int32_t>(data_word);
   } else {
     KeepStoredFixedFields(list);
   }
 
-  const int write_status = data::WriteRecord(list, list.RecordNumber);
-  if (write_status != 0) {
-    ReportNotSaved(app, write_status);
-    list.FieldText = typed;
+  // Marked before the address file changes: a run stopped anywhere below
+  // leaves the stamps unlike (the indexes are rebuilt) or the files whole.
+  if (!shell::MarkListInUse(app)) return not_saved(host::kDosWriteFault, kWriteFailedMessage);
+  const data::AddressRecord record = list.Record;
+  const int32_t slot = list.RecordNumber;
+  const int32_t old_length = app.dos.FileLength(list.ListHandle);
+  bool unconfirmed = false;
+  const int write_status = Written(data::WriteRecord(list, slot), unconfirmed);
+  if (write_status != 0) return not_saved(write_status, MessageFor(write_status));
+  auto saved = [&]() {
+    if (unconfirmed) ReportNotSaved(app, kNotConfirmedMessage);
     list.Record = data::AddressRecord{};
-    list.Status = write_status;
-    return SaveOutcome::kNotSaved;
-  }
+    return SaveOutcome::kSaved;
+  };
+  if (!new_record) return saved();
 
-  if (new_record) {
-    uint32_t data_word = 0;
-    int status = 0;
-    if (!erased_key.empty()) {
-      index::DeleteKey(erased_key, indexes.names, data_word, status);
-      if (status > 0) return Fatal(app, kTagReuseSlot, status);
-      const std::string erased_number = index::NumberKey(erased_id);
-      index::FindKey(erased_number, indexes.numbers, data_word, status);
-      if (status == 0 && static_cast<int32_t>(data_word) == list.RecordNumber) {
-        index::DeleteKey(erased_number, indexes.numbers, data_word, status);
-        if (status > 0) return Fatal(app, kTagReuseSlot, status);
-      } else if (status > index::kIndexNotFound) {
-        return Fatal(app, kTagReuseSlot, status);
-      }
+  // The header before the keys: a stop between them leaves the list
+  // changed and the indexes marked, and the next opening rebuilds them.
+  list.Record = data::MakeHeaderRecord(app.HighestId + 1, 0);
+  const int header_status = Written(data::WriteRecord(list, 1), unconfirmed);
+  if (header_status != 0) {
+    // Without the new highest ID the record would share its ID with the
+    // next one: taken back, and the slot is free again.
+    if (erased_key.empty()) {
+      data::TakeBackAppend(list, slot, old_length);
+    } else {
+      list.Record = erased_record;
+      data::WriteRecord(list, slot);
     }
-    index::BuildListKeys(list, indexes);
-    data_word = static_cast<uint32_t>(list.RecordNumber);
-    index::InsertKey(indexes.NameKey, indexes.names, data_word, status);
-    if (status > 0) return Fatal(app, kTagSaveName, status);
-    data_word = static_cast<uint32_t>(list.RecordNumber);
-    index::InsertKey(indexes.NumberKey, indexes.numbers, data_word, status);
-    if (status > 0) return Fatal(app, kTagSaveNumber, status);
-
-    ++app.HighestId;
-    const int32_t saved_as = list.RecordNumber;
-    list.Record = data::MakeHeaderRecord(app.HighestId, 0);
-    list.RecordNumber = 1;
-    data::WriteRecord(list, 1);
-    // Left on the new record's slot for whoever looks after the save.
-    list.RecordNumber = saved_as;
-    shell::MarkListInUse(app);
+    return not_saved(header_status, MessageFor(header_status));
   }
-  list.Record = data::AddressRecord{};
-  return SaveOutcome::kSaved;
+  ++app.HighestId;
+  list.RecordNumber = slot;
+  list.Record = record;
+
+  uint32_t data_word = 0;
+  int status = 0;
+  index::BuildListKeys(list, indexes);
+  if (!erased_key.empty()) {
+    index::DeleteKey(erased_key, indexes.names, data_word, status);
+    if (status > 0) return Fatal(app, kTagReuseSlot, status);
+  }
+  data_word = static_cast<uint32_t>(slot);
+  index::InsertKey(indexes.NameKey, indexes.names, data_word, status);
+  if (status > 0) return Fatal(app, kTagSaveName, status);
+  // The name index is whole: marked again before the number index moves on.
+  if (!shell::MarkListInUse(app)) return Fatal(app, kTagSaveNumber, index::kIndexIoError);
+
+  if (!erased_key.empty()) {
+    // A rebuilt index also holds the slot's negated ID; it must go with the
+    // slot, or it would find the new address under the old number.
+    const std::string erased_number = index::NumberKey(erased_record.IdNumber);
+    index::FindKey(erased_number, indexes.numbers, data_word, status);
+    if (status == 0 && static_cast<int32_t>(data_word) == slot) {
+      index::DeleteKey(erased_number, indexes.numbers, data_word, status);
+      if (status > 0) return Fatal(app, kTagReuseSlot, status);
+    } else if (status > index::kIndexNotFound) {
+      return Fatal(app, kTagReuseSlot, status);
+    }
+  }
+  data_word = static_cast<uint32_t>(slot);
+  index::InsertKey(indexes.NumberKey, indexes.numbers, data_word, status);
+  if (status > 0) return Fatal(app, kTagSaveNumber, status);
+  shell::MarkListInUse(app);
+
+  // Left on the new record's slot for whoever looks after the save.
+  list.RecordNumber = slot;
+  return saved();
 }
 
 }  // namespace zant::records

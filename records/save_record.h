@@ -30,5 +30,11 @@ SaveOutcome SaveRecord(shell::App& app);
 // Text of the alert for a write that failed for another reason than a full
 // disk.
 inline constexpr std::string_view kWriteFailedMessage = "DISK ERROR - RECORD NOT SAVED:";
+// The record was written but the disk did not confirm it.
+inline constexpr std::string_view kNotConfirmedMessage = "RECORD WRITTEN - DISK DID NOT CONFIRM IT:";
+// The highest ID has reached the last one the number index can hold.
+inline constexpr std::string_view kListFullMessage = "ADDRESS FILE IS FULL - RECORD NOT SAVED:";
+// Shown instead of the form for a new record when the list is full.
+inline constexpr std::string_view kListFullNotice = "ADDRESS FILE IS FULL - NO MORE NEW RECORDS:";
 
 }  // namespace zant::records

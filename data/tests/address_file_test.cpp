@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <cstring>
@@ -130,6 +133,46 @@ TEST_F(AddressFileTest, FailedWriteIsReported) {
   EXPECT_NE(list.Status, 0);
 }
 
+// A disk that fills part-way through an append: the record's first bytes
+// reach the file, the rest does not. The file is cut back to the record
+// grid, so no fragment comes back as a record cut short.
+TEST_F(AddressFileTest, AppendBrokenOffByAFullDiskLeavesNoFragment) {
+  struct Case {
+    int stray_bytes;        // a broken-off record already at the end
+    int64_t size_after;     // the file after the failed append
+  };
+  for (const Case& c : {Case{0, 2 * 264}, Case{100, 2 * 264}, Case{200, 2 * 264 + 200}}) {
+    ASSERT_EQ(dos.CreateFile(name, 0, list.ListHandle), 0);
+    ASSERT_EQ(Write(1, MakeHeaderRecord(0, kNoDateNumber)), 0);
+    ASSERT_EQ(Write(2, Person(1, "Smith")), 0);
+    if (c.stray_bytes > 0) {
+      const RecordBytes cut = EncodeRecord(Person(2, "Broken"));
+      std::ofstream out(name, std::ios::binary | std::ios::app);
+      out.write(reinterpret_cast<const char*>(cut.data()), c.stray_bytes);
+    }
+    const int32_t next = RecordCount(list) + 1;
+    // The file may grow to 100 bytes into the new record, no further.
+    rlimit old_limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_limit;
+    limit.rlim_cur = static_cast<rlim_t>((next - 1) * 264 + 100);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const int status = Write(next, Person(3, "Jones"));
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_NE(status, 0) << c.stray_bytes;
+    EXPECT_EQ(FileSize(), c.size_after) << c.stray_bytes;
+    ReadRecord(list, 2);
+    EXPECT_EQ(list.Record, Person(1, "Smith")) << c.stray_bytes;
+    ASSERT_EQ(Write(next, Person(3, "Jones")), 0) << c.stray_bytes;
+    ReadRecord(list, next);
+    EXPECT_EQ(list.Record, Person(3, "Jones")) << c.stray_bytes;
+    dos.CloseFile(list.ListHandle);
+  }
+  list.ListHandle = kNoHandle;
+}
 
 // A file cut inside a record (a write broken off) still takes new records at
 // their own places: record n always starts at byte (n-1)*264, so the new

@@ -11,10 +11,31 @@ void FaultList::Add(const Fault& fault) {
   armed_.push_back(armed);
 }
 
+namespace {
+
+bool ChangesFiles(FaultOp op) {
+  switch (op) {
+    case FaultOp::kCreate:
+    case FaultOp::kWrite:
+    case FaultOp::kCommit:
+    case FaultOp::kDelete:
+    case FaultOp::kRename:
+    case FaultOp::kLink:
+    case FaultOp::kSetStamp:
+    case FaultOp::kTruncate:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 std::optional<FaultKind> FaultList::Take(FaultOp op) {
   std::optional<FaultKind> due;
   for (Armed& armed : armed_) {
-    if (armed.fault.op != op) continue;
+    const bool counts = armed.fault.op == op || (armed.fault.op == FaultOp::kAnyChange && ChangesFiles(op));
+    if (!counts) continue;
     bool fires = false;
     if (armed.fired) {
       fires = armed.fault.repeat;
@@ -43,6 +64,7 @@ int InjectedStatus(FaultOp op, FaultKind kind) {
     case FaultOp::kWrite:
     case FaultOp::kCommit:
     case FaultOp::kSetStamp:
+    case FaultOp::kTruncate:
       return kDosWriteFault;
     default:
       return kDosNotReady;

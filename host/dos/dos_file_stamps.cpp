@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "host/dos.h"
+#include "host/dos/dos_open.h"
 #include "host/dos/dos_path.h"
 #include "host/dos/stamp_words.h"
 #include "host/dos/dos_state.h"
@@ -71,8 +72,8 @@ void Dos::SetFileDateTime(std::string_view name, int& month, int day, int year, 
     month = -1;
     return;
   }
-  const int fd = open(path.host.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
+  int fd = -1;
+  if (dos_detail::OpenRegularFile(path.host, O_WRONLY, 0, fd) != kDosOk) {
     month = -1;
     return;
   }

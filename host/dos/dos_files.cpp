@@ -11,6 +11,7 @@
 
 #include "host/dos.h"
 #include "host/dos/dos_errno.h"
+#include "host/dos/dos_open.h"
 #include "host/dos/dos_path.h"
 #include "host/dos/dos_state.h"
 
@@ -69,8 +70,9 @@ int Dos::CopyFile(std::string_view source, std::string_view target) {
   struct stat target_info {};
   if (stat(to.host.c_str(), &target_info) == 0 && SameInode(source_info, target_info)) return -1;
   if (state_->faults.Take(FaultOp::kCreate)) return -1;
-  Descriptor out(open(to.host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
-  if (out.get() < 0) return -1;
+  int target_fd = -1;
+  if (dos_detail::OpenRegularFile(to.host, O_WRONLY | O_CREAT | O_TRUNC, 0666, target_fd) != kDosOk) return -1;
+  Descriptor out(target_fd);
 
   std::array<char, kCopyBlock> block{};
   for (;;) {

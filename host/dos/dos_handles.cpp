@@ -8,23 +8,13 @@
 
 #include "host/dos.h"
 #include "host/dos/dos_errno.h"
+#include "host/dos/dos_open.h"
 #include "host/dos/dos_path.h"
 #include "host/dos/dos_state.h"
 
 namespace zant::host {
 
 using dos_detail::DosStatusFromErrno;
-
-namespace {
-
-// DOS cannot open a directory as a file.
-int RefuseDirectory(int fd) {
-  struct stat info {};
-  if (fstat(fd, &info) != 0) return DosStatusFromErrno(errno);
-  return S_ISDIR(info.st_mode) ? kDosAccessDenied : kDosOk;
-}
-
-}  // namespace
 
 int Dos::OpenFile(std::string_view name, int access, int /*sharing*/, Handle& handle) {
   name = dos_detail::CutName(name);
@@ -39,14 +29,7 @@ int Dos::OpenFile(std::string_view name, int access, int /*sharing*/, Handle& ha
     default: return kDosInvalidAccess;
   }
   if (auto fault = state_->faults.Take(FaultOp::kOpen)) return dos_detail::InjectedStatus(FaultOp::kOpen, *fault);
-  const int fd = open(path.host.c_str(), flags | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return DosStatusFromErrno(errno);
-  if (const int status = RefuseDirectory(fd); status != kDosOk) {
-    close(fd);
-    return status;
-  }
-  handle = fd;
-  return kDosOk;
+  return dos_detail::OpenRegularFile(path.host, flags, 0, handle);
 }
 
 int Dos::CreateFile(std::string_view name, int attributes, Handle& handle) {
@@ -57,10 +40,7 @@ int Dos::CreateFile(std::string_view name, int attributes, Handle& handle) {
     if (path.status != kDosOk) return path.status;
     if (auto fault = state_->faults.Take(FaultOp::kCreate)) return dos_detail::InjectedStatus(FaultOp::kCreate, *fault);
     const mode_t mode = (attributes & kAttrReadOnly) ? 0444 : 0666;
-    const int fd = open(path.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, mode);
-    if (fd < 0) return DosStatusFromErrno(errno);
-    handle = fd;
-    return static_cast<int>(kDosOk);
+    return dos_detail::OpenRegularFile(path.host, O_RDWR | O_CREAT | O_TRUNC, mode, handle);
   }();
   if (status != kDosOk) handle = status;
   return status;
@@ -136,6 +116,15 @@ void Dos::WriteBlock(Handle handle, const void* buffer, uint32_t count, uint32_t
 int Dos::CommitFile(Handle handle) {
   if (auto fault = state_->faults.Take(FaultOp::kCommit)) return dos_detail::InjectedStatus(FaultOp::kCommit, *fault);
   return fsync(handle) == 0 ? kDosOk : DosStatusFromErrno(errno);
+}
+
+int Dos::TruncateFile(Handle handle, int32_t length) {
+  if (length < 0) return kDosInvalidAccess;
+  if (auto fault = state_->faults.Take(FaultOp::kTruncate)) return dos_detail::InjectedStatus(FaultOp::kTruncate, *fault);
+  for (;;) {
+    if (ftruncate(handle, length) == 0) return kDosOk;
+    if (errno != EINTR) return DosStatusFromErrno(errno);
+  }
 }
 
 int32_t Dos::SeekTo(Handle handle, int32_t position) {

@@ -10,19 +10,24 @@
 namespace zant::index {
 namespace {
 
-// IDs above this are not indexed (the ID field is six digits wide).
-constexpr int32_t kHighestIndexedId = 999999;
-
 // Node cache budgets during a rebuild: together with the read block they
 // keep a 999,999-record rebuild under 64 MB.
 const size_t kRebuildNameCacheBytes = size_t{44} << 20;
 const size_t kRebuildNumberCacheBytes = size_t{14} << 20;
 
-int StampSum(host::Dos& dos, const std::string& name) {
+// A file's DOS date and time. The files of a list belong together only
+// when all of it matches: a sum of the parts is shared by moments hours
+// apart (17:50:00 and 18:01:48), and stale indexes would be trusted.
+struct Stamp {
   int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
-  dos.FileDate(name, month, day, year);
-  dos.FileTime(name, hour, minute, second);
-  return month + day + year + hour + minute + second;
+  bool operator==(const Stamp&) const = default;
+};
+
+Stamp StampOf(host::Dos& dos, const std::string& name) {
+  Stamp stamp;
+  dos.FileDate(name, stamp.month, stamp.day, stamp.year);
+  dos.FileTime(name, stamp.hour, stamp.minute, stamp.second);
+  return stamp;
 }
 
 OpenResult Fatal(std::string_view tag, int status) {
@@ -65,6 +70,22 @@ bool MakeFreshListFile(data::AddressList& list, const ListFileNames& files) {
   return data::WriteRecord(list, 1) == 0;
 }
 
+// A list whose first record is an address, not the header (made or cut by
+// other means): the header must take slot 1, so the address is copied to
+// the end before its slot is overwritten. An image of zero bytes holds
+// nothing to keep. False when the list could not be changed.
+bool MoveAddressOutOfHeaderSlot(data::AddressList& list) {
+  if (data::RecordCount(list) < 1) return true;
+  data::ReadRecord(list, 1);
+  if (list.Status > 0) return false;
+  const data::RecordBytes image = data::EncodeRecord(list.Record);
+  const bool blank = std::all_of(image.begin(), image.end(), [](uint8_t b) { return b == 0; });
+  if (!data::IsLiveRecord(list.Record) || blank) return true;
+  if (!data::RecordWritten(data::WriteRecord(list, data::RecordCount(list) + 1))) return false;
+  list.Record = data::MakeHeaderRecord(0, data::kNoDateNumber);
+  return data::RecordWritten(data::WriteRecord(list, 1));
+}
+
 // Gives a record whose ID another record already holds the next free ID,
 // rewrites it and files its number key.
 int Renumber(data::AddressList& list, ListIndexes& indexes, int32_t n) {
@@ -102,8 +123,8 @@ OpenResult OpenListIndexes(data::AddressList& list, ListIndexes& indexes, std::s
     MakeFreshListFile(list, files);
   }
 
-  const int list_sum = StampSum(dos, files.list);
-  if (StampSum(dos, files.names) != list_sum || StampSum(dos, files.numbers) != list_sum) {
+  const Stamp list_stamp = StampOf(dos, files.list);
+  if (StampOf(dos, files.names) != list_stamp || StampOf(dos, files.numbers) != list_stamp) {
     dos.DeleteFile(files.names);
     dos.DeleteFile(files.numbers);
   }
@@ -141,6 +162,7 @@ OpenResult RebuildListIndexes(data::AddressList& list, ListIndexes& indexes, con
   }
 
   indexes.HighestId = 0;
+  if (!MoveAddressOutOfHeaderSlot(list)) return Fatal(kTagRebuildRead, kIndexIoError);
   // The rebuild's memory goes to node caches, most to the name index whose
   // inserts land all over the tree; both shrink back when it ends.
   SetIndexCacheBytes(indexes.names, kRebuildNameCacheBytes);

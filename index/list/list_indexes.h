@@ -1,6 +1,6 @@
 // The name (".NAM") and number (".NUM") indexes of the working list: opened
-// when a list is chosen, trusted only while their date-and-time stamps sum
-// to the address file's, rebuilt from the address file otherwise, and the
+// when a list is chosen, trusted only while their date-and-time stamps equal
+// the address file's, rebuilt from the address file otherwise, and the
 // small lookups the record screens and reports use.
 #pragma once
 
@@ -24,6 +24,11 @@ inline constexpr int kNoSpaceMessageRow = 10;
 inline constexpr std::string_view kRebuildPrompt = " CREATING ADDRESS INDEX FILES ";
 inline constexpr int kCounterRow = 20;
 inline constexpr int kCounterCol = 56;
+
+// IDs above this are not indexed (the ID field is six digits wide): a list
+// whose highest issued ID has reached it takes no new record.
+inline constexpr int32_t kHighestIndexedId = 999999;
+inline bool ListIsFull(int32_t highest_id) { return highest_id >= kHighestIndexedId; }
 
 // Bytes free needed to start a new address file.
 inline constexpr int32_t kNewListFreeBytes = 5000;

@@ -1,10 +1,15 @@
 // Saving: the slot, the keys and the header; a refused write changes
 // nothing.
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 
 #include "records/edit_delete.h"
 #include "records/new_records.h"
 #include "records/tests/records_fixture.h"
+#include "shell/state/in_use_stamp.h"
 
 namespace zant::records {
 namespace {
@@ -182,6 +187,253 @@ TEST_F(SaveRecordTest, AnIndexFailureGoesToTheFileErrorScreen) {
   ASSERT_EQ(file_errors.size(), 1u);
   EXPECT_EQ(file_errors[0].first, kTagSaveName);
   EXPECT_EQ(t.con.KeyCode, kit::kKeyF10);
+}
+
+// A save or an erasure stopped at any call that changes a file.
+class StoppedSaveTest : public testing::RecordsTest {
+ protected:
+  // A fresh list with three addresses, marked in use as an opened list is.
+  void StartList(bool erase_second) {
+    CloseList();
+    for (const char* ext : {".LST", ".NAM", ".NUM"}) dos.DeleteFile(Base() + ext);
+    OpenList();
+    app.BaseName = Base();
+    shell::MarkListInUse(app);
+    for (const char* name : {"Adams", "Baker", "Clark"}) AddPerson(name, "Ann");
+    if (erase_second) Erase(3);
+  }
+  void Erase(int32_t n) {
+    app.CurrentTask = std::string(shell::kTaskBrowse);
+    data::RecordToTexts(app.list, n);
+    app.list.RecordNumber = n;
+    t.keys.Script("Y{Enter}");
+    DeleteRecords(app);
+    Drain();
+  }
+  void SaveNew(const std::string& last) {
+    app.CurrentTask = std::string(shell::kTaskNewRecord);
+    index::ClearFieldTexts(app.list);
+    app.list.FieldText[1] = std::to_string(app.HighestId + 1);
+    app.list.FieldText[4] = last;
+    app.list.FieldText[5] = "Bo";
+    t.keys.Script("{Enter}");  // for an alert, if one comes
+    SaveRecord(app);
+    Drain();
+  }
+  void Drain() {
+    while (t.keys.remaining() > 0) t.keys.ReadKey(-1);
+  }
+  // The addresses in the file by ID, as their record images.
+  std::map<int32_t, data::RecordBytes> Addresses() {
+    std::map<int32_t, data::RecordBytes> live;
+    for (int32_t n = 2; n <= data::RecordCount(app.list); ++n) {
+      const data::AddressRecord r = Stored(n);
+      if (!data::IsLiveRecord(r)) continue;
+      EXPECT_TRUE(live.emplace(r.IdNumber, data::EncodeRecord(r)).second) << "ID " << r.IdNumber << " twice";
+    }
+    return live;
+  }
+  // Every key points at the record it stands for, and every record has its
+  // keys.
+  void ExpectIndexesAgreeWithTheFile(const std::string& where) {
+    const auto names = NameKeys();
+    const auto numbers = NumberKeys();
+    size_t name_keys = 0, number_keys = 0;
+    for (int32_t n = 1; n <= data::RecordCount(app.list); ++n) {
+      const data::AddressRecord r = Stored(n);
+      const auto word = static_cast<uint32_t>(n);
+      if (data::IsErasedRecord(r)) {
+        const bool by_erase = names.count(ErasedSlotKey(n)) && names.at(ErasedSlotKey(n)) == word;
+        const bool by_rebuild = names.count(index::NameKey(r, n)) && names.at(index::NameKey(r, n)) == word;
+        EXPECT_TRUE(by_erase || by_rebuild) << where << ": erased slot " << n;
+        ++name_keys;
+        if (numbers.count(index::NumberKey(r.IdNumber))) ++number_keys;
+        continue;
+      }
+      EXPECT_EQ(names.count(index::NameKey(r, n)) ? names.at(index::NameKey(r, n)) : 0u, word) << where << ": " << n;
+      const std::string number = index::NumberKey(r.IdNumber);
+      EXPECT_EQ(numbers.count(number) ? numbers.at(number) : 0u, word) << where << ": " << n;
+      ++name_keys;
+      ++number_keys;
+    }
+    EXPECT_EQ(names.size(), name_keys) << where;
+    EXPECT_EQ(numbers.size(), number_keys) << where;
+  }
+
+  // Runs `change` stopped at its 1st, 2nd ... call that changes a file,
+  // each time on a fresh list; then opens the list as the next run would
+  // and checks it. `before` is the file's addresses before the change,
+  // `after` what the whole change makes of them.
+  void StopAtEveryChange(bool erase_second, const std::function<void()>& change) {
+    StartList(erase_second);
+    const auto before = Addresses();
+    change();
+    const auto after = Addresses();
+    ASSERT_NE(before, after);
+    bool stopped = true;
+    for (int nth = 1; stopped; ++nth) {
+      const std::string where = "stopped at change " + std::to_string(nth);
+      StartList(erase_second);
+      dos.InjectFault({host::FaultOp::kAnyChange, nth, host::FaultKind::kIoError, true});
+      change();
+      // A change left over for this probe: the whole change went through.
+      int month = 1;
+      dos.SetFileDateTime(Base() + ".LST", month, 1, 1990, 0, 0, 0);
+      stopped = month == -1;
+      dos.ClearFaults();
+      file_errors.clear();
+
+      CloseList();  // the next run
+      OpenList();
+      const auto now = Addresses();
+      EXPECT_TRUE(now == before || now == after) << where;
+      ExpectIndexesAgreeWithTheFile(where);
+      int32_t highest = 0;
+      for (const auto& [id, bytes] : now) highest = std::max(highest, id);
+      EXPECT_GE(app.HighestId, highest) << where;
+      // And the list goes on: the next record is saved under an ID of its
+      // own, with every earlier address kept.
+      SaveNew("Young");
+      EXPECT_TRUE(file_errors.empty()) << where;
+      auto grown = Addresses();
+      ASSERT_EQ(grown.size(), now.size() + 1) << where;
+      for (const auto& [id, bytes] : now) EXPECT_EQ(grown[id], bytes) << where << ": ID " << id;
+      ExpectIndexesAgreeWithTheFile(where + ", then a new record");
+      ASSERT_LT(nth, 200) << "the change never went through";
+    }
+  }
+};
+
+TEST_F(StoppedSaveTest, AnAppendStoppedAnywhereLeavesAConsistentList) {
+  StopAtEveryChange(false, [this] { SaveNew("Zed"); });
+}
+
+TEST_F(StoppedSaveTest, ASaveIntoAnErasedSlotStoppedAnywhereLeavesAConsistentList) {
+  StopAtEveryChange(true, [this] { SaveNew("Zed"); });
+}
+
+TEST_F(StoppedSaveTest, AnErasureStoppedAnywhereLeavesAConsistentList) {
+  StopAtEveryChange(false, [this] { Erase(2); });
+}
+
+// A header that cannot be written takes the record back: the user is told
+// it is not saved, and the file and the indexes are as they were.
+TEST_F(SaveRecordTest, AFailedHeaderWriteIsReportedAndTakesTheRecordBack) {
+  for (bool into_slot : {false, true}) {
+    CloseList();
+    for (const char* ext : {".LST", ".NAM", ".NUM"}) dos.DeleteFile(Base() + ext);
+    OpenList();
+    AddPerson("Adams");
+    AddPerson("Baker");
+    if (into_slot) {
+      app.CurrentTask = std::string(shell::kTaskBrowse);
+      data::RecordToTexts(app.list, 3);
+      app.list.RecordNumber = 3;
+      t.keys.Script("Y{Enter}");
+      DeleteRecords(app);
+    }
+    const std::string list_before = host::testing::ReadFileBytes(Base() + ".LST");
+    const auto names_before = NameKeys();
+    const auto numbers_before = NumberKeys();
+
+    dos.InjectFault({host::FaultOp::kWrite, 2, host::FaultKind::kIoError, false});  // the header's
+    bool alert_seen = false;
+    testing::SnoopingKeys snoop(t.keys, [&] { alert_seen |= t.Row(10).find(kWriteFailedMessage) != std::string::npos; });
+    t.pc.keys = &snoop;
+    t.keys.Script("{Enter}");
+    app.CurrentTask = std::string(shell::kTaskNewRecord);
+    index::ClearFieldTexts(app.list);
+    app.list.FieldText[1] = "3";
+    app.list.FieldText[4] = "Cole";
+    EXPECT_EQ(SaveRecord(app), SaveOutcome::kNotSaved) << into_slot;
+    dos.ClearFaults();
+    t.pc.keys = &t.keys;
+    EXPECT_TRUE(alert_seen) << into_slot;
+    EXPECT_EQ(app.list.FieldText[4], "Cole") << into_slot;
+    EXPECT_EQ(app.HighestId, 2) << into_slot;
+    EXPECT_EQ(host::testing::ReadFileBytes(Base() + ".LST"), list_before) << into_slot;
+    EXPECT_EQ(NameKeys(), names_before) << into_slot;
+    EXPECT_EQ(NumberKeys(), numbers_before) << into_slot;
+    EXPECT_EQ(Stored(AddPerson("Cole")).IdNumber, 3) << into_slot;
+  }
+}
+
+// A commit that fails after the record reached the file: the record is
+// saved and keyed, and the user is told the disk did not confirm it, not
+// that it was lost.
+TEST_F(SaveRecordTest, AFailedCommitSavesTheRecordAndSaysItIsUnconfirmed) {
+  AddPerson("Adams");
+  for (int nth : {1, 2}) {  // the record's commit, the header's
+    dos.InjectFault({host::FaultOp::kCommit, nth, host::FaultKind::kIoError, false});
+    bool alert_seen = false;
+    testing::SnoopingKeys snoop(t.keys, [&] {
+      alert_seen |= t.Row(10).find(kNotConfirmedMessage) != std::string::npos;
+      EXPECT_EQ(t.Row(10).find("NOT SAVED"), std::string::npos);
+    });
+    t.pc.keys = &snoop;
+    t.keys.Script("{Enter}");
+    const std::string last = "Baker" + std::to_string(nth);
+    const int32_t slot = AddPerson(last);
+    dos.ClearFaults();
+    t.pc.keys = &t.keys;
+    EXPECT_TRUE(alert_seen) << nth;
+    EXPECT_EQ(t.keys.remaining(), 0u) << nth;
+    const data::AddressRecord r = Stored(slot);
+    EXPECT_EQ(data::FieldBytes(r.LastName).substr(0, last.size()), last) << nth;
+    EXPECT_EQ(r.IdNumber, 1 + nth) << nth;
+    EXPECT_EQ(Stored(1).LastMailDate, 1 + nth) << nth;
+    EXPECT_EQ(NameKeys().at(index::NameKey(r, slot)), static_cast<uint32_t>(slot)) << nth;
+    EXPECT_EQ(NumberKeys().at(index::NumberKey(r.IdNumber)), static_cast<uint32_t>(slot)) << nth;
+  }
+}
+
+// With the highest ID at the last one the number index holds, or a header
+// claiming more, a new record is refused and nothing is written.
+TEST_F(SaveRecordTest, AFullListRefusesANewRecord) {
+  AddPerson("Adams");
+  for (int32_t highest : {999999, 1000000, 2147483647}) {
+    data::AddressList& list = app.list;
+    list.Record = data::MakeHeaderRecord(highest, 0);
+    ASSERT_EQ(data::WriteRecord(list, 1), 0);
+    ReadHighestId();
+    const std::string list_before = host::testing::ReadFileBytes(Base() + ".LST");
+    const auto names_before = NameKeys();
+
+    bool alert_seen = false;
+    testing::SnoopingKeys snoop(t.keys, [&] { alert_seen |= t.Row(10).find(kListFullMessage) != std::string::npos; });
+    t.pc.keys = &snoop;
+    t.keys.Script("{Enter}");
+    app.CurrentTask = std::string(shell::kTaskNewRecord);
+    index::ClearFieldTexts(app.list);
+    app.list.FieldText[1] = std::to_string(int64_t{highest} + 1);
+    app.list.FieldText[4] = "Baker";
+    EXPECT_EQ(SaveRecord(app), SaveOutcome::kNotSaved) << highest;
+    t.pc.keys = &t.keys;
+    EXPECT_TRUE(alert_seen) << highest;
+    EXPECT_EQ(app.HighestId, highest) << highest;
+    EXPECT_EQ(host::testing::ReadFileBytes(Base() + ".LST"), list_before) << highest;
+    EXPECT_EQ(NameKeys(), names_before) << highest;
+
+    // The form is not even offered.
+    bool notice_seen = false;
+    testing::SnoopingKeys look(t.keys, [&] { notice_seen |= t.Row(10).find(kListFullNotice) != std::string::npos; });
+    t.pc.keys = &look;
+    t.keys.Script("{Enter}");
+    NewRecords(app);
+    t.pc.keys = &t.keys;
+    EXPECT_TRUE(notice_seen) << highest;
+    EXPECT_EQ(t.keys.remaining(), 0u) << highest;
+    EXPECT_EQ(host::testing::ReadFileBytes(Base() + ".LST"), list_before) << highest;
+  }
+  // One below the limit the last indexable ID is still issued.
+  data::AddressList& list = app.list;
+  list.Record = data::MakeHeaderRecord(999998, 0);
+  ASSERT_EQ(data::WriteRecord(list, 1), 0);
+  ReadHighestId();
+  EXPECT_EQ(Stored(AddPerson("Last")).IdNumber, 999999);
+  Rebuild();
+  index::FindNumber(app.list, app.indexes, index::NumberKey(999999));
+  EXPECT_EQ(app.list.Status, 0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // another running copy holds.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "shell/loop/program.h"
@@ -104,16 +106,23 @@ struct BadNameCase {
 
 class BadNameTest : public WorkFileTest, public ::testing::WithParamInterface<BadNameCase> {};
 
-TEST_P(BadNameTest, ANameThatCannotBeCreatedIsRefusedClearly) {
+// A name that is there but cannot be read is said to be so, never offered
+// as a new list; a FIFO does not hang the prompt.
+TEST_P(BadNameTest, ANameThatCannotBeReadIsRefusedClearly) {
   std::filesystem::create_directories(dir_ / "FOLDER.LST");
-  t.keys.Script(std::string(GetParam().typed) + "{Enter}Y{Enter}{F10}");
+  ASSERT_EQ(mkfifo((dir_ / "PIPE.LST").c_str(), 0666), 0);
+  t.keys.Script(std::string(GetParam().typed) + "{Enter}{Enter}{F10}");
   ChooseWorkFile(app);
-  EXPECT_TRUE(shown.Showed(kCannotCreateMessage));
+  EXPECT_TRUE(shown.Showed(kCannotReadMessage));
+  EXPECT_FALSE(shown.Showed(kCannotCreateMessage));
+  EXPECT_EQ(t.keys.remaining(), 0u);
   EXPECT_EQ(app.list.ListHandle, data::kNoHandle);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "ADDRESS.LST"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, BadNameTest,
                          ::testing::Values(BadNameCase{"directory", "folder.lst"},
+                                           BadNameCase{"fifo", "pipe"},
                                            BadNameCase{"missing_directory", "nowhere\\list"},
                                            BadNameCase{"unmapped_drive", "q:list"}),
                          [](const auto& name_info) { return std::string(name_info.param.label); });

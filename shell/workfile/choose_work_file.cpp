@@ -82,6 +82,14 @@ Answer ExistingFile(App& app) {
   return Answer::kRedrawAgain;  // the next round closes it, deleting it when empty
 }
 
+// Only a name that is simply not there is a new list.
+bool CannotBeRead(App& app) {
+  host::Handle handle = data::kNoHandle;
+  const int status = app.dos.OpenFile(app.FullName, 0, 0, handle);
+  if (status == host::kDosOk) app.dos.CloseFile(handle);
+  return status != host::kDosOk && status != host::kDosFileNotFound;
+}
+
 }  // namespace
 
 void CloseWorkFile(App& app) {
@@ -127,7 +135,14 @@ void ChooseWorkFile(App& app) {
     app.FullName = app.FileName;
     app.list.FileDrive = DriveOf(app.FileName, app.CurrentDrive);
 
-    const Answer answer = app.dos.FileExists(app.FullName) == 0 ? NewFile(app) : ExistingFile(app);
+    Answer answer = Answer::kRedrawAgain;
+    if (app.dos.FileExists(app.FullName) != 0) {
+      answer = ExistingFile(app);
+    } else if (CannotBeRead(app)) {
+      Refuse(app, kCannotReadMessage);
+    } else {
+      answer = NewFile(app);
+    }
     if (answer == Answer::kWorkFile || answer == Answer::kQuit) return;
   }
 }

@@ -1,4 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include <string>
 #include <vector>
@@ -63,6 +72,66 @@ TEST_F(HandleTest, CreateFailureWritesStatusIntoHandle) {
     EXPECT_EQ(dos_.CreateFile(c.name, 0, h), c.status) << c.name;
     EXPECT_EQ(h, c.status) << c.name;
   }
+}
+
+// A FIFO (or device) named as a file must not hang the program in open();
+// it is refused at once. Should an open still wait, a helper thread opens
+// the FIFO's other end after a while so the test ends and fails.
+TEST_F(HandleTest, AFifoIsRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo("PIPE.LST", 0666), 0);
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::thread rescuer([&] {
+    std::unique_lock lock(mutex);
+    while (!done) {
+      if (!finished.wait_for(lock, std::chrono::seconds(3), [&] { return done; })) {
+        const int fd = open("PIPE.LST", O_RDWR | O_NONBLOCK);
+        if (fd >= 0) close(fd);
+      }
+    }
+  });
+  Handle h = 1234;
+  for (int access : {0, 1, 2}) EXPECT_EQ(dos_.OpenFile("pipe.lst", access, 0, h), kDosAccessDenied) << access;
+  EXPECT_EQ(h, 1234);
+  EXPECT_EQ(dos_.CreateFile("PIPE.LST", 0, h), kDosAccessDenied);
+  EXPECT_EQ(dos_.FileExists("PIPE.LST"), 0);
+  int month = 1;
+  dos_.FileDate("PIPE.LST", month, month, month);
+  EXPECT_EQ(month, -1);
+  month = 1;
+  dos_.SetFileDateTime("PIPE.LST", month, 1, 1993, 0, 0, 0);
+  EXPECT_EQ(month, -1);
+  Write("REAL.LST", "data");
+  EXPECT_EQ(dos_.CopyFile("PIPE.LST", "COPY.LST"), kDosAccessDenied);
+  EXPECT_EQ(dos_.CopyFile("REAL.LST", "PIPE.LST"), -1);
+  {
+    std::lock_guard lock(mutex);
+    done = true;
+  }
+  finished.notify_all();
+  rescuer.join();
+  struct stat info {};
+  ASSERT_EQ(stat("PIPE.LST", &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST_F(HandleTest, TruncateCutsBackOrExtends) {
+  Write("F", "0123456789");
+  Handle h = -1;
+  ASSERT_EQ(dos_.OpenFile("F", 2, 0, h), 0);
+  EXPECT_EQ(dos_.TruncateFile(h, 4), 0);
+  EXPECT_EQ(dos_.FileLength(h), 4);
+  EXPECT_EQ(dos_.TruncateFile(h, 6), 0);
+  EXPECT_EQ(dos_.TruncateFile(h, -1), kDosInvalidAccess);
+  EXPECT_EQ(dos_.TruncateFile(-1, 0), kDosBadHandle);
+  dos_.CloseFile(h);
+  EXPECT_EQ(Read("F"), std::string("0123\0\0", 6));
+
+  ASSERT_EQ(dos_.OpenFile("F", 0, 0, h), 0);
+  EXPECT_NE(dos_.TruncateFile(h, 0), 0);  // opened for reading only
+  dos_.CloseFile(h);
+  EXPECT_EQ(Read("F").size(), 6u);
 }
 
 TEST_F(HandleTest, CreateTruncatesAnExistingFile) {

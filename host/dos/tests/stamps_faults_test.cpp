@@ -147,6 +147,9 @@ TEST_F(FaultTest, EachOperationCanFail) {
   dos_.SetFileDateTime("F", month, 1, 1993, 0, 0, 0);
   EXPECT_EQ(month, -1);
 
+  dos_.InjectFault({FaultOp::kTruncate, 1, FaultKind::kIoError});
+  EXPECT_EQ(dos_.TruncateFile(h, 1), kDosNotReady);
+
   uint32_t done = 9;
   int status = 0;
   dos_.InjectFault({FaultOp::kWrite, 1, FaultKind::kIoError});
@@ -155,6 +158,37 @@ TEST_F(FaultTest, EachOperationCanFail) {
   EXPECT_EQ(done, 0u);
   dos_.CloseFile(h);
   EXPECT_EQ(Read("F"), "data");
+}
+
+// A kill after the nth change: from there on every call that would change
+// a file fails, whatever its kind; reads and opens still work.
+TEST_F(FaultTest, AnyChangeCountsEveryKindOfChange) {
+  Write("F", "data");
+  Handle h = -1;
+  ASSERT_EQ(dos_.OpenFile("F", 2, 0, h), 0);
+  dos_.InjectFault({FaultOp::kAnyChange, 3, FaultKind::kIoError, true});
+  uint32_t done = 0;
+  int status = 0;
+  dos_.WriteBlock(h, "xy", 2, done, status);  // 1
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(dos_.CommitFile(h), 0);  // 2
+  int month = 1;
+  dos_.SetFileDateTime("F", month, 1, 1993, 0, 0, 0);  // 3
+  EXPECT_EQ(month, -1);
+  EXPECT_EQ(dos_.TruncateFile(h, 1), kDosNotReady);
+  dos_.WriteBlock(h, "zz", 2, done, status);
+  EXPECT_EQ(status, kDosNotReady);
+  Handle other = -1;
+  EXPECT_EQ(dos_.CreateFile("G", 0, other), kDosNotReady);
+  EXPECT_EQ(dos_.DeleteFile("F"), kDosNotReady);
+  EXPECT_EQ(dos_.FileExists("F"), -1);
+  char buffer[4] = {};
+  dos_.SeekTo(h, 1);
+  dos_.ReadBlock(h, buffer, 4, done, status);
+  EXPECT_EQ(status, 0);
+  dos_.CloseFile(h);
+  dos_.ClearFaults();
+  EXPECT_EQ(Read("F"), "xyta");
 }
 
 TEST_F(FaultTest, CopyWithFailingReadGivesMinusOne) {

@@ -100,6 +100,34 @@ TEST_F(ListIndexesTest, HeaderOnlyFileRestartsNumbering) {
   EXPECT_TRUE(data::IsHeaderRecord(Header()));
 }
 
+// A list whose first record is an address keeps it: the address moves to
+// the end and a fresh header takes its slot.
+TEST_F(ListIndexesTest, AnAddressWhereTheHeaderBelongsMovesToTheEnd) {
+  WriteList({Person(4, "Smith", "Ann"), Person(5, "Jones")}, false);
+  ASSERT_EQ(Open().outcome, OpenOutcome::kRebuilt);
+  EXPECT_TRUE(data::IsHeaderRecord(Header()));
+  EXPECT_EQ(Header().LastMailDate, 5);
+  ASSERT_EQ(data::RecordCount(list), 3);
+  for (const auto& [id, person] : {std::pair{4, Person(4, "Smith", "Ann")}, std::pair{5, Person(5, "Jones")}}) {
+    FindNumber(list, indexes, NumberKey(id));
+    ASSERT_EQ(list.Status, 0) << id;
+    EXPECT_EQ(data::EncodeRecord(list.Record), data::EncodeRecord(person)) << id;
+    indexes.NameKey = NameKey(person, list.RecordNumber);
+    FindName(list, indexes);
+    EXPECT_EQ(list.Status, 0) << id;
+  }
+  EXPECT_EQ(Check(".NAM", 34).keys, 3u);
+  EXPECT_EQ(Check(".NUM", 4).keys, 3u);
+
+  // A first slot of zero bytes holds nothing: it simply becomes the header.
+  Close();
+  std::filesystem::remove(Base() + ".NAM");
+  WriteList({AddressRecord{}, Person(5, "Jones")}, false);
+  ASSERT_EQ(Open().outcome, OpenOutcome::kRebuilt);
+  EXPECT_EQ(data::RecordCount(list), 2);
+  EXPECT_TRUE(data::IsHeaderRecord(Header()));
+}
+
 TEST_F(ListIndexesTest, NoSpaceForAFreshListChangesNothing) {
   WriteList({}, false);
   list.FileDrive = "Q";  // no such drive: no free space
@@ -341,23 +369,38 @@ TEST_F(ListIndexesTest, RebuiltKeysByteForByte) {
   EXPECT_EQ(data::EncodeRecord(Header()), data::EncodeRecord(data::MakeHeaderRecord(300, data::kNoDateNumber)));
 }
 
-// Trust goes by the sums of the stamps' six parts, not by equal stamps.
-TEST_F(ListIndexesTest, EqualStampSumsAreTrusted) {
+// Trust needs the very same stamp: parts that merely add up alike belong
+// to other moments, and indexes from then would be stale.
+TEST_F(ListIndexesTest, StampsWithEqualSumsAreNotTrusted) {
   WriteList({Person(1, "Smith")});
   ASSERT_EQ(Open().outcome, OpenOutcome::kRebuilt);
   Close();
+  struct Case {
+    int month, day, hour, minute, second;
+  };
+  const Case cases[] = {
+      {5, 16, 10, 20, 30},  // a month earlier, a day later
+      {6, 15, 9, 21, 30},   // an hour earlier, a minute later
+      {6, 15, 11, 19, 30},  // an hour later, a minute earlier
+  };
+  for (const Case& c : cases) {
+    StampAlike();
+    int month = c.month;
+    dos.SetFileDateTime(Base() + ".NAM", month, c.day, 2004, c.hour, c.minute, c.second);
+    EXPECT_EQ(Open().outcome, OpenOutcome::kRebuilt) << c.month << "/" << c.day << " " << c.hour << ":" << c.minute;
+    Close();
+  }
+  // Exit at 17:50:00 and a toolbox job ending at 18:01:48 on the same day.
   StampAlike();
-  int month = 5;  // one month earlier, one day later: the same sum
-  dos.SetFileDateTime(Base() + ".NAM", month, 16, 2004, 10, 20, 30);
-  month = 6;  // an hour earlier only: the sum differs
-  dos.SetFileDateTime(Base() + ".NUM", month, 15, 2004, 9, 20, 30);
+  int month = 6;
+  dos.SetFileDateTime(ListName(), month, 15, 2004, 18, 1, 48);
+  month = 6;
+  dos.SetFileDateTime(Base() + ".NAM", month, 15, 2004, 17, 50, 0);
+  month = 6;
+  dos.SetFileDateTime(Base() + ".NUM", month, 15, 2004, 17, 50, 0);
   EXPECT_EQ(Open().outcome, OpenOutcome::kRebuilt);
   Close();
   StampAlike();
-  month = 5;
-  dos.SetFileDateTime(Base() + ".NAM", month, 16, 2004, 10, 20, 30);
-  month = 6;  // an hour earlier, a minute later: the same sum
-  dos.SetFileDateTime(Base() + ".NUM", month, 15, 2004, 9, 21, 30);
   EXPECT_EQ(Open().outcome, OpenOutcome::kOpened);
 }
 
