@@ -40,11 +40,11 @@ bool Selected(const data::AddressRecord& record, const FieldValues& values, cons
   const std::string& value = values[Slot(field)];
   if (IsNumberField(field)) {
     const long long n = NumberOf(value);
-    return n >= NumberOf(options.low) && n <= NumberOf(options.high);
+    return n >= NumberOf(options.low) && (options.high.empty() || n <= NumberOf(options.high));
   }
   const std::string text = Upper(value);
   const std::string low = Upper(options.low), high = Upper(options.high);
-  return text >= low && text.substr(0, high.size()) <= high;
+  return text >= low && (high.empty() || text.substr(0, high.size()) <= high);
 }
 
 std::string CsvHeading() {

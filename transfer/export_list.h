@@ -20,7 +20,8 @@ struct ExportOptions {
   OutputFormat format = OutputFormat::kCsv;
   // --select FIELD=LOW..HIGH: the field's value (upper-cased; a date as
   // YYYY-MM-DD; a number by value) from LOW to HIGH, where a value longer
-  // than HIGH is compared by as many characters as HIGH has.
+  // than HIGH is compared by as many characters as HIGH has. An empty bound
+  // leaves that end open.
   std::optional<Field> select_field;
   std::string low, high;
   // --not-mailed-since: only records last mailed before this YYYYMMDD.

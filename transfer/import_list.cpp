@@ -231,6 +231,7 @@ ImportResult ImportIntoList(host::Dos& dos, std::string_view list_name, std::str
     if (ReadCsvRows(text, options.maps, input, error)) {
       rows = std::move(input.rows);
       for (const std::string& note : input.column_notes) result.report.lines.push_back(note);
+      result.report.columns_left_out = static_cast<int>(input.column_notes.size());
     }
   } else {
     ReadVCardRows(text, rows, error);

@@ -20,6 +20,7 @@ struct ImportReport {
   int refused = 0;
   int duplicates = 0;
   int changed = 0;  // values converted or cut
+  int columns_left_out = 0;  // CSV columns no field takes
 
   void Add(int row, std::string_view column, std::string_view text);
 };
