@@ -156,24 +156,25 @@ ExportResult ExportList(host::Dos& dos, std::string_view list_name, const Export
     result.message = list_file + ": the list cannot be read (DOS error " + std::to_string(status) + ")";
     return result;
   }
-  struct Entry {
-    std::string key;
-    data::AddressRecord record;
-  };
-  std::vector<Entry> entries;
-  for (int32_t n = 1; n <= count && static_cast<size_t>(n) * data::kRecordLength <= done; ++n) {
-    const data::AddressRecord record = data::DecodeRecord(
+  // Name order is the name index's order: the name key with the record
+  // number that makes it unique. The records stay in the file's bytes.
+  const auto record_at = [&bytes](int32_t n) {
+    return data::DecodeRecord(
         std::span<const uint8_t>(bytes.data() + static_cast<size_t>(n - 1) * data::kRecordLength, data::kRecordLength));
-    if (!data::IsLiveRecord(record)) continue;
-    entries.push_back({index::NameKey(record, n), record});
+  };
+  std::vector<std::pair<std::string, int32_t>> order;
+  for (int32_t n = 1; n <= count && static_cast<size_t>(n) * data::kRecordLength <= done; ++n) {
+    const data::AddressRecord record = record_at(n);
+    if (data::IsLiveRecord(record)) order.emplace_back(index::NameKey(record, n), n);
   }
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  std::sort(order.begin(), order.end());
 
   if (options.format == OutputFormat::kCsv) out += CsvHeading();
-  for (const Entry& entry : entries) {
-    const FieldValues values = ExportValues(entry.record);
-    if (!Selected(entry.record, values, options)) continue;
-    out += options.format == OutputFormat::kCsv ? CsvRow(values) : RecordCard(entry.record);
+  for (const auto& entry : order) {
+    const data::AddressRecord record = record_at(entry.second);
+    const FieldValues values = ExportValues(record);
+    if (!Selected(record, values, options)) continue;
+    out += options.format == OutputFormat::kCsv ? CsvRow(values) : RecordCard(record);
     ++result.exported;
   }
   return result;
