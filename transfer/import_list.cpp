@@ -11,6 +11,7 @@
 #include "index/list/list_keys.h"
 #include "toolbox/blockio/record_rules.h"
 #include "transfer/open_file.h"
+#include "transfer/whole_file.h"
 
 namespace zant::transfer {
 namespace {
@@ -82,6 +83,8 @@ std::vector<data::AddressRecord> BuildRecords(const std::vector<SourceRow>& rows
   rules.strict = options.strict;
   rules.today = DateNumber(options.now);
   std::vector<data::AddressRecord> records;
+  std::unordered_set<int32_t> taken_ids;  // IDs kept from the file so far
+  bool own_values_replaced = false;
   for (const SourceRow& row : rows) {
     std::optional<data::AddressRecord> record = BuildRecord(row, rules, report);
     if (!record) continue;
@@ -91,9 +94,24 @@ std::vector<data::AddressRecord> BuildRecords(const std::vector<SourceRow>& rows
       ++report.duplicates;
       continue;
     }
+    own_values_replaced = own_values_replaced || (!rules.keep_own_values && (!row.values[Slot(Field::kId)].empty() ||
+                                                                            !row.values[Slot(Field::kEntryDate)].empty()));
+    if (record->IdNumber > 0 && taken_ids.contains(record->IdNumber)) {
+      const int32_t fresh = ++facts.highest_id;
+      report.Add(row.row, row.sources[Slot(Field::kId)],
+                 "ID " + std::to_string(record->IdNumber) + " is taken; the record gets ID " + std::to_string(fresh));
+      ++report.changed;
+      record->IdNumber = fresh;
+    }
     if (record->IdNumber <= 0) record->IdNumber = ++facts.highest_id;
     facts.highest_id = std::max(facts.highest_id, record->IdNumber);
+    taken_ids.insert(record->IdNumber);
     records.push_back(*record);
+  }
+  if (own_values_replaced) {
+    report.lines.push_back(
+        "the list already held records: imported records got new ID numbers and today's entry date instead of the "
+        "file's");
   }
   report.imported = static_cast<int>(records.size());
   return records;
@@ -207,12 +225,8 @@ void StampSuccessors(host::Dos& dos, const ListFiles& files, host::DateTime when
 void WriteReport(host::Dos& dos, const std::string& name, const ImportReport& report) {
   std::string text;
   for (const std::string& line : report.lines) text += line + "\n";
-  host::Handle handle = -1;
-  if (dos.CreateFile(name, 0, handle) != 0) return;
-  uint32_t done = 0;
-  int status = 0;
-  dos.WriteBlock(handle, text.data(), static_cast<uint32_t>(text.size()), done, status);
-  dos.CloseFile(handle);
+  // The import stands without its report; the summary still tells.
+  WriteWholeFile(dos, name, text);
 }
 
 }  // namespace

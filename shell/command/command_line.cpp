@@ -11,6 +11,7 @@
 #include "transfer/cp437_text.h"
 #include "transfer/export_list.h"
 #include "transfer/import_list.h"
+#include "transfer/whole_file.h"
 
 namespace zant::shell {
 namespace {
@@ -136,28 +137,6 @@ bool ReadInput(host::Dos& dos, const std::string& name, std::istream& in, std::s
   return true;
 }
 
-// A complete, committed file renamed over `name`: an old file of that name
-// is never half-written.
-bool WriteOutput(host::Dos& dos, const std::string& name, const std::string& text, std::string& error) {
-  const std::string partial = name + ".$$$";
-  host::Handle handle = -1;
-  int status = dos.CreateFile(partial, 0, handle);
-  if (status == 0) {
-    uint32_t done = 0;
-    dos.WriteBlock(handle, text.data(), static_cast<uint32_t>(text.size()), done, status);
-    if (status == 0 && done != text.size()) status = host::kDosWriteFault;
-    if (status == 0) status = dos.CommitFile(handle);
-    dos.CloseFile(handle);
-  }
-  if (status == 0) status = dos.ReplaceFile(partial, name);
-  if (status != 0) {
-    dos.DeleteFile(partial);
-    error = name + ": cannot be written (DOS error " + std::to_string(status) + ")";
-    return false;
-  }
-  return true;
-}
-
 bool ParseSelection(const std::string& text, transfer::ExportOptions& options, std::string& error) {
   const size_t equals = text.find('=');
   const size_t dots = text.find("..", equals == std::string::npos ? 0 : equals);
@@ -216,8 +195,8 @@ int Export(const std::vector<std::string>& args, host::Dos& dos, CommandStreams&
     return kCommandFailed;
   }
   if (const auto output = Value(parsed, "-o")) {
-    if (!WriteOutput(dos, *output, text, error)) {
-      io.err << "zant: " << error << "\n";
+    if (const int status = transfer::WriteWholeFile(dos, *output, text); status != 0) {
+      io.err << "zant: " << *output << ": cannot be written (DOS error " << status << ")\n";
       return kCommandFailed;
     }
   } else {

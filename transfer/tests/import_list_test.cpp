@@ -76,6 +76,22 @@ TEST_F(ImportListTest, NewRecordsIntoAListGetNewIdsAndToday) {
   EXPECT_EQ(data::TrimSpaces(data::FieldBytes(live[3].LastName)), "Green");
   ExpectIndexesOf("CLUB", 4);
   EXPECT_TRUE(Exists(dir_ / "club.IMP"));  // the report is named as the list was
+  ASSERT_EQ(result.report.lines.size(), 1u);
+  EXPECT_NE(result.report.lines[0].find("new ID numbers and today's entry date"), std::string::npos);
+}
+
+TEST_F(ImportListTest, AnIdTakenTwiceInTheFileIsReplacedAndReported) {
+  const std::string csv = "ID,Last Name\r\n5,Able\r\n5,Baker\r\n,Cole\r\n";
+  const ImportResult result = ImportIntoList(dos_, "NEW", csv, Options(InputFormat::kCsv));
+  ASSERT_EQ(result.outcome, ImportOutcome::kDone);
+  const std::vector<data::AddressRecord> live = LiveRecords("NEW.LST");
+  ASSERT_EQ(live.size(), 3u);
+  EXPECT_EQ(live[0].IdNumber, 5);
+  EXPECT_EQ(live[1].IdNumber, 6);
+  EXPECT_EQ(live[2].IdNumber, 7);
+  ASSERT_EQ(result.report.lines.size(), 1u);
+  EXPECT_EQ(result.report.lines[0], "row 3, ID: ID 5 is taken; the record gets ID 6");
+  ExpectIndexesOf("NEW", 3);
 }
 
 TEST_F(ImportListTest, EveryRefusalCutAndChangeIsReported) {
