@@ -166,7 +166,7 @@ std::string Utf8ToCp437(std::string_view utf8, bool& changed) {
       continue;
     }
     if (IsCombiningMark(cp)) continue;  // an accent CP437 cannot carry
-    if (const auto byte = host::UnicodeToCp437(cp); byte && *byte >= 0x20) {
+    if (const auto byte = host::UnicodeToCp437(cp); byte && *byte != 0) {
       out += static_cast<char>(*byte);
     } else {
       out += SharedTransliterator().Convert(cp);

@@ -70,7 +70,7 @@ std::string TelText(int16_t area_code, int32_t phone, std::string_view extension
   std::string text;
   if (area_code != 0) text = "(" + std::to_string(area_code) + ") ";
   text += data::PhoneText(phone);
-  if (!extension.empty()) text += " x" + std::string(extension);
+  if (!extension.empty()) text += (text.empty() ? "x" : " x") + std::string(extension);
   return text;
 }
 
@@ -112,11 +112,11 @@ std::string RecordCard(const data::AddressRecord& record) {
     card += ContentLine("ADR", ";;" + value(Field::kStreet) + ";" + value(Field::kCity) + ";" + value(Field::kState) +
                                    ";" + value(Field::kZip) + ";" + value(Field::kCountry));
   }
-  if (record.Phone1 != 0 || record.AreaCode1 != 0) {
+  if (record.Phone1 != 0 || record.AreaCode1 != 0 || !v[Slot(Field::kExtension1)].empty()) {
     card += ContentLine("TEL;VALUE=text;PREF=1",
                         EscapeText(TelText(record.AreaCode1, record.Phone1, v[Slot(Field::kExtension1)])));
   }
-  if (record.Phone2 != 0 || record.AreaCode2 != 0) {
+  if (record.Phone2 != 0 || record.AreaCode2 != 0 || !v[Slot(Field::kExtension2)].empty()) {
     card += ContentLine("TEL;VALUE=text;PREF=2",
                         EscapeText(TelText(record.AreaCode2, record.Phone2, v[Slot(Field::kExtension2)])));
   }

@@ -25,7 +25,7 @@ bool ParsePhone(std::string_view text, PhoneNumber& phone) {
   std::string main = lower;
   for (const std::string_view mark : kExtensionMarks) {
     const size_t at = lower.rfind(mark);
-    if (at == std::string::npos || at == 0) continue;
+    if (at == std::string::npos) continue;
     std::string rest = lower.substr(at + mark.size());
     while (!rest.empty() && (rest.front() == ' ' || rest.front() == '.' || rest.front() == ':')) rest.erase(0, 1);
     while (!rest.empty() && rest.back() == ' ') rest.pop_back();

@@ -18,7 +18,9 @@ std::vector<data::AddressRecord> Club() {
              .entry = 19950321, .mailed = 20050101, .labels = 3};
   Person acme{.id = 12, .last = "Acme Tools", .street = "1 Industrial Way", .city = "Peoria", .state = "IL",
               .zip = "61602", .entry = 20010704};
-  Person bob{.id = 9, .last = "Brown", .first = "Bob", .entry = 19990101, .labels = 1};
+  // An extension without a number, and the PC's own glyphs (a face, a box).
+  Person bob{.id = 9, .last = "Brown", .first = "Bob", .ext1 = "5", .comment = "\x01 \xC9\xCD\xBB",
+             .entry = 19990101, .labels = 1};
   return {RecordOf(ann), RecordOf(acme), RecordOf(bob)};
 }
 
@@ -236,7 +238,9 @@ TEST_F(ImportListTest, ExportSelectsAndOrdersByName) {
   options.high = "S";
   std::string out;
   ASSERT_EQ(ExportList(dos_, "CLUB", options, out).exported, 2);
-  EXPECT_NE(out.find("\r\n9,1999-01-01,,Brown,Bob"), std::string::npos) << out;
+  EXPECT_NE(out.find("\r\n9,1999-01-01,,Brown,Bob,,,,,,,,,5,,,,\xE2\x98\xBA \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97,1\r\n"),
+            std::string::npos)
+      << out;
   EXPECT_LT(out.find("Brown"), out.find("Smith"));
   options = {};
   options.not_mailed_since = 20000101;

@@ -47,6 +47,7 @@ TEST(PhoneNumber, SplitsTheWaysPeopleWriteThem) {
       {"(12) 555-0123", true, 12, 5550123, ""},
       {"+44 20 7946 0958", false, 0, 0, ""},
       {"call me", false, 0, 0, ""},
+      {"x12", true, 0, 0, "12"},
   };
   for (const Case& c : cases) {
     PhoneNumber phone;
