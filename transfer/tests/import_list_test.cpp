@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/list_lock.h"
+#include "index/list/list_indexes.h"
 #include "transfer/export_list.h"
 #include "transfer/import_list.h"
 #include "transfer/tests/transfer_fixture.h"
@@ -77,6 +78,17 @@ TEST_F(ImportListTest, NewRecordsIntoAListGetNewIdsAndToday) {
   EXPECT_EQ(live[3].EntryDate, 20261213);
   EXPECT_EQ(data::TrimSpaces(data::FieldBytes(live[3].LastName)), "Green");
   ExpectIndexesOf("CLUB", 4);
+  // The next opening trusts the new indexes: the three files carry one stamp.
+  data::AddressList list(dos_);
+  ASSERT_EQ(dos_.OpenFile("CLUB.LST", 2, 0, list.ListHandle), 0);
+  index::ListIndexes indexes;
+  EXPECT_EQ(index::OpenListIndexes(list, indexes, "CLUB", {}).outcome, index::OpenOutcome::kOpened);
+  index::FindNumber(list, indexes, index::NumberKey(13));
+  EXPECT_EQ(list.Status, 0);
+  EXPECT_EQ(list.Record, live[3]);
+  int closed = 0;
+  index::CloseListIndexes(indexes, closed);
+  dos_.CloseFile(list.ListHandle);
   EXPECT_TRUE(Exists(dir_ / "club.IMP"));  // the report is named as the list was
   ASSERT_EQ(result.report.lines.size(), 1u);
   EXPECT_NE(result.report.lines[0].find("new ID numbers and today's entry date"), std::string::npos);
