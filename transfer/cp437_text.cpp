@@ -129,8 +129,13 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   size_t end = cp437.size();
   while (end > 0 && (cp437[end - 1] == ' ' || cp437[end - 1] == '\0')) --end;
   std::string out;
+  out.reserve(end);
   for (size_t i = 0; i < end; ++i) {
     const auto byte = static_cast<uint8_t>(cp437[i]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += static_cast<char>(byte);
+      continue;
+    }
     if (byte == 0) {
       out += ' ';
     } else {
@@ -141,6 +146,13 @@ std::string Cp437ToUtf8(std::string_view cp437) {
 }
 
 std::string Utf8ToCp437(std::string_view utf8, bool& changed) {
+  // Plain printable ASCII, most text there is, is the same in CP437.
+  bool plain = true;
+  for (const char c : utf8) plain = plain && c >= 0x20 && c < 0x7F;
+  if (plain) {
+    changed = false;
+    return std::string(utf8);
+  }
   std::vector<char32_t> points;
   bool invalid = false;
   for (size_t pos = 0; pos < utf8.size();) {

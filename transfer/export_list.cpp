@@ -1,7 +1,10 @@
 #include "transfer/export_list.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <cctype>
+#include <cstring>
 #include <vector>
 
 #include "data/address_file.h"
@@ -56,13 +59,12 @@ std::string CsvHeading() {
   return line + "\r\n";
 }
 
-std::string CsvRow(const FieldValues& values) {
-  std::string line;
+void AppendCsvRow(const FieldValues& values, std::string& out) {
   for (int n = 1; n <= kFieldCount; ++n) {
-    if (n > 1) line += ',';
-    line += CsvField(values[static_cast<size_t>(n)]);
+    if (n > 1) out += ',';
+    AppendCsvField(values[static_cast<size_t>(n)], out);
   }
-  return line + "\r\n";
+  out += "\r\n";
 }
 
 // "(555) 555-0123 x12", the form the import splits back exactly.
@@ -76,16 +78,25 @@ std::string TelText(int16_t area_code, int32_t phone, std::string_view extension
 
 }  // namespace
 
-std::string CsvField(std::string_view text) {
+void AppendCsvField(std::string_view text, std::string& out) {
   const bool quote = text.find_first_of(",\"\r\n") != std::string_view::npos ||
                      (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-  if (!quote) return std::string(text);
-  std::string out = "\"";
+  if (!quote) {
+    out += text;
+    return;
+  }
+  out += '"';
   for (const char c : text) {
     if (c == '"') out += '"';
     out += c;
   }
-  return out + "\"";
+  out += '"';
+}
+
+std::string CsvField(std::string_view text) {
+  std::string out;
+  AppendCsvField(text, out);
+  return out;
 }
 
 std::string RecordCard(const data::AddressRecord& record) {
@@ -147,34 +158,55 @@ ExportResult ExportList(host::Dos& dos, std::string_view list_name, const Export
     return result;
   }
   const int32_t count = data::RecordCountOfLength(dos.FileLength(file.get()));
-  std::vector<uint8_t> bytes(static_cast<size_t>(count) * data::kRecordLength);
+  const size_t size = static_cast<size_t>(count) * data::kRecordLength;
+  // The whole file at once; every byte is read over, so none is cleared.
+  const std::unique_ptr<uint8_t[]> bytes(new uint8_t[size]);
   uint32_t done = 0;
   dos.SeekTo(file.get(), 1);
-  dos.ReadBlock(file.get(), bytes.data(), static_cast<uint32_t>(bytes.size()), done, status);
+  dos.ReadBlock(file.get(), bytes.get(), static_cast<uint32_t>(size), done, status);
   if (status > 0) {
     result.outcome = ExportOutcome::kFailed;
     result.message = list_file + ": the list cannot be read (DOS error " + std::to_string(status) + ")";
     return result;
   }
-  // Name order is the name index's order: the name key with the record
-  // number that makes it unique. The records stay in the file's bytes.
+  const int32_t whole = static_cast<int32_t>(done / data::kRecordLength);
   const auto record_at = [&bytes](int32_t n) {
-    return data::DecodeRecord(
-        std::span<const uint8_t>(bytes.data() + static_cast<size_t>(n - 1) * data::kRecordLength, data::kRecordLength));
+    return data::DecodeRecord(std::span<const uint8_t>(bytes.get() + static_cast<size_t>(n - 1) * data::kRecordLength,
+                                                       data::kRecordLength));
   };
-  std::vector<std::pair<std::string, int32_t>> order;
-  for (int32_t n = 1; n <= count && static_cast<size_t>(n) * data::kRecordLength <= done; ++n) {
+  // Name order is the name index's order: the name key with the record
+  // number that makes it unique.
+  struct Entry {
+    std::array<char, index::kNameKeyLength> key;
+    int32_t record;
+    // Bytes compare unsigned, as the index compares them.
+    bool operator<(const Entry& other) const { return std::memcmp(key.data(), other.key.data(), key.size()) < 0; }
+  };
+  std::vector<Entry> order;
+  order.reserve(static_cast<size_t>(whole));
+  std::string key;
+  for (int32_t n = 1; n <= whole; ++n) {
     const data::AddressRecord record = record_at(n);
-    if (data::IsLiveRecord(record)) order.emplace_back(index::NameKey(record, n), n);
+    if (!data::IsLiveRecord(record)) continue;
+    index::MakeNameKey(data::FieldBytes(record.LastName), data::FieldBytes(record.FirstName), n, key);
+    Entry entry{};
+    std::copy_n(key.begin(), std::min(key.size(), entry.key.size()), entry.key.begin());
+    entry.record = n;
+    order.push_back(entry);
   }
   std::sort(order.begin(), order.end());
 
+  out.reserve(out.size() + order.size() * (options.format == OutputFormat::kCsv ? 160 : 400));
   if (options.format == OutputFormat::kCsv) out += CsvHeading();
-  for (const auto& entry : order) {
-    const data::AddressRecord record = record_at(entry.second);
+  for (const Entry& entry : order) {
+    const data::AddressRecord record = record_at(entry.record);
     const FieldValues values = ExportValues(record);
     if (!Selected(record, values, options)) continue;
-    out += options.format == OutputFormat::kCsv ? CsvRow(values) : RecordCard(record);
+    if (options.format == OutputFormat::kCsv) {
+      AppendCsvRow(values, out);
+    } else {
+      out += RecordCard(record);
+    }
     ++result.exported;
   }
   return result;

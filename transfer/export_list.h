@@ -42,6 +42,7 @@ ExportResult ExportList(host::Dos& dos, std::string_view list_name, const Export
 // One CSV field as RFC 4180 writes it: quoted when it holds a comma, a
 // quote, a line break or blanks at either end, quotes doubled.
 std::string CsvField(std::string_view text);
+void AppendCsvField(std::string_view text, std::string& out);
 // The vCard of one record.
 std::string RecordCard(const data::AddressRecord& record);
 

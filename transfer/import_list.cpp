@@ -75,48 +75,6 @@ int ReadFacts(host::Dos& dos, const std::string& list_file, ListFacts& facts) {
 
 int32_t DateNumber(const host::DateTime& when) { return when.year * 10000 + when.month * 100 + when.day; }
 
-// The records of the rows that pass, with their ID numbers.
-std::vector<data::AddressRecord> BuildRecords(const std::vector<SourceRow>& rows, ListFacts& facts,
-                                              const ImportOptions& options, ImportReport& report) {
-  BuildRules rules;
-  rules.keep_own_values = facts.live == 0;
-  rules.strict = options.strict;
-  rules.today = DateNumber(options.now);
-  std::vector<data::AddressRecord> records;
-  std::unordered_set<int32_t> taken_ids;  // IDs kept from the file so far
-  bool own_values_replaced = false;
-  for (const SourceRow& row : rows) {
-    std::optional<data::AddressRecord> record = BuildRecord(row, rules, report);
-    if (!record) continue;
-    if (!options.allow_duplicates &&
-        facts.keys.contains(toolbox::DuplicateKey(*record, toolbox::NamePart::kBothTrimmed))) {
-      report.Add(row.row, "", "skipped: the list already holds this address (--allow-duplicates imports it)");
-      ++report.duplicates;
-      continue;
-    }
-    own_values_replaced = own_values_replaced || (!rules.keep_own_values && (!row.values[Slot(Field::kId)].empty() ||
-                                                                            !row.values[Slot(Field::kEntryDate)].empty()));
-    if (record->IdNumber > 0 && taken_ids.contains(record->IdNumber)) {
-      const int32_t fresh = ++facts.highest_id;
-      report.Add(row.row, row.sources[Slot(Field::kId)],
-                 "ID " + std::to_string(record->IdNumber) + " is taken; the record gets ID " + std::to_string(fresh));
-      ++report.changed;
-      record->IdNumber = fresh;
-    }
-    if (record->IdNumber <= 0) record->IdNumber = ++facts.highest_id;
-    facts.highest_id = std::max(facts.highest_id, record->IdNumber);
-    taken_ids.insert(record->IdNumber);
-    records.push_back(*record);
-  }
-  if (own_values_replaced) {
-    report.lines.push_back(
-        "the list already held records: imported records got new ID numbers and today's entry date instead of the "
-        "file's");
-  }
-  report.imported = static_cast<int>(records.size());
-  return records;
-}
-
 int WriteAll(host::Dos& dos, host::Handle handle, const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) return 0;
   uint32_t done = 0;
@@ -127,40 +85,132 @@ int WriteAll(host::Dos& dos, host::Handle handle, const std::vector<uint8_t>& by
 }
 
 // The successor: the list as it is (or a fresh header), then the new
-// records, appended in blocks.
-int WriteSuccessor(host::Dos& dos, const ListFiles& files, const ListFacts& facts,
-                   const std::vector<data::AddressRecord>& records) {
-  dos.DeleteFile(files.successor);
-  if (facts.records >= 2) {
-    if (const int status = dos.CopyFile(files.list, files.successor); status != 0) return status;
-  } else {
-    host::Handle created = -1;
-    if (const int status = dos.CreateFile(files.successor, 0, created); status != 0) return status;
-    dos.CloseFile(created);
+// records, appended in blocks as they come; the header last, with the
+// highest ID.
+class SuccessorWriter {
+ public:
+  SuccessorWriter(host::Dos& dos, const ListFiles& files) : dos_(dos), files_(files), file_(dos) {}
+
+  int Begin(const ListFacts& facts) {
+    dos_.DeleteFile(files_.successor);
+    if (facts.records >= 2) {
+      if (const int status = dos_.CopyFile(files_.list, files_.successor); status != 0) return status;
+    } else {
+      host::Handle created = -1;
+      if (const int status = dos_.CreateFile(files_.successor, 0, created); status != 0) return status;
+      dos_.CloseFile(created);
+    }
+    if (const int status = dos_.OpenFile(files_.successor, 2, 0, file_.get()); status != 0) return status;
+    bytes_.reserve(kBlockBytes);
+    dos_.SeekTo(file_.get(), data::RecordPosition(std::max(facts.records, int32_t{1}) + 1));
+    return 0;
   }
-  OpenFile file(dos);
-  if (const int status = dos.OpenFile(files.successor, 2, 0, file.get()); status != 0) return status;
-  const int32_t existing = std::max(facts.records, int32_t{1});
-  std::vector<uint8_t> bytes;
-  bytes.reserve(static_cast<size_t>(kAppendBlockRecords) * data::kRecordLength);
-  const auto put = [&bytes](const data::AddressRecord& record) {
+
+  // Keeps the first failure; later records are not written after it.
+  void Append(const data::AddressRecord& record) {
+    if (status_ != 0) return;
     const data::RecordBytes image = data::EncodeRecord(record);
-    bytes.insert(bytes.end(), image.begin(), image.end());
-  };
-  dos.SeekTo(file.get(), data::RecordPosition(1));
-  put(data::MakeHeaderRecord(facts.highest_id, data::kNoDateNumber));
-  if (const int status = WriteAll(dos, file.get(), bytes); status != 0) return status;
-  bytes.clear();
-  dos.SeekTo(file.get(), data::RecordPosition(existing + 1));
-  for (const data::AddressRecord& record : records) {
-    put(record);
-    if (bytes.size() >= static_cast<size_t>(kAppendBlockRecords) * data::kRecordLength) {
-      if (const int status = WriteAll(dos, file.get(), bytes); status != 0) return status;
-      bytes.clear();
+    bytes_.insert(bytes_.end(), image.begin(), image.end());
+    if (bytes_.size() >= kBlockBytes) Flush();
+  }
+
+  int Finish(int32_t highest_id) {
+    Flush();
+    if (status_ != 0) return status_;
+    const data::RecordBytes header = data::EncodeRecord(data::MakeHeaderRecord(highest_id, data::kNoDateNumber));
+    bytes_.assign(header.begin(), header.end());
+    dos_.SeekTo(file_.get(), data::RecordPosition(1));
+    Flush();
+    if (status_ == 0) status_ = dos_.CommitFile(file_.get());
+    file_.Close();
+    return status_;
+  }
+
+ private:
+  static constexpr size_t kBlockBytes = static_cast<size_t>(kAppendBlockRecords) * data::kRecordLength;
+
+  void Flush() {
+    if (status_ == 0 && !bytes_.empty()) status_ = WriteAll(dos_, file_.get(), bytes_);
+    bytes_.clear();
+  }
+
+  host::Dos& dos_;
+  const ListFiles& files_;
+  OpenFile file_;
+  std::vector<uint8_t> bytes_;
+  int status_ = 0;
+};
+
+// The records of the rows that pass, with their ID numbers, row by row.
+class RecordCollector {
+ public:
+  // `writer` is null on a dry run.
+  RecordCollector(ListFacts& facts, const ImportOptions& options, ImportReport& report, SuccessorWriter* writer)
+      : facts_(facts), options_(options), report_(report), writer_(writer) {
+    rules_.keep_own_values = facts.live == 0;
+    rules_.strict = options.strict;
+    rules_.today = DateNumber(options.now);
+  }
+
+  void Add(const SourceRow& row) {
+    std::optional<data::AddressRecord> record = BuildRecord(row, rules_, report_);
+    if (!record) return;
+    if (!options_.allow_duplicates &&
+        facts_.keys.contains(toolbox::DuplicateKey(*record, toolbox::NamePart::kBothTrimmed))) {
+      report_.Add(row.row, "", "skipped: the list already holds this address (--allow-duplicates imports it)");
+      ++report_.duplicates;
+      return;
+    }
+    own_values_replaced_ = own_values_replaced_ ||
+                           (!rules_.keep_own_values &&
+                            (!row.values[Slot(Field::kId)].empty() || !row.values[Slot(Field::kEntryDate)].empty()));
+    if (record->IdNumber > 0 && taken_ids_.contains(record->IdNumber)) {
+      const int32_t fresh = ++facts_.highest_id;
+      report_.Add(row.row, row.sources[Slot(Field::kId)],
+                  "ID " + std::to_string(record->IdNumber) + " is taken; the record gets ID " + std::to_string(fresh));
+      ++report_.changed;
+      record->IdNumber = fresh;
+    }
+    if (record->IdNumber <= 0) record->IdNumber = ++facts_.highest_id;
+    facts_.highest_id = std::max(facts_.highest_id, record->IdNumber);
+    taken_ids_.insert(record->IdNumber);
+    ++report_.imported;
+    if (writer_ != nullptr) writer_->Append(*record);
+  }
+
+  void Finish() {
+    if (own_values_replaced_) {
+      report_.lines.push_back(
+          "the list already held records: imported records got new ID numbers and today's entry date instead of the "
+          "file's");
     }
   }
-  if (const int status = WriteAll(dos, file.get(), bytes); status != 0) return status;
-  return dos.CommitFile(file.get());
+
+ private:
+  ListFacts& facts_;
+  const ImportOptions& options_;
+  ImportReport& report_;
+  SuccessorWriter* writer_;
+  BuildRules rules_;
+  std::unordered_set<int32_t> taken_ids_;  // IDs kept from the file so far
+  bool own_values_replaced_ = false;
+};
+
+// Reads the input, handing each row to the collector. False with `error`.
+bool CollectRows(std::string_view text, const ImportOptions& options, RecordCollector& collector,
+                 ImportReport& report, std::string& error) {
+  const auto add = [&collector](const SourceRow& row) { collector.Add(row); };
+  if (options.format == InputFormat::kCsv) {
+    std::vector<std::string> column_notes;
+    if (!ForEachCsvRow(text, options.maps, add, column_notes, error)) return false;
+    report.lines.insert(report.lines.begin(), column_notes.begin(), column_notes.end());
+    report.columns_left_out = static_cast<int>(column_notes.size());
+    return true;
+  }
+  std::vector<SourceRow> rows;
+  if (!ReadVCardRows(text, rows, error)) return false;
+  for (const SourceRow& row : rows) add(row);
+  return true;
 }
 
 int Commit(host::Dos& dos, const std::string& name) {
@@ -238,24 +288,6 @@ std::string ImportReportFile(std::string_view list_name) {
 ImportResult ImportIntoList(host::Dos& dos, std::string_view list_name, std::string_view text,
                             const ImportOptions& options) {
   ImportResult result;
-  std::vector<SourceRow> rows;
-  std::string error;
-  if (options.format == InputFormat::kCsv) {
-    CsvInput input;
-    if (ReadCsvRows(text, options.maps, input, error)) {
-      rows = std::move(input.rows);
-      for (const std::string& note : input.column_notes) result.report.lines.push_back(note);
-      result.report.columns_left_out = static_cast<int>(input.column_notes.size());
-    }
-  } else {
-    ReadVCardRows(text, rows, error);
-  }
-  if (!error.empty()) {
-    result.outcome = ImportOutcome::kBadInput;
-    result.message = error;
-    return result;
-  }
-
   const ListFiles files = FilesOf(list_name);
   data::ListLock lock(dos);
   bool created = false;
@@ -279,10 +311,22 @@ ImportResult ImportIntoList(host::Dos& dos, std::string_view list_name, std::str
     return result;
   }
 
-  const std::vector<data::AddressRecord> records = BuildRecords(rows, facts, options, result.report);
+  SuccessorWriter writer(dos, files);
+  status = options.dry_run ? 0 : writer.Begin(facts);
+  RecordCollector collector(facts, options, result.report, options.dry_run ? nullptr : &writer);
+  std::string error;
+  if (status == 0 && !CollectRows(text, options, collector, result.report, error)) {
+    dos.DeleteFile(files.successor);
+    if (created) dos.DeleteFile(files.list);
+    ImportResult refused;
+    refused.outcome = ImportOutcome::kBadInput;
+    refused.message = error;
+    return refused;
+  }
+  collector.Finish();
   if (options.dry_run) return result;
 
-  status = WriteSuccessor(dos, files, facts, records);
+  if (status == 0) status = writer.Finish(facts.highest_id);
   if (status == 0) status = BuildSuccessorIndexes(dos, files);
   if (status == 0) {
     StampSuccessors(dos, files, options.now);

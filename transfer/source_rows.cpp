@@ -133,21 +133,43 @@ void SettleNames(SourceRow& row, const NameParts& names) {
 
 // --- CSV ---------------------------------------------------------------
 
-struct CsvCollector {
-  std::vector<std::vector<std::string>> rows;
-  std::vector<std::string> current;
+// Turns each parsed record into a source row as soon as it is complete:
+// the heading row fixes the columns, every later one becomes a row.
+class CsvRowMaker {
+ public:
+  CsvRowMaker(const std::vector<ColumnMap>& maps, const std::function<void(const SourceRow&)>& on_row)
+      : maps_(maps), on_row_(on_row) {}
+
+  void AddCell(std::string_view cell) {
+    if (cells_used_ == cells_.size()) cells_.emplace_back();
+    cells_[cells_used_++].assign(cell);
+  }
+  void EndRow();
+
+  bool seen_headings() const { return !headings_.empty(); }
+  const std::string& error() const { return error_; }
+  std::vector<std::string> ColumnNotes() const;
+
+ private:
+  void MakeRow();
+
+  const std::vector<ColumnMap>& maps_;
+  const std::function<void(const SourceRow&)>& on_row_;
+  std::vector<std::string> cells_;  // kept between rows for their storage
+  size_t cells_used_ = 0;
+  std::vector<std::string> headings_;
+  std::vector<std::optional<Destination>> columns_;
+  std::vector<int> unused_values_;
+  int records_ = 0;
+  std::string error_;
+  SourceRow row_;
 };
 
-void OnField(void* data, size_t length, void* collector_ptr) {
-  auto& c = *static_cast<CsvCollector*>(collector_ptr);
-  c.current.emplace_back(static_cast<const char*>(data), length);
+void OnField(void* data, size_t length, void* maker) {
+  static_cast<CsvRowMaker*>(maker)->AddCell(std::string_view(static_cast<const char*>(data), length));
 }
 
-void OnRow(int, void* collector_ptr) {
-  auto& c = *static_cast<CsvCollector*>(collector_ptr);
-  c.rows.push_back(std::move(c.current));
-  c.current.clear();
-}
+void OnRow(int, void* maker) { static_cast<CsvRowMaker*>(maker)->EndRow(); }
 
 unsigned char GuessDelimiter(std::string_view text) {
   const std::string_view first = text.substr(0, text.find('\n'));
@@ -169,15 +191,15 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(begin, end - begin));
 }
 
-bool ParseCsv(std::string_view text, CsvCollector& collector, std::string& error) {
+bool ParseCsv(std::string_view text, CsvRowMaker& maker, std::string& error) {
   csv_parser parser;
   if (csv_init(&parser, 0) != 0) {
     error = "the CSV reader could not start";
     return false;
   }
   csv_set_delim(&parser, GuessDelimiter(text));
-  const size_t done = csv_parse(&parser, text.data(), text.size(), OnField, OnRow, &collector);
-  const bool ok = done == text.size() && csv_fini(&parser, OnField, OnRow, &collector) == 0;
+  const size_t done = csv_parse(&parser, text.data(), text.size(), OnField, OnRow, &maker);
+  const bool ok = done == text.size() && csv_fini(&parser, OnField, OnRow, &maker) == 0;
   if (!ok) error = std::string("the CSV file cannot be read: ") + csv_strerror(csv_error(&parser));
   csv_free(&parser);
   return ok;
@@ -209,6 +231,77 @@ bool ResolveMaps(const std::vector<std::string>& headings, const std::vector<Col
     columns[*column] = F(*field);
   }
   return true;
+}
+
+void CsvRowMaker::EndRow() {
+  ++records_;
+  if (!error_.empty()) return;
+  if (headings_.empty()) {
+    headings_.assign(cells_.begin(), cells_.begin() + static_cast<std::ptrdiff_t>(cells_used_));
+    cells_used_ = 0;
+    if (headings_.empty()) headings_.emplace_back();
+    columns_.resize(headings_.size());
+    for (size_t i = 0; i < headings_.size(); ++i) columns_[i] = RecognisedColumn(headings_[i]);
+    unused_values_.assign(headings_.size(), 0);
+    ResolveMaps(headings_, maps_, columns_, error_);
+    return;
+  }
+  MakeRow();
+  cells_used_ = 0;
+}
+
+void CsvRowMaker::MakeRow() {
+  bool blank = true;
+  for (size_t i = 0; i < cells_used_; ++i) blank = blank && Trimmed(cells_[i]).empty();
+  if (blank) return;  // an empty line holds no record
+  for (std::string& value : row_.values) value.clear();
+  for (std::string& source : row_.sources) source.clear();
+  row_.phones.clear();
+  row_.not_kept.clear();
+  // Rows are counted as the file's records, the heading being row 1.
+  row_.row = records_;
+  NameParts names;
+  for (size_t i = 0; i < cells_used_; ++i) {
+    const std::string value = Trimmed(cells_[i]);
+    if (value.empty()) continue;
+    const bool known_column = i < headings_.size();
+    const std::optional<Destination> to = known_column ? columns_[i] : std::nullopt;
+    const std::string heading = known_column ? headings_[i] : "column " + std::to_string(i + 1);
+    if (!to || to->target == Target::kNone) {
+      if (known_column) {
+        ++unused_values_[i];
+      } else {
+        row_.not_kept.emplace_back(heading, value);
+      }
+      continue;
+    }
+    switch (to->target) {
+      case Target::kField: Put(row_, to->field, heading, value); break;
+      case Target::kFullName: names.full = {heading, value}; break;
+      case Target::kCompany: names.company = {heading, value}; break;
+      case Target::kPhone: row_.phones.emplace_back(heading, value); break;
+      case Target::kStreet2: {
+        std::string& street = row_.values[Slot(Field::kStreet)];
+        if (street.empty()) row_.sources[Slot(Field::kStreet)] = heading;
+        street += street.empty() ? value : ", " + value;
+        break;
+      }
+      case Target::kNone: break;
+    }
+  }
+  SettleNames(row_, names);
+  on_row_(row_);
+}
+
+std::vector<std::string> CsvRowMaker::ColumnNotes() const {
+  std::vector<std::string> notes;
+  for (size_t i = 0; i < headings_.size(); ++i) {
+    if (unused_values_[i] > 0) {
+      notes.push_back("column \"" + headings_[i] + "\" was not imported (" + std::to_string(unused_values_[i]) +
+                      " values)");
+    }
+  }
+  return notes;
 }
 
 // --- vCard -------------------------------------------------------------
@@ -288,66 +381,27 @@ SourceRow CardRow(const VCard& card) {
 
 }  // namespace
 
-bool ReadCsvRows(std::string_view text, const std::vector<ColumnMap>& maps, CsvInput& input, std::string& error) {
+bool ForEachCsvRow(std::string_view text, const std::vector<ColumnMap>& maps,
+                   const std::function<void(const SourceRow&)>& on_row, std::vector<std::string>& column_notes,
+                   std::string& error) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  CsvCollector collector;
-  if (!ParseCsv(text, collector, error)) return false;
-  if (collector.rows.empty()) {
+  CsvRowMaker maker(maps, on_row);
+  if (!ParseCsv(text, maker, error)) return false;
+  if (!maker.error().empty()) {
+    error = maker.error();
+    return false;
+  }
+  if (!maker.seen_headings()) {
     error = "the CSV file has no heading row";
     return false;
   }
-  const std::vector<std::string>& headings = collector.rows.front();
-  std::vector<std::optional<Destination>> columns(headings.size());
-  for (size_t i = 0; i < headings.size(); ++i) columns[i] = RecognisedColumn(headings[i]);
-  if (!ResolveMaps(headings, maps, columns, error)) return false;
-
-  std::vector<int> unused_values(headings.size(), 0);
-  for (size_t r = 1; r < collector.rows.size(); ++r) {
-    const std::vector<std::string>& cells = collector.rows[r];
-    bool blank = true;
-    for (const std::string& cell : cells) blank = blank && Trimmed(cell).empty();
-    if (blank) continue;  // an empty line holds no record
-    SourceRow row;
-    // Rows are counted as the file's records, the heading being row 1.
-    row.row = static_cast<int>(r) + 1;
-    NameParts names;
-    for (size_t i = 0; i < cells.size(); ++i) {
-      const std::string value = Trimmed(cells[i]);
-      if (value.empty()) continue;
-      const std::string heading = i < headings.size() ? headings[i] : "column " + std::to_string(i + 1);
-      const std::optional<Destination> to = i < columns.size() ? columns[i] : std::nullopt;
-      if (!to || to->target == Target::kNone) {
-        if (i < unused_values.size()) {
-          ++unused_values[i];
-        } else {
-          row.not_kept.emplace_back(heading, value);
-        }
-        continue;
-      }
-      switch (to->target) {
-        case Target::kField: Put(row, to->field, heading, value); break;
-        case Target::kFullName: names.full = {heading, value}; break;
-        case Target::kCompany: names.company = {heading, value}; break;
-        case Target::kPhone: row.phones.emplace_back(heading, value); break;
-        case Target::kStreet2: {
-          std::string& street = row.values[Slot(Field::kStreet)];
-          if (street.empty()) row.sources[Slot(Field::kStreet)] = heading;
-          street += street.empty() ? value : ", " + value;
-          break;
-        }
-        case Target::kNone: break;
-      }
-    }
-    SettleNames(row, names);
-    input.rows.push_back(std::move(row));
-  }
-  for (size_t i = 0; i < headings.size(); ++i) {
-    if (unused_values[i] > 0) {
-      input.column_notes.push_back("column \"" + headings[i] + "\" was not imported (" +
-                                   std::to_string(unused_values[i]) + " values)");
-    }
-  }
+  column_notes = maker.ColumnNotes();
   return true;
+}
+
+bool ReadCsvRows(std::string_view text, const std::vector<ColumnMap>& maps, CsvInput& input, std::string& error) {
+  return ForEachCsvRow(
+      text, maps, [&input](const SourceRow& row) { input.rows.push_back(row); }, input.column_notes, error);
 }
 
 bool ReadVCardRows(std::string_view text, std::vector<SourceRow>& rows, std::string& error) {

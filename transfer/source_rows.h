@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,6 +44,12 @@ struct CsvInput {
 // False with `error` for a file with no heading row, a --map that names no
 // column or field, or CSV the parser refuses.
 bool ReadCsvRows(std::string_view text, const std::vector<ColumnMap>& maps, CsvInput& input, std::string& error);
+// The same, handing each row over as it is read instead of keeping them
+// all; `column_notes` is filled at the end. A row seen before a failure
+// further on is still handed over: the caller discards them all then.
+bool ForEachCsvRow(std::string_view text, const std::vector<ColumnMap>& maps,
+                   const std::function<void(const SourceRow&)>& on_row, std::vector<std::string>& column_notes,
+                   std::string& error);
 
 // Every card of a vCard 3.0 or 4.0 file.
 bool ReadVCardRows(std::string_view text, std::vector<SourceRow>& rows, std::string& error);

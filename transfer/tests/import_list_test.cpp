@@ -254,6 +254,14 @@ TEST_F(ImportListTest, ExportSelectsAndOrdersByName) {
             std::string::npos)
       << out;
   EXPECT_LT(out.find("Brown"), out.find("Smith"));
+  // Name order is the name index's: bytes unsigned, so a PC letter sorts
+  // after Z as it does there.
+  std::vector<data::AddressRecord> accented = Club();
+  accented.push_back(RecordOf({.id = 20, .last = "\x84" "be"}));
+  MakeList("ACC.LST", accented);
+  out.clear();
+  ASSERT_EQ(ExportList(dos_, "ACC", {}, out).exported, 4);
+  EXPECT_LT(out.find("Smith"), out.find("\xC3\xA4" "be"));
   options = {};
   options.not_mailed_since = 20000101;
   out.clear();
