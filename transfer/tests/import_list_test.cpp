@@ -137,6 +137,14 @@ TEST_F(ImportListTest, EveryRefusalCutAndChangeIsReported) {
   ExpectIndexesOf("CLUB", 7);
 }
 
+TEST_F(ImportListTest, ALineBreakInAValueIsReportedOnOneLine) {
+  const ImportResult result =
+      ImportIntoList(dos_, "NEW", "Last Name,Notes\r\nAble,\"two\r\nlines\"\r\n", Options(InputFormat::kCsv));
+  ASSERT_EQ(result.report.lines.size(), 1u);
+  EXPECT_EQ(result.report.lines[0], "row 2, Notes: \"two\\r\\nlines\" stored as \"two lines\"");
+  EXPECT_EQ(data::TrimSpaces(data::FieldBytes(LiveRecords("NEW.LST").at(0).Comment)), "two lines");
+}
+
 TEST_F(ImportListTest, StrictRefusesARowThatWouldBeCut) {
   MakeList("CLUB.LST", Club());
   const std::string before = Read(dir_ / "CLUB.LST");
