@@ -36,12 +36,12 @@ best_of() {
   echo "$best"
 }
 
-"$gen" "$work/L.LST" "$count"
+"$gen" "$work/L.LST" "$count" >/dev/null
 "$zant" export "$work/L" -o "$work/list.csv" 2>/dev/null
 sqlite3 "$work/ref.db" -cmd '.mode csv' ".import $work/list.csv rows"
 
 read -r ew ec < <(best_of "$zant" export "$work/L" -o "$work/out.csv")
-read -r sew sec < <(best_of sqlite3 "$work/ref.db" -csv -header 'SELECT * FROM rows;')
+read -r sew sec < <(best_of sh -c "sqlite3 '$work/ref.db' -csv -header 'SELECT * FROM rows;' > '$work/ref.csv'")
 read -r iw ic < <(best_of sh -c "rm -f '$work'/N.*; '$zant' import '$work/N' '$work/list.csv'")
 read -r siw sic < <(best_of sh -c "rm -f '$work/imp.db' && sqlite3 '$work/imp.db' -cmd '.mode csv' \
   -cmd '.import $work/list.csv rows' 'CREATE INDEX rows_by_name ON rows(\"Last Name\", \"First Name\");'")

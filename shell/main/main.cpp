@@ -1,14 +1,17 @@
 // zant: the main program on the real terminal. Everything the run needs is
 // wired here; the terminal is given back before the program ends or hands
 // over to its sibling.
+#include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/dos.h"
 #include "host/system.h"
 #include "host/terminal/terminal_pc.h"
 #include "index/errors/file_error_screen.h"
 #include "screens/display_screens.h"
+#include "shell/command/command_line.h"
 #include "shell/loop/program.h"
 
 namespace {
@@ -35,7 +38,13 @@ bool LoadAndInstallScreens(App& app, zant::screens::DisplayScreens& screens) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (zant::shell::IsCommandLine(argc)) {
+    zant::host::Dos dos;
+    zant::host::SystemTime time;
+    return zant::shell::RunCommand(std::vector<std::string>(argv + 1, argv + argc), dos, time,
+                                   {std::cin, std::cout, std::cerr});
+  }
   const std::unique_ptr<zant::host::terminal::TerminalPc> terminal = zant::host::terminal::TerminalPc::Open("zant");
   if (!terminal) return kStartFailure;
   zant::kit::Console con(terminal->pc);

@@ -1,0 +1,315 @@
+#include "shell/command/command_line.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string_view>
+
+#include "data/list_names.h"
+#include "transfer/cp437_text.h"
+#include "transfer/export_list.h"
+#include "transfer/import_list.h"
+#include "transfer/whole_file.h"
+
+namespace zant::shell {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: zant                 the full-screen program\n"
+    "       zant export LIST [--format csv|vcard] [--select FIELD=LOW..HIGH]\n"
+    "                   [--not-mailed-since DATE] [-o FILE]\n"
+    "       zant import LIST FILE [--format csv|vcard] [--map COLUMN=FIELD ...]\n"
+    "                   [--encoding NAME] [--dry-run] [--allow-duplicates] [--strict]\n"
+    "       zant --help | --version\n";
+
+constexpr std::string_view kHelp =
+    "\n"
+    "export  writes the live records of LIST in name order to FILE (standard\n"
+    "        output without -o): CSV (RFC 4180, UTF-8, a heading row) or vCard 4.0.\n"
+    "        --select takes the records whose FIELD (a heading of the CSV export,\n"
+    "        or its number 1-19) lies from LOW to HIGH; either may be left empty.\n"
+    "        --not-mailed-since takes those last mailed before DATE (YYYY-MM-DD\n"
+    "        or MM/DD/YY).\n"
+    "import  adds the records of FILE (\"-\" for standard input) to LIST, which is\n"
+    "        created when it does not exist. The format follows the file's name\n"
+    "        (.vcf is vCard) unless --format says. CSV columns are known by their\n"
+    "        headings; --map COLUMN=FIELD names a column's field (or \"none\").\n"
+    "        Text is stored in the list's character set; every changed, cut or\n"
+    "        left-out value and every refused or skipped row is reported in\n"
+    "        LIST.IMP. --strict refuses rows whose values would be cut;\n"
+    "        --allow-duplicates imports addresses the list already holds;\n"
+    "        --dry-run only reports; --encoding names the file's character set\n"
+    "        (UTF-8 unless given). Nothing is changed when the import fails.\n"
+    "\n"
+    "Exit status: 0 done, 1 failed (nothing changed), 2 wrong command line,\n"
+    "3 imported but some rows were refused or skipped.\n";
+
+// One parsed command line: the words, and each option with its value.
+struct Parsed {
+  std::vector<std::string> words;
+  std::vector<std::pair<std::string, std::string>> options;
+  std::string error;
+};
+
+bool TakesValue(std::string_view option) {
+  return option == "--format" || option == "--select" || option == "--not-mailed-since" || option == "-o" ||
+         option == "--map" || option == "--encoding";
+}
+
+Parsed Parse(const std::vector<std::string>& args, size_t from) {
+  Parsed parsed;
+  for (size_t i = from; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() < 2 || arg[0] != '-') {
+      parsed.words.push_back(arg);
+      continue;
+    }
+    std::string name = arg, value;
+    if (const size_t equals = arg.find('='); arg.starts_with("--") && equals != std::string::npos) {
+      name = arg.substr(0, equals);
+      value = arg.substr(equals + 1);
+    } else if (TakesValue(arg)) {
+      if (i + 1 == args.size()) {
+        parsed.error = arg + " needs a value";
+        return parsed;
+      }
+      value = args[++i];
+    }
+    parsed.options.emplace_back(name, value);
+  }
+  return parsed;
+}
+
+bool Has(const Parsed& parsed, std::string_view name) {
+  for (const auto& option : parsed.options) {
+    if (option.first == name) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> Value(const Parsed& parsed, std::string_view name) {
+  std::optional<std::string> value;
+  for (const auto& option : parsed.options) {
+    if (option.first == name) value = option.second;
+  }
+  return value;
+}
+
+bool OnlyKnownOptions(const Parsed& parsed, std::initializer_list<std::string_view> known, std::string& error) {
+  for (const auto& option : parsed.options) {
+    bool found = option.first == "--help" || option.first == "-h";
+    for (const std::string_view name : known) found = found || option.first == name;
+    if (!found) {
+      error = "unknown option " + option.first;
+      return false;
+    }
+  }
+  return true;
+}
+
+int Usage(CommandStreams& io, const std::string& error) {
+  io.err << "zant: " << error << "\n" << kUsage;
+  return kCommandUsage;
+}
+
+// The whole file through the host's file services, or standard input.
+bool ReadInput(host::Dos& dos, const std::string& name, std::istream& in, std::string& text, std::string& error) {
+  if (name == "-") {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+  }
+  host::Handle handle = -1;
+  if (const int status = dos.OpenFile(name, 0, 0, handle); status != 0) {
+    error = name + ": cannot be opened (DOS error " + std::to_string(status) + ")";
+    return false;
+  }
+  text.resize(static_cast<size_t>(std::max(dos.FileLength(handle), int32_t{0})));
+  uint32_t done = 0;
+  int status = 0;
+  dos.ReadBlock(handle, text.data(), static_cast<uint32_t>(text.size()), done, status);
+  dos.CloseFile(handle);
+  if (status > 0 || done != text.size()) {
+    error = name + ": cannot be read (DOS error " + std::to_string(status) + ")";
+    return false;
+  }
+  return true;
+}
+
+bool ParseSelection(const std::string& text, transfer::ExportOptions& options, std::string& error) {
+  const size_t equals = text.find('=');
+  const size_t dots = text.find("..", equals == std::string::npos ? 0 : equals);
+  if (equals == std::string::npos || dots == std::string::npos) {
+    error = "--select wants FIELD=LOW..HIGH";
+    return false;
+  }
+  options.select_field = transfer::FieldOfName(text.substr(0, equals));
+  if (!options.select_field) {
+    error = "--select names no field: \"" + text.substr(0, equals) + "\"";
+    return false;
+  }
+  options.low = text.substr(equals + 1, dots - equals - 1);
+  options.high = text.substr(dots + 2);
+  const transfer::Field field = *options.select_field;
+  if (field == transfer::Field::kEntryDate || field == transfer::Field::kLastMailed) {
+    // Dates compare in the ISO form the export shows.
+    for (std::string* bound : {&options.low, &options.high}) {
+      if (bound->empty()) continue;
+      const auto date = transfer::DateOfText(*bound);
+      if (!date) {
+        error = "--select: \"" + *bound + "\" is not a date";
+        return false;
+      }
+      *bound = transfer::IsoDate(*date);
+    }
+  }
+  return true;
+}
+
+int Export(const std::vector<std::string>& args, host::Dos& dos, CommandStreams& io) {
+  const Parsed parsed = Parse(args, 1);
+  std::string error = parsed.error;
+  if (error.empty()) OnlyKnownOptions(parsed, {"--format", "--select", "--not-mailed-since", "-o"}, error);
+  if (!error.empty()) return Usage(io, error);
+  if (parsed.words.size() != 1) return Usage(io, "export wants one LIST");
+  transfer::ExportOptions options;
+  const std::string format = Value(parsed, "--format").value_or("csv");
+  if (format == "vcard" || format == "vcf") {
+    options.format = transfer::OutputFormat::kVCard;
+  } else if (format != "csv") {
+    return Usage(io, "--format is csv or vcard");
+  }
+  if (const auto select = Value(parsed, "--select"); select && !ParseSelection(*select, options, error)) {
+    return Usage(io, error);
+  }
+  if (const auto since = Value(parsed, "--not-mailed-since")) {
+    const auto date = transfer::DateOfText(*since);
+    if (!date || since->empty()) return Usage(io, "--not-mailed-since: \"" + *since + "\" is not a date");
+    options.not_mailed_since = *date;
+  }
+  std::string text;
+  const transfer::ExportResult result = transfer::ExportList(dos, parsed.words[0], options, text);
+  if (result.outcome != transfer::ExportOutcome::kDone) {
+    io.err << "zant: " << result.message << "\n";
+    return kCommandFailed;
+  }
+  if (const auto output = Value(parsed, "-o")) {
+    if (const int status = transfer::WriteWholeFile(dos, *output, text); status != 0) {
+      io.err << "zant: " << *output << ": cannot be written (DOS error " << status << ")\n";
+      return kCommandFailed;
+    }
+  } else {
+    io.out << text;
+    io.out.flush();
+    if (!io.out) {
+      io.err << "zant: the export could not be written to standard output\n";
+      return kCommandFailed;
+    }
+  }
+  io.err << "zant: " << result.exported << " records exported\n";
+  return kCommandOk;
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+  if (text.size() < end.size()) return false;
+  for (size_t i = 0; i < end.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i]) return false;
+  }
+  return true;
+}
+
+int Import(const std::vector<std::string>& args, host::Dos& dos, host::TimeSource& time, CommandStreams& io) {
+  const Parsed parsed = Parse(args, 1);
+  std::string error = parsed.error;
+  if (error.empty()) {
+    OnlyKnownOptions(parsed,
+                     {"--format", "--map", "--encoding", "--dry-run", "--allow-duplicates", "--strict"}, error);
+  }
+  if (!error.empty()) return Usage(io, error);
+  if (parsed.words.size() != 2) return Usage(io, "import wants a LIST and a FILE");
+  const std::string& list = parsed.words[0];
+  const std::string& file = parsed.words[1];
+
+  transfer::ImportOptions options;
+  options.dry_run = Has(parsed, "--dry-run");
+  options.allow_duplicates = Has(parsed, "--allow-duplicates");
+  options.strict = Has(parsed, "--strict");
+  options.now = time.Now();
+  for (const auto& [name, value] : parsed.options) {
+    if (name != "--map") continue;
+    const size_t equals = value.rfind('=');
+    if (equals == std::string::npos || equals == 0) return Usage(io, "--map wants COLUMN=FIELD");
+    options.maps.push_back({value.substr(0, equals), value.substr(equals + 1)});
+  }
+
+  std::string text;
+  if (!ReadInput(dos, file, io.in, text, error)) {
+    io.err << "zant: " << error << "\n";
+    return kCommandFailed;
+  }
+  if (const auto encoding = Value(parsed, "--encoding")) {
+    std::string converted;
+    if (!transfer::ConvertToUtf8(text, *encoding, converted, error)) {
+      io.err << "zant: " << file << ": " << error << "\n";
+      return kCommandFailed;
+    }
+    text = std::move(converted);
+  } else if (size_t bad = 0; !transfer::IsValidUtf8(text, bad)) {
+    io.err << "zant: " << file << ": not UTF-8 text (byte " << bad + 1
+           << "); name its character set with --encoding, e.g. --encoding windows-1252\n";
+    return kCommandFailed;
+  }
+
+  const std::string format = Value(parsed, "--format").value_or("");
+  if (format == "vcard" || format == "vcf" ||
+      (format.empty() && (EndsWithNoCase(file, ".vcf") || EndsWithNoCase(file, ".vcard") ||
+                          text.find("BEGIN:VCARD") < 16))) {
+    options.format = transfer::InputFormat::kVCard;
+  } else if (!format.empty() && format != "csv") {
+    return Usage(io, "--format is csv or vcard");
+  }
+
+  const transfer::ImportResult result = transfer::ImportIntoList(dos, list, text, options);
+  if (result.outcome != transfer::ImportOutcome::kDone) {
+    io.err << "zant: " << (result.outcome == transfer::ImportOutcome::kBadInput ? file + ": " : "") << result.message
+           << "\n";
+    return kCommandFailed;
+  }
+  const transfer::ImportReport& report = result.report;
+  if (options.dry_run) {
+    for (const std::string& line : report.lines) io.err << line << "\n";
+  }
+  io.err << "zant: " << report.rows << " rows read, " << report.imported
+         << (options.dry_run ? " would be imported, " : " imported, ") << report.refused << " refused, "
+         << report.duplicates << " duplicates skipped, " << report.changed << " values changed or left out";
+  if (report.columns_left_out > 0) io.err << ", " << report.columns_left_out << " columns not imported";
+  if (options.dry_run) {
+    io.err << " (dry run: nothing was changed)\n";
+  } else {
+    io.err << "; report in " << result.report_file << "\n";
+  }
+  return report.refused + report.duplicates > 0 ? kCommandIncomplete : kCommandOk;
+}
+
+}  // namespace
+
+int RunCommand(const std::vector<std::string>& args, host::Dos& dos, host::TimeSource& time, CommandStreams io) {
+  if (args.empty()) return Usage(io, "no command");
+  const std::string& command = args[0];
+  const bool help = std::find(args.begin(), args.end(), "--help") != args.end() ||
+                    std::find(args.begin(), args.end(), "-h") != args.end();
+  if (command == "--version") {
+    io.out << "zant " << ZANT_VERSION << "\n";
+    return kCommandOk;
+  }
+  if (help) {
+    io.out << kUsage << kHelp;
+    return kCommandOk;
+  }
+  if (command == "export") return Export(args, dos, io);
+  if (command == "import") return Import(args, dos, time, io);
+  return Usage(io, "unknown command \"" + command + "\"");
+}
+
+}  // namespace zant::shell

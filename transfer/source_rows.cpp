@@ -1,0 +1,419 @@
+#include "transfer/source_rows.h"
+
+#include <csv.h>
+
+#include <optional>
+
+#include "transfer/vcard.h"
+
+namespace zant::transfer {
+namespace {
+
+// What a column or property fills.
+enum class Target { kField, kFullName, kCompany, kStreet2, kPhone, kNone };
+
+struct Destination {
+  Target target = Target::kNone;
+  Field field = Field::kLastName;
+};
+
+// The headings contact and spreadsheet exports use (normalised: lower-case
+// letters and digits only).
+struct KnownName {
+  std::string_view name;
+  Destination to;
+};
+
+constexpr Destination F(Field field) { return {Target::kField, field}; }
+
+const KnownName kKnownNames[] = {
+    {"lastname", F(Field::kLastName)},     {"familyname", F(Field::kLastName)},
+    {"surname", F(Field::kLastName)},      {"last", F(Field::kLastName)},
+    {"firstname", F(Field::kFirstName)},   {"givenname", F(Field::kFirstName)},
+    {"first", F(Field::kFirstName)},       {"forename", F(Field::kFirstName)},
+    {"name", {Target::kFullName, {}}},     {"fullname", {Target::kFullName, {}}},
+    {"displayname", {Target::kFullName, {}}},
+    {"company", {Target::kCompany, {}}},   {"companyname", {Target::kCompany, {}}},
+    {"organization", {Target::kCompany, {}}}, {"organisation", {Target::kCompany, {}}},
+    {"organizationname", {Target::kCompany, {}}}, {"organization1name", {Target::kCompany, {}}},
+    {"business", {Target::kCompany, {}}},  {"businessname", {Target::kCompany, {}}},
+    {"org", {Target::kCompany, {}}},
+    {"attention", F(Field::kAttention)},   {"attn", F(Field::kAttention)},
+    {"careof", F(Field::kAttention)},
+    {"street", F(Field::kStreet)},         {"address", F(Field::kStreet)},
+    {"streetaddress", F(Field::kStreet)},  {"address1", F(Field::kStreet)},
+    {"addressline1", F(Field::kStreet)},   {"street1", F(Field::kStreet)},
+    {"address1street", F(Field::kStreet)}, {"homestreet", F(Field::kStreet)},
+    {"businessstreet", F(Field::kStreet)}, {"mailingstreet", F(Field::kStreet)},
+    {"address2", {Target::kStreet2, {}}},  {"addressline2", {Target::kStreet2, {}}},
+    {"street2", {Target::kStreet2, {}}},   {"homestreet2", {Target::kStreet2, {}}},
+    {"businessstreet2", {Target::kStreet2, {}}},
+    {"city", F(Field::kCity)},             {"town", F(Field::kCity)},
+    {"locality", F(Field::kCity)},         {"address1city", F(Field::kCity)},
+    {"homecity", F(Field::kCity)},         {"businesscity", F(Field::kCity)},
+    {"mailingcity", F(Field::kCity)},
+    {"state", F(Field::kState)},           {"province", F(Field::kState)},
+    {"region", F(Field::kState)},          {"stateprovince", F(Field::kState)},
+    {"address1region", F(Field::kState)},  {"homestate", F(Field::kState)},
+    {"businessstate", F(Field::kState)},   {"mailingstate", F(Field::kState)},
+    {"zip", F(Field::kZip)},               {"zipcode", F(Field::kZip)},
+    {"postalcode", F(Field::kZip)},        {"postcode", F(Field::kZip)},
+    {"postal", F(Field::kZip)},            {"address1postalcode", F(Field::kZip)},
+    {"homepostalcode", F(Field::kZip)},    {"businesspostalcode", F(Field::kZip)},
+    {"mailingzip", F(Field::kZip)},        {"mailingpostalcode", F(Field::kZip)},
+    {"country", F(Field::kCountry)},       {"countryregion", F(Field::kCountry)},
+    {"address1country", F(Field::kCountry)}, {"homecountryregion", F(Field::kCountry)},
+    {"businesscountryregion", F(Field::kCountry)}, {"homecountry", F(Field::kCountry)},
+    {"mailingcountry", F(Field::kCountry)},
+    {"phone", {Target::kPhone, {}}},       {"telephone", {Target::kPhone, {}}},
+    {"tel", {Target::kPhone, {}}},         {"phonenumber", {Target::kPhone, {}}},
+    {"mobile", {Target::kPhone, {}}},      {"mobilephone", {Target::kPhone, {}}},
+    {"cell", {Target::kPhone, {}}},        {"cellphone", {Target::kPhone, {}}},
+    {"homephone", {Target::kPhone, {}}},   {"businessphone", {Target::kPhone, {}}},
+    {"workphone", {Target::kPhone, {}}},   {"primaryphone", {Target::kPhone, {}}},
+    {"phone1value", {Target::kPhone, {}}}, {"phone2value", {Target::kPhone, {}}},
+    {"phone3value", {Target::kPhone, {}}}, {"businessphone2", {Target::kPhone, {}}},
+    {"homephone2", {Target::kPhone, {}}},  {"otherphone", {Target::kPhone, {}}},
+    {"notes", F(Field::kComment)},         {"note", F(Field::kComment)},
+    {"comment", F(Field::kComment)},       {"comments", F(Field::kComment)},
+    {"remarks", F(Field::kComment)},
+};
+
+std::optional<Destination> RecognisedColumn(std::string_view heading) {
+  if (const auto field = FieldOfName(heading); field && NormalizedName(heading) != std::to_string(Slot(*field))) {
+    return F(*field);
+  }
+  const std::string name = NormalizedName(heading);
+  for (const KnownName& known : kKnownNames) {
+    if (known.name == name) return known.to;
+  }
+  return std::nullopt;
+}
+
+// Puts a value in its field; a field already filled keeps its value and
+// the new one is reported as not kept.
+void Put(SourceRow& row, Field field, const std::string& source, const std::string& text) {
+  std::string& slot = row.values[Slot(field)];
+  if (text.empty()) return;
+  if (slot.empty()) {
+    slot = text;
+    row.sources[Slot(field)] = source;
+  } else {
+    row.not_kept.emplace_back(source, text);
+  }
+}
+
+// Whole names and company names settle once the row is complete: a company
+// is the business name when there is no last name, else the attention line;
+// a whole name is split at its last blank when nothing else names the row.
+struct NameParts {
+  SourceValue full, company;
+};
+
+void SettleNames(SourceRow& row, const NameParts& names) {
+  const size_t last = Slot(Field::kLastName);
+  if (!names.company.second.empty()) {
+    if (row.values[last].empty()) {
+      Put(row, Field::kLastName, names.company.first, names.company.second);
+    } else {
+      Put(row, Field::kAttention, names.company.first, names.company.second);
+    }
+  }
+  if (!names.full.second.empty() && row.values[last].empty()) {
+    const std::string& full = names.full.second;
+    const size_t blank = full.find_last_of(' ');
+    if (blank == std::string::npos) {
+      Put(row, Field::kLastName, names.full.first, full);
+    } else {
+      Put(row, Field::kLastName, names.full.first, full.substr(blank + 1));
+      Put(row, Field::kFirstName, names.full.first, full.substr(0, blank));
+    }
+  }
+}
+
+// --- CSV ---------------------------------------------------------------
+
+// Turns each parsed record into a source row as soon as it is complete:
+// the heading row fixes the columns, every later one becomes a row.
+class CsvRowMaker {
+ public:
+  CsvRowMaker(const std::vector<ColumnMap>& maps, const std::function<void(const SourceRow&)>& on_row)
+      : maps_(maps), on_row_(on_row) {}
+
+  void AddCell(std::string_view cell) {
+    if (cells_used_ == cells_.size()) cells_.emplace_back();
+    cells_[cells_used_++].assign(cell);
+  }
+  void EndRow();
+
+  bool seen_headings() const { return !headings_.empty(); }
+  const std::string& error() const { return error_; }
+  std::vector<std::string> ColumnNotes() const;
+
+ private:
+  void MakeRow();
+
+  const std::vector<ColumnMap>& maps_;
+  const std::function<void(const SourceRow&)>& on_row_;
+  std::vector<std::string> cells_;  // kept between rows for their storage
+  size_t cells_used_ = 0;
+  std::vector<std::string> headings_;
+  std::vector<std::optional<Destination>> columns_;
+  std::vector<int> unused_values_;
+  int records_ = 0;
+  std::string error_;
+  SourceRow row_;
+};
+
+void OnField(void* data, size_t length, void* maker) {
+  static_cast<CsvRowMaker*>(maker)->AddCell(std::string_view(static_cast<const char*>(data), length));
+}
+
+void OnRow(int, void* maker) { static_cast<CsvRowMaker*>(maker)->EndRow(); }
+
+unsigned char GuessDelimiter(std::string_view text) {
+  const std::string_view first = text.substr(0, text.find('\n'));
+  size_t commas = 0, semicolons = 0, tabs = 0;
+  for (const char c : first) {
+    commas += c == ',';
+    semicolons += c == ';';
+    tabs += c == '\t';
+  }
+  if (tabs > commas && tabs >= semicolons) return '\t';
+  if (semicolons > commas) return ';';
+  return ',';
+}
+
+std::string Trimmed(std::string_view text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r')) --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+bool ParseCsv(std::string_view text, CsvRowMaker& maker, std::string& error) {
+  csv_parser parser;
+  if (csv_init(&parser, 0) != 0) {
+    error = "the CSV reader could not start";
+    return false;
+  }
+  csv_set_delim(&parser, GuessDelimiter(text));
+  const size_t done = csv_parse(&parser, text.data(), text.size(), OnField, OnRow, &maker);
+  const bool ok = done == text.size() && csv_fini(&parser, OnField, OnRow, &maker) == 0;
+  if (!ok) error = std::string("the CSV file cannot be read: ") + csv_strerror(csv_error(&parser));
+  csv_free(&parser);
+  return ok;
+}
+
+bool ResolveMaps(const std::vector<std::string>& headings, const std::vector<ColumnMap>& maps,
+                 std::vector<std::optional<Destination>>& columns, std::string& error) {
+  for (const ColumnMap& map : maps) {
+    std::optional<size_t> column;
+    for (size_t i = 0; i < headings.size(); ++i) {
+      if (NormalizedName(headings[i]) == NormalizedName(map.column) || std::to_string(i + 1) == map.column) {
+        column = i;
+        break;
+      }
+    }
+    if (!column) {
+      error = "--map names no column of the file: \"" + map.column + "\"";
+      return false;
+    }
+    if (NormalizedName(map.field) == "none") {
+      columns[*column] = Destination{};
+      continue;
+    }
+    const auto field = FieldOfName(map.field);
+    if (!field) {
+      error = "--map names no field: \"" + map.field + "\"";
+      return false;
+    }
+    columns[*column] = F(*field);
+  }
+  return true;
+}
+
+void CsvRowMaker::EndRow() {
+  ++records_;
+  if (!error_.empty()) return;
+  if (headings_.empty()) {
+    headings_.assign(cells_.begin(), cells_.begin() + static_cast<std::ptrdiff_t>(cells_used_));
+    cells_used_ = 0;
+    if (headings_.empty()) headings_.emplace_back();
+    columns_.resize(headings_.size());
+    for (size_t i = 0; i < headings_.size(); ++i) columns_[i] = RecognisedColumn(headings_[i]);
+    unused_values_.assign(headings_.size(), 0);
+    ResolveMaps(headings_, maps_, columns_, error_);
+    return;
+  }
+  MakeRow();
+  cells_used_ = 0;
+}
+
+void CsvRowMaker::MakeRow() {
+  bool blank = true;
+  for (size_t i = 0; i < cells_used_; ++i) blank = blank && Trimmed(cells_[i]).empty();
+  if (blank) return;  // an empty line holds no record
+  for (std::string& value : row_.values) value.clear();
+  for (std::string& source : row_.sources) source.clear();
+  row_.phones.clear();
+  row_.not_kept.clear();
+  // Rows are counted as the file's records, the heading being row 1.
+  row_.row = records_;
+  NameParts names;
+  for (size_t i = 0; i < cells_used_; ++i) {
+    const std::string value = Trimmed(cells_[i]);
+    if (value.empty()) continue;
+    const bool known_column = i < headings_.size();
+    const std::optional<Destination> to = known_column ? columns_[i] : std::nullopt;
+    const std::string heading = known_column ? headings_[i] : "column " + std::to_string(i + 1);
+    if (!to || to->target == Target::kNone) {
+      if (known_column) {
+        ++unused_values_[i];
+      } else {
+        row_.not_kept.emplace_back(heading, value);
+      }
+      continue;
+    }
+    switch (to->target) {
+      case Target::kField: Put(row_, to->field, heading, value); break;
+      case Target::kFullName: names.full = {heading, value}; break;
+      case Target::kCompany: names.company = {heading, value}; break;
+      case Target::kPhone: row_.phones.emplace_back(heading, value); break;
+      case Target::kStreet2: {
+        std::string& street = row_.values[Slot(Field::kStreet)];
+        if (street.empty()) row_.sources[Slot(Field::kStreet)] = heading;
+        street += street.empty() ? value : ", " + value;
+        break;
+      }
+      case Target::kNone: break;
+    }
+  }
+  SettleNames(row_, names);
+  on_row_(row_);
+}
+
+std::vector<std::string> CsvRowMaker::ColumnNotes() const {
+  std::vector<std::string> notes;
+  for (size_t i = 0; i < headings_.size(); ++i) {
+    if (unused_values_[i] > 0) {
+      notes.push_back("column \"" + headings_[i] + "\" was not imported (" + std::to_string(unused_values_[i]) +
+                      " values)");
+    }
+  }
+  return notes;
+}
+
+// --- vCard -------------------------------------------------------------
+
+bool IsMetadata(std::string_view name) {
+  return name == "VERSION" || name == "PRODID" || name == "REV" || name == "UID" || name == "KIND" ||
+         name == "X-ABUID" || name == "SOURCE";
+}
+
+const struct {
+  std::string_view property;
+  Field field;
+} kOwnProperties[] = {
+    {"X-ZANT-ID", Field::kId},
+    {"X-ZANT-ENTRY-DATE", Field::kEntryDate},
+    {"X-ZANT-LAST-MAILED", Field::kLastMailed},
+    {"X-ZANT-LABEL-COUNT", Field::kLabelCount},
+    {"X-ZANT-ATTENTION", Field::kAttention},
+};
+
+std::string Joined(const std::vector<std::string>& parts, size_t from, size_t to, std::string_view separator) {
+  std::string out;
+  for (size_t i = from; i < to && i < parts.size(); ++i) {
+    if (parts[i].empty()) continue;
+    if (!out.empty()) out += separator;
+    out += parts[i];
+  }
+  return out;
+}
+
+SourceRow CardRow(const VCard& card) {
+  SourceRow row;
+  row.row = card.line;
+  NameParts names;
+  bool have_address = false;
+  for (const VCardProperty& p : card.properties) {
+    if (IsMetadata(p.name)) continue;
+    bool own = false;
+    for (const auto& o : kOwnProperties) {
+      if (p.name == o.property) {
+        Put(row, o.field, p.name, UnescapeText(p.value));
+        own = true;
+      }
+    }
+    if (own) continue;
+    if (p.name == "N") {
+      const std::vector<std::string> n = SplitStructured(p.value);
+      // family;given;additional;prefixes;suffixes
+      Put(row, Field::kLastName, "N", Joined(n, 0, 1, " "));
+      Put(row, Field::kFirstName, "N", Joined(n, 1, 3, " "));
+      if (const std::string rest = Joined(n, 3, 5, " "); !rest.empty()) row.not_kept.emplace_back("N", rest);
+    } else if (p.name == "FN") {
+      names.full = {"FN", UnescapeText(p.value)};
+    } else if (p.name == "ORG") {
+      names.company = {"ORG", Joined(SplitStructured(p.value), 0, 99, " ")};
+    } else if (p.name == "ADR" && !have_address) {
+      // pobox;extended;street;locality;region;code;country
+      const std::vector<std::string> a = SplitStructured(p.value);
+      Put(row, Field::kStreet, "ADR", Joined(a, 0, 3, ", "));
+      Put(row, Field::kCity, "ADR", Joined(a, 3, 4, ""));
+      Put(row, Field::kState, "ADR", Joined(a, 4, 5, ""));
+      Put(row, Field::kZip, "ADR", Joined(a, 5, 6, ""));
+      Put(row, Field::kCountry, "ADR", Joined(a, 6, 7, ""));
+      have_address = true;
+    } else if (p.name == "TEL") {
+      row.phones.emplace_back("TEL", UnescapeText(p.value));
+    } else if (p.name == "NOTE") {
+      Put(row, Field::kComment, "NOTE", UnescapeText(p.value));
+    } else {
+      const std::string text = p.name == "ADR" ? Joined(SplitStructured(p.value), 0, 7, ", ") : UnescapeText(p.value);
+      if (!text.empty()) row.not_kept.emplace_back(p.name, text);
+    }
+  }
+  SettleNames(row, names);
+  return row;
+}
+
+}  // namespace
+
+bool ForEachCsvRow(std::string_view text, const std::vector<ColumnMap>& maps,
+                   const std::function<void(const SourceRow&)>& on_row, std::vector<std::string>& column_notes,
+                   std::string& error) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  CsvRowMaker maker(maps, on_row);
+  if (!ParseCsv(text, maker, error)) return false;
+  if (!maker.error().empty()) {
+    error = maker.error();
+    return false;
+  }
+  if (!maker.seen_headings()) {
+    error = "the CSV file has no heading row";
+    return false;
+  }
+  column_notes = maker.ColumnNotes();
+  return true;
+}
+
+bool ReadCsvRows(std::string_view text, const std::vector<ColumnMap>& maps, CsvInput& input, std::string& error) {
+  return ForEachCsvRow(
+      text, maps, [&input](const SourceRow& row) { input.rows.push_back(row); }, input.column_notes, error);
+}
+
+bool ReadVCardRows(std::string_view text, std::vector<SourceRow>& rows, std::string& error) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  const std::vector<VCard> cards = ReadVCards(text, error);
+  if (!error.empty()) return false;
+  if (cards.empty()) {
+    error = "the file holds no vCard";
+    return false;
+  }
+  for (const VCard& card : cards) rows.push_back(CardRow(card));
+  return true;
+}
+
+}  // namespace zant::transfer

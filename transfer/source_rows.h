@@ -1,0 +1,57 @@
+// Rows of an input file (CSV or vCard) as values for the record's fields,
+// still in UTF-8 and not yet fitted to the record: what each value came
+// from, and every value that has no place in a record, so the import can
+// report it.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "transfer/record_fields.h"
+
+namespace zant::transfer {
+
+// (where it came from, the text)
+using SourceValue = std::pair<std::string, std::string>;
+
+struct SourceRow {
+  int row = 0;  // the file's row (CSV, header = 1) or line of BEGIN:VCARD
+  FieldValues values;
+  std::array<std::string, kFieldCount + 1> sources;  // column or property of each value
+  std::vector<SourceValue> phones;    // telephone texts in file order
+  std::vector<SourceValue> not_kept;  // values no field holds
+};
+
+// --map COLUMN=FIELD: COLUMN is a heading or a 1-based column number;
+// FIELD a field heading or number, or "none" to leave the column out.
+struct ColumnMap {
+  std::string column;
+  std::string field;
+};
+
+struct CsvInput {
+  std::vector<SourceRow> rows;
+  // Columns nothing takes, each once: "E-mail: not imported".
+  std::vector<std::string> column_notes;
+};
+
+// A UTF-8 CSV file (a leading byte order mark is skipped; the separator is
+// the comma, or the semicolon or tab that the heading row uses instead).
+// False with `error` for a file with no heading row, a --map that names no
+// column or field, or CSV the parser refuses.
+bool ReadCsvRows(std::string_view text, const std::vector<ColumnMap>& maps, CsvInput& input, std::string& error);
+// The same, handing each row over as it is read instead of keeping them
+// all; `column_notes` is filled at the end. A row seen before a failure
+// further on is still handed over: the caller discards them all then.
+bool ForEachCsvRow(std::string_view text, const std::vector<ColumnMap>& maps,
+                   const std::function<void(const SourceRow&)>& on_row, std::vector<std::string>& column_notes,
+                   std::string& error);
+
+// Every card of a vCard 3.0 or 4.0 file.
+bool ReadVCardRows(std::string_view text, std::vector<SourceRow>& rows, std::string& error);
+
+}  // namespace zant::transfer
