@@ -1,0 +1,46 @@
+// Many long sequences of user operations. ZANT_MODEL_SEEDS sets the seeds
+// as "FIRST:COUNT" (default 200000:200), ZANT_MODEL_OPERATIONS the
+// operations per seed (default 300), and ZANT_MODEL_MIX=clean leaves out
+// the scenarios of the faults known today.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tests/robustness/user_ops.h"
+
+namespace zant::robustness {
+namespace {
+
+uint32_t Number(const char* text, uint32_t otherwise) {
+  return text && *text ? static_cast<uint32_t>(std::strtoul(text, nullptr, 10)) : otherwise;
+}
+
+TEST(UserModelSoak, ManySeeds) {
+  uint32_t first = 200000, count = 200;
+  if (const char* seeds = std::getenv("ZANT_MODEL_SEEDS")) {
+    const std::string text = seeds;
+    const size_t colon = text.find(':');
+    first = Number(text.substr(0, colon).c_str(), first);
+    if (colon != std::string::npos) count = Number(text.substr(colon + 1).c_str(), count);
+  }
+  const int operations = static_cast<int>(Number(std::getenv("ZANT_MODEL_OPERATIONS"), 300));
+  const char* mix_text = std::getenv("ZANT_MODEL_MIX");
+  const OperationMix mix = mix_text && std::string(mix_text) == "clean" ? OperationMix::WithoutKnownFaults()
+                                                                        : OperationMix::Full();
+  long total = 0;
+  int failed = 0;
+  for (uint32_t seed = first; seed < first + count; ++seed) {
+    const UserRunResult result = RunUserOperations(seed, operations, mix, ZANT_OVL_PATH);
+    total += result.operations;
+    if (!result.problem.empty()) {
+      ++failed;
+      ADD_FAILURE() << result.problem;
+    }
+  }
+  std::printf("%ld operations over %u seeds, %d failed\n", total, count, failed);
+}
+
+}  // namespace
+}  // namespace zant::robustness

@@ -1,0 +1,686 @@
+#include "tests/robustness/user_ops.h"
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <span>
+#include <stdexcept>
+
+#include "data/address_file.h"
+#include "data/dates.h"
+#include "host/cp437.h"
+#include "host/dos.h"
+#include "host/memory/test_console.h"
+#include "host/testing/scratch_dir.h"
+#include "host/utf8.h"
+#include "index/list/list_indexes.h"
+#include "screens/display_screens.h"
+#include "shell/loop/program.h"
+#include "tests/robustness/list_check.h"
+#include "tests/robustness/program_session.h"
+#include "tests/robustness/user_model.h"
+#include "toolbox/blockio/record_block.h"
+#include "toolbox/maintenance/clean_list.h"
+
+namespace zant::robustness {
+namespace {
+
+constexpr const char* kList = "ADDRESS.LST";
+constexpr int kMainMenuScreen = 1;
+constexpr int kOpenListScreen = 9;
+constexpr int kNewListScreen = 10;
+
+// Widths of form fields 4 to 18.
+constexpr int kWidth[19] = {0, 0, 0, 0, 30, 20, 30, 30, 20, 2, 10, 15, 3, 8, 6, 3, 8, 6, 67};
+
+// Asks for the keys of the next operation whenever the program waits for a
+// key and the typed ones are used up.
+class UserKeys : public host::KeySource {
+ public:
+  UserKeys(host::ScriptedKeys& script, std::function<void()> idle) : script_(script), idle_(std::move(idle)) {}
+  std::optional<host::Key> ReadKey(int timeout_ms) override {
+    if (timeout_ms != 0 && script_.remaining() == 0) idle_();
+    return script_.ReadKey(timeout_ms);
+  }
+
+ private:
+  host::ScriptedKeys& script_;
+  std::function<void()> idle_;
+};
+
+// The check failed: the run stops where it stands.
+struct Stop {};
+
+std::string TypedForm(const std::string& cp437) {
+  std::string utf8;
+  for (unsigned char c : cp437) host::AppendUtf8(utf8, host::kCp437ToUnicode[c]);
+  return utf8;
+}
+
+class UserRun {
+ public:
+  UserRun(uint32_t seed, int operations, const OperationMix& mix, std::string screens_file)
+      : seed_(seed), operations_(operations), mix_(mix), screens_file_(std::move(screens_file)), random_(seed) {}
+
+  UserRunResult Run() {
+    host::testing::ScratchDirectory scratch("zant-user");
+    const CurrentDirectory inside(scratch.path());
+    const std::string printer = (scratch.path() / "PRINTER.OUT").string();
+    setenv("ZANT_PRINTER", printer.c_str(), 1);
+    bin_ = (scratch.path() / "bin").string();
+    try {
+      while (done_ < operations_) {
+        if (toolbox_next_) RunMaintenance();
+        RunSession();
+        ++result_.program_runs;
+      }
+    } catch (const Stop&) {
+    }
+    unsetenv("ZANT_PRINTER");
+    result_.operations = done_;
+    result_.records = static_cast<int>(model_.Records().size());
+    return result_;
+  }
+
+ private:
+  using Stage = std::function<std::string()>;
+
+  // ---- random choices ----
+  int Pick(int n) { return static_cast<int>(random_() % static_cast<uint32_t>(n)); }
+  bool Chance(int percent) { return Pick(100) < percent; }
+  template <typename T>
+  const T& OneOf(const std::vector<T>& items) { return items[static_cast<size_t>(Pick(static_cast<int>(items.size())))]; }
+
+  std::string RandomText(int max_length, bool blanks) {
+    static const std::string plain = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static const std::string odd = "!\"#$%&'()*+,-./:;<=>?@[\\]^_`|~";
+    static const std::string accented = "\x80\x81\x82\x83\x84\x85\x87\x88\x89\x8A\x8E\x90\x94\x99\x9A\xA0\xA1\xA2\xA3\xA4\xA5\xE1";
+    const int length = Pick(max_length + 1);
+    std::string text;
+    for (int i = 0; i < length; ++i) {
+      const int kind = Pick(20);
+      if (kind < 14) text += plain[static_cast<size_t>(Pick(static_cast<int>(plain.size())))];
+      else if (kind < 16) text += odd[static_cast<size_t>(Pick(static_cast<int>(odd.size())))];
+      else if (kind < 18) text += accented[static_cast<size_t>(Pick(static_cast<int>(accented.size())))];
+      else text += blanks ? ' ' : 'x';
+    }
+    return text;
+  }
+
+  std::string RandomName(int width) {
+    static const std::vector<std::string> names = {
+        "Smith", "O'Brien", "van der Berg", "Lee", "M\x81ller", "Nu\xA4" "ez", "#42 & Co.", "A.B.C. (UK) Ltd",
+        "Zhang", "d'Arc", "Smithfield-Jones", "~Tilde|Pipe", "123 Numbers", "Anne-Marie"};
+    static const std::vector<std::string> accented_first = {"\x99zt\x81rk", "\x90lise", "\x8Engstr\x94m", "\x80" "ecile"};
+    std::string name;
+    const int kind = Pick(10);
+    if (kind < 5) name = OneOf(names);
+    else if (kind < 7) name = RandomText(width, true);
+    else if (kind < 8) name = " " + OneOf(names);
+    else if (kind < 9 && mix_.accented_first_letters) name = OneOf(accented_first);
+    else name = OneOf(names) + " " + RandomText(width, false);
+    if (static_cast<int>(name.size()) > width) name.resize(static_cast<size_t>(width));
+    if (data::TrimSpaces(name).empty()) name = "Name" + std::to_string(Pick(1000));
+    return name;
+  }
+
+  std::string Digits(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += static_cast<char>('0' + Pick(10));
+    return text;
+  }
+
+  std::string RandomPhone() {
+    std::vector<std::string> phones = {"", "", Digits(7), Digits(7), "555-0123", Digits(2), Digits(5), "0" + Digits(6)};
+    if (mix_.eight_character_phones) {
+      phones.push_back(Digits(8));
+      phones.push_back("555.0199");
+      phones.push_back("(55)5012");
+    }
+    return OneOf(phones);
+  }
+
+  std::string FieldValue(int field) {
+    switch (field) {
+      case 9: {
+        static const std::vector<std::string> states = {"", "fl", "NY", "c", "Tx"};
+        return OneOf(states);
+      }
+      case 12:
+      case 15: return Chance(40) ? "" : Digits(1 + Pick(3));
+      case 13:
+      case 16: return RandomPhone();
+      default: return Chance(15) ? std::string(static_cast<size_t>(1 + Pick(3)), ' ') + RandomText(5, false)
+                                 : RandomText(kWidth[field], true);
+    }
+  }
+
+  // Keys for fields 6 to 18 holding `shown`; what was retyped goes to `form`.
+  std::string FormKeys(const std::array<std::string, 21>& shown, FormTexts& form) {
+    std::string keys;
+    for (int field = 6; field <= 18; ++field) {
+      if (!shown[field].empty() && Chance(50)) {
+        keys += "{Enter}";
+        continue;
+      }
+      const std::string text = FieldValue(field);
+      form.typed[field] = text;
+      if (!shown[field].empty()) keys += "{Home}{CtrlEnd}";
+      keys += TypedForm(text) + "{Enter}";
+    }
+    return keys;
+  }
+
+  // ---- the screen ----
+  std::string Screen() const { return t_->Dump(); }
+  bool Shows(std::string_view text) const { return Screen().find(text) != std::string::npos; }
+  int32_t ShownId() const {
+    const std::string text = data::TrimSpaces(t_->Text(4, 8, 7));
+    return static_cast<int32_t>(data::LeadingNumber(text));
+  }
+  bool AtMainMenu() const { return last_screen_ == kMainMenuScreen && app_->CurrentTask.empty(); }
+
+  [[noreturn]] void Fail(const std::string& problem) {
+    std::string report = "seed " + std::to_string(seed_) + ", operation " + std::to_string(done_) + ": " + problem +
+                         "\nlast operations:\n";
+    const size_t from = history_.size() > 25 ? history_.size() - 25 : 0;
+    for (size_t i = from; i < history_.size(); ++i) report += "  " + history_[i] + "\n";
+    report += "screen:\n" + (t_ ? Screen() : std::string("(no program running)")) + "\n";
+    result_.problem = report;
+    throw Stop{};
+  }
+  void Expect(bool holds, const std::string& what) {
+    if (!holds) Fail("the program did not show " + what);
+  }
+  void Note(const std::string& what) { history_.push_back("#" + std::to_string(done_) + " " + what); }
+
+  // ---- the checks ----
+  std::string ListBytes() const {
+    return std::filesystem::exists(kList) ? host::testing::ReadFileBytes(kList) : std::string();
+  }
+  void AcceptHeader() {
+    const std::string bytes = ListBytes();
+    if (bytes.size() < data::kRecordLength) return;
+    const auto* image = reinterpret_cast<const uint8_t*>(bytes.data());
+    model_.AcceptRebuiltHighest(data::DecodeRecord(std::span<const uint8_t>(image, data::kRecordLength)).LastMailDate);
+  }
+  void CompareList(const std::string& when) {
+    const std::string problem = CompareListWithModel(ListBytes(), model_);
+    if (!problem.empty()) Fail(when + ": " + problem);
+  }
+  // Every live record is found by its name key and its number key, at its
+  // own slot, through the indexes the program holds open.
+  void CheckOpenIndexes() {
+    data::AddressList probe(app_->dos);
+    probe.ListHandle = app_->list.ListHandle;
+    const int32_t count = data::RecordCount(probe);
+    for (int32_t n = 2; n <= count; ++n) {
+      data::ReadRecord(probe, n);
+      if (!data::IsLiveRecord(probe.Record)) continue;
+      const int32_t id = probe.Record.IdNumber;
+      probe.RecordNumber = n;
+      index::BuildListKeys(probe, app_->indexes);
+      const std::string number_key = app_->indexes.NumberKey;
+      index::FindName(probe, app_->indexes);
+      if (probe.Status != 0 || probe.RecordNumber != n) {
+        Fail("the name index does not lead to record " + std::to_string(n) + " (ID " + std::to_string(id) +
+             "): status " + std::to_string(probe.Status) + ", record " + std::to_string(probe.RecordNumber));
+      }
+      index::FindNumber(probe, app_->indexes, number_key);
+      if (probe.Status != 0 || probe.RecordNumber != n) {
+        Fail("the number index does not lead to record " + std::to_string(n) + " (ID " + std::to_string(id) + ")");
+      }
+    }
+  }
+  void CheckAtMenu() {
+    if (may_have_rebuilt_) AcceptHeader();
+    may_have_rebuilt_ = false;
+    CompareList("at the main menu");
+    CheckOpenIndexes();
+  }
+  void CheckAfterRun() {
+    CompareList("after the program ended");
+    if (backup_expected_) {
+      if (host::testing::ReadFileBytes("ADDRESS.BAK") != ListBytes()) Fail("the backup is not a copy of the list");
+    }
+    if (!std::filesystem::exists(kList)) {
+      if (!model_.Records().empty()) Fail("the list is gone");
+      return;
+    }
+    host::Dos checker;
+    const std::string problem = CheckListFiles(checker, kList);
+    if (!problem.empty()) Fail("the list's files: " + problem);
+    AcceptHeader();  // the check opens the list as the program would
+    CompareList("after the list was opened again");
+  }
+
+  // ---- one run of the program ----
+  void RunSession() {
+    host::TestConsole t;
+    t.time.Set(host::DateTime{2025, 3, 14, 8, 0, 0, 0});
+    UserKeys keys(t.keys, [this]() { OnIdle(); });
+    t.pc.keys = &keys;
+    host::Dos dos;
+    shell::App app(t.con, dos);
+    app.ProgramDirectory = bin_;
+    screens::DisplayScreens screens;
+    const shell::ScreenLoader load_built = LoadBuiltScreens(screens_file_, screens);
+    const shell::ScreenLoader load = [this, &load_built](shell::App& a) {
+      if (!load_built(a)) return false;
+      auto show = a.con.show_screen;
+      a.con.show_screen = [this, show](int n) {
+        last_screen_ = n;
+        show(n);
+      };
+      return true;
+    };
+    t_ = &t;
+    app_ = &app;
+    stages_.clear();
+    backup_expected_ = false;
+    may_have_rebuilt_ = true;
+    in_program_ = true;
+    model_.ClearConstants();  // they live only as long as the program runs
+    StartSession();
+    bool killed = false;
+    try {
+      shell::RunProgram(app, load, RefuseClock);
+    } catch (const host::ScriptExhausted&) {
+      killed = true;  // as if the power went: the open files just close
+    } catch (const Stop&) {
+      Close(app, dos);
+      t_ = nullptr;
+      app_ = nullptr;
+      throw;
+    }
+    Close(app, dos);
+    in_program_ = false;
+    if (killed && !kill_requested_) Fail("the program waited for a key the user had not planned");
+    kill_requested_ = false;
+    t_ = nullptr;
+    app_ = nullptr;
+    CheckAfterRun();
+  }
+  static void Close(shell::App& app, host::Dos& dos) {
+    int status = 0;
+    index::CloseListIndexes(app.indexes, status);
+    if (app.list.ListHandle != data::kNoHandle) dos.CloseFile(app.list.ListHandle);
+  }
+
+  void OnIdle() {
+    for (int guard = 0; guard < 1000; ++guard) {
+      if (!stages_.empty()) {
+        Stage stage = std::move(stages_.front());
+        stages_.pop_front();
+        const std::string keys = stage();
+        if (!keys.empty()) {
+          t_->keys.Script(keys);
+          return;
+        }
+        continue;
+      }
+      if (!AtMainMenu()) Fail("the operation did not end at the main menu");
+      CheckAtMenu();
+      NextOperation();
+    }
+    Fail("the operations typed no keys");
+  }
+
+  void Then(Stage stage) { stages_.push_back(std::move(stage)); }
+  void ThenFirst(Stage stage) { stages_.push_front(std::move(stage)); }
+
+  // F1 until the main menu shows.
+  void BackToMenu() {
+    auto tries = std::make_shared<int>(0);
+    Then([this, tries]() { return BackStep(tries); });
+  }
+  std::string BackStep(const std::shared_ptr<int>& tries) {
+    if (AtMainMenu()) return "";
+    if (++*tries > 8) Fail("F1 did not lead back to the main menu");
+    ThenFirst([this, tries]() { return BackStep(tries); });
+    return "{F1}";
+  }
+
+  // ---- the operations ----
+  void StartSession() {
+    Note("start the program");
+    t_->keys.Script("x");  // the title screen
+    Then([this]() { return std::string("{Enter}"); });  // ADDRESS.LST
+    Then([this]() -> std::string {
+      if (last_screen_ == kNewListScreen) return "Y";
+      Expect(last_screen_ == kOpenListScreen, "the open question");
+      const bool quit = changed_outside_ ? (mix_.quit_at_open_after_change && Chance(50)) : Chance(5);
+      if (!quit) {
+        changed_outside_ = false;
+        return "Y";
+      }
+      Note("F10 at \"Open This List?\"");
+      ++done_;
+      ExitQuestions();
+      return "{F10}";
+    });
+  }
+
+  // Answers the exit sequence's questions until the program ends.
+  void ExitQuestions() {
+    const bool backup = Chance(50);
+    auto asked = std::make_shared<bool>(false);
+    ThenFirst([this, backup, asked]() { return ExitStep(backup, asked); });
+  }
+  std::string ExitStep(bool backup, const std::shared_ptr<bool>& asked) {
+    ThenFirst([this, backup, asked]() { return ExitStep(backup, asked); });
+    if (!*asked && Shows("BACKUP THE DATA FILES?")) {
+      *asked = true;
+      backup_expected_ = backup;
+      Note(backup ? "backup: Y" : "backup: N");
+      return backup ? "Y" : "N";
+    }
+    if (Shows("HIT ANY KEY TO EXIT PROGRAM")) return "x";
+    Fail("the exit sequence showed neither question");
+  }
+
+  void NextOperation() {
+    if (done_ >= operations_) {
+      Note("exit");
+      ExitQuestions();
+      ThenFirst([]() { return std::string("E"); });
+      return;
+    }
+    ++done_;
+    const bool some = !model_.Records().empty();
+    const int pick = Pick(100);
+    if (!mix_.records_work || pick < 4) {
+      if (mix_.toolbox_jobs && Chance(70)) {
+        Note("exit for the toolbox's file maintenance");
+        toolbox_next_ = true;
+      } else {
+        Note("exit");
+      }
+      ExitQuestions();
+      ThenFirst([]() { return std::string("E"); });
+    } else if (pick < 7) {
+      Note("the program is killed at the main menu");
+      kill_requested_ = true;
+      throw host::ScriptExhausted();
+    } else if (pick < 35 || !some) {
+      NewRecord();
+    } else if (pick < 45) {
+      EditRecord(Chance(50));
+    } else if (pick < 52) {
+      EraseRecord();
+    } else if (pick < 80) {
+      BrowseRecord();
+    } else if (pick < 86) {
+      Constants();
+    } else if (pick < 89) {
+      Note("clear the field constants");
+      model_.ClearConstants();
+      Then([]() { return std::string("ACB"); });
+      BackToMenu();
+    } else {
+      QuitInForm();
+    }
+  }
+
+  int32_t SomeId() {
+    auto at = model_.Records().begin();
+    std::advance(at, Pick(static_cast<int>(model_.Records().size())));
+    return at->first;
+  }
+
+  std::string NewRecordKeys(std::string& last, std::string& first, FormTexts& form) {
+    last = RandomName(30);
+    first = Chance(20) ? "" : RandomName(20);
+    std::string keys = TypedForm(last) + "{Enter}" + TypedForm(first) + "{Enter}";
+    return keys + FormKeys(model_.Constants(), form);
+  }
+
+  void NewRecord() {
+    auto last = std::make_shared<std::string>();
+    auto first = std::make_shared<std::string>();
+    auto form = std::make_shared<FormTexts>();
+    const std::string keys = NewRecordKeys(*last, *first, *form);
+    Then([keys]() { return "AA" + keys; });
+    Then([this, last, first, form]() -> std::string {
+      Expect(Shows("ARE ALL YOUR ENTRIES OKAY?"), "the question of a new record");
+      const int32_t id = model_.AddRecord(*last, *first, *form);
+      Note("new record ID " + std::to_string(id) + Describe(*last, *first, *form));
+      return "Y{F1}";
+    });
+    BackToMenu();
+  }
+
+  static std::string Describe(const std::string& last, const std::string& first, const FormTexts& form) {
+    std::string text = " '" + TypedForm(last) + "'/'" + TypedForm(first) + "'";
+    for (int field = 6; field <= 18; ++field) {
+      if (form.typed[field]) text += " " + std::to_string(field) + "='" + TypedForm(*form.typed[field]) + "'";
+    }
+    return text;
+  }
+
+  // The form of an existing record, edited and saved; then `after`.
+  void EditForm(int32_t id, const std::string& how) {
+    auto form = std::make_shared<FormTexts>();
+    std::array<std::string, 21> shown{};
+    const data::AddressRecord& r = model_.Records().at(id);
+    for (int field = 6; field <= 18; ++field) shown[field] = StoredFieldText(r, field);
+    const std::string keys = FormKeys(shown, *form);
+    ThenFirst([this, id, form, how]() -> std::string {
+      Expect(Shows("ARE ALL YOUR ENTRIES OKAY?"), "the question of an edit");
+      model_.EditRecord(id, *form);
+      Note(how + " ID " + std::to_string(id) + Describe("", "", *form));
+      return "Y";
+    });
+    ThenFirst([keys]() { return keys; });
+  }
+
+  void EditRecord(bool by_name) {
+    const int32_t id = SomeId();
+    if (!by_name) {
+      Then([id]() { return "AE" + std::to_string(id) + "{Enter}"; });
+      Then([this, id]() -> std::string {
+        Expect(Shows("CORRECT RECORD?") && ShownId() == id, "record " + std::to_string(id) + " by its number");
+        EditForm(id, "edit by number");
+        return "Y";
+      });
+    } else {
+      const std::string prefix = SearchPrefix(id);
+      Then([prefix]() { return "AE{Enter}" + TypedForm(prefix) + "{Enter}"; });
+      auto steps = std::make_shared<int>(0);
+      ThenFind(id, steps, "CORRECT RECORD?", "N", [this, id]() {
+        EditForm(id, "edit by name");
+        return std::string("Y");
+      });
+    }
+    Then([]() { return std::string("{F1}"); });
+    BackToMenu();
+  }
+
+  // Steps with `next` until record `id` is on show, then `found`.
+  void ThenFind(int32_t id, std::shared_ptr<int> steps, std::string question, std::string next,
+                std::function<std::string()> found) {
+    Then([=, this]() -> std::string { return FindStep(id, steps, question, next, found); });
+  }
+  std::string FindStep(int32_t id, const std::shared_ptr<int>& steps, const std::string& question,
+                       const std::string& next, const std::function<std::string()>& found) {
+    if (Shows("NO MATCH FOUND")) Fail("record " + std::to_string(id) + " was not reached by its name");
+    Expect(Shows(question), "\"" + question + "\"");
+    if (ShownId() == id) return found();
+    if (++*steps > 200) Fail("record " + std::to_string(id) + " never came on show");
+    ThenFirst([=, this]() -> std::string { return FindStep(id, steps, question, next, found); });
+    return next;
+  }
+
+  void EraseRecord() {
+    const int32_t id = SomeId();
+    Then([id]() { return "AD" + std::to_string(id) + "{Enter}"; });
+    Then([this, id]() -> std::string {
+      Expect(Shows("CORRECT RECORD?") && ShownId() == id, "record " + std::to_string(id) + " to erase");
+      return "Y";
+    });
+    Then([this, id]() -> std::string {
+      Expect(Shows("PERMANENTLY DELETE THIS RECORD?"), "the erase question");
+      model_.EraseRecord(id);
+      Note("erase ID " + std::to_string(id));
+      return "Y";
+    });
+    Then([this]() -> std::string {
+      Expect(Shows("RECORD HAS BEEN DELETED"), "the erase notice");
+      return "x";
+    });
+    BackToMenu();
+  }
+
+  // The first letters of a record's last name, to search it by.
+  std::string SearchPrefix(int32_t id) {
+    const std::string last = data::TrimTrailingSpaces(data::FieldBytes(model_.Records().at(id).LastName));
+    const std::string first = data::TrimTrailingSpaces(data::FieldBytes(model_.Records().at(id).FirstName));
+    // A search text as long as the whole name part would sort after the
+    // record's own key (its record number follows the name directly).
+    const size_t longest = std::max<size_t>(1, std::min<size_t>(3, last.size() + first.size() - 1));
+    return last.substr(0, std::min(last.size(), static_cast<size_t>(1 + Pick(static_cast<int>(longest)))));
+  }
+
+  void BrowseRecord() {
+    const int32_t id = SomeId();
+    const std::string prefix = SearchPrefix(id);
+    const bool label = Chance(40);
+    const bool card = Chance(40);
+    std::vector<char> afters = {'N', 'D'};
+    if (!label || mix_.label_then_edit) {
+      if (!card || mix_.card_then_edit) afters.push_back('E');
+    }
+    const char after = OneOf(afters);
+    Then([prefix]() { return "AB" + TypedForm(prefix) + "{Enter}"; });
+    auto steps = std::make_shared<int>(0);
+    ThenFind(id, steps, "BROWSE: Delete", "N", [this, id, label, card, after]() -> std::string {
+      Note(std::string("browse to ID ") + std::to_string(id) + (label ? ", label" : "") + (card ? ", card" : "") +
+           (after == 'E' ? ", edit" : after == 'D' ? ", erase" : ""));
+      std::string keys;
+      if (label) {
+        keys += "PL";
+        model_.LabelPrinted(id);
+      }
+      if (card) keys += "PR";
+      if (after == 'E') {
+        EditForm(id, "edit from browse");
+        return keys + "E";
+      }
+      if (after == 'D') {
+        ThenFirst([this]() -> std::string {
+          Expect(Shows("RECORD HAS BEEN DELETED"), "the erase notice");
+          return "x";
+        });
+        ThenFirst([this, id]() -> std::string {
+          Expect(Shows("PERMANENTLY DELETE THIS RECORD?"), "the erase question");
+          model_.EraseRecord(id);
+          return "Y";
+        });
+        return keys + "D";
+      }
+      return keys;
+    });
+    BackToMenu();
+  }
+
+  void Constants() {
+    auto form = std::make_shared<FormTexts>();
+    const std::string keys = FormKeys({}, *form);
+    Then([keys]() { return "ACA" + keys; });
+    Then([this, form]() -> std::string {
+      Expect(Shows("ARE ALL YOUR ENTRIES OKAY?"), "the question of the constants");
+      model_.SetConstants(*form);
+      Note("field constants" + Describe("", "", *form));
+      return "Y";
+    });
+    BackToMenu();
+  }
+
+  // A new record or an edit left by F1 or F10 at its question: nothing saved.
+  void QuitInForm() {
+    const bool quit = Chance(50);
+    const std::string key = quit ? "{F10}" : "{F1}";
+    if (model_.Records().empty() || Chance(50)) {
+      std::string last, first;
+      FormTexts form;
+      const std::string keys = NewRecordKeys(last, first, form);
+      Then([keys]() { return "AA" + keys; });
+      Note("new record left by " + key + " at its question");
+    } else {
+      const int32_t id = SomeId();
+      FormTexts form;
+      std::array<std::string, 21> shown{};
+      for (int field = 6; field <= 18; ++field) shown[field] = StoredFieldText(model_.Records().at(id), field);
+      const std::string keys = FormKeys(shown, form);
+      Then([id]() { return "AE" + std::to_string(id) + "{Enter}"; });
+      Then([this, id, keys]() -> std::string {
+        Expect(Shows("CORRECT RECORD?") && ShownId() == id, "record " + std::to_string(id) + " by its number");
+        return "Y" + keys;
+      });
+      Note("edit of ID " + std::to_string(id) + " left by " + key + " at its question");
+    }
+    Then([this, quit, key]() -> std::string {
+      Expect(Shows("ARE ALL YOUR ENTRIES OKAY?"), "the question of the form");
+      if (quit) ExitQuestions();
+      return key;
+    });
+    if (!quit) BackToMenu();
+  }
+
+  // ---- the toolbox between runs ----
+  void RunMaintenance() {
+    toolbox_next_ = false;
+    const std::string bytes = ListBytes();
+    std::vector<int32_t> order;
+    for (size_t at = data::kRecordLength; at + data::kRecordLength <= bytes.size(); at += data::kRecordLength) {
+      const auto* image = reinterpret_cast<const uint8_t*>(bytes.data() + at);
+      const data::AddressRecord r = data::DecodeRecord(std::span<const uint8_t>(image, data::kRecordLength));
+      if (data::IsLiveRecord(r)) order.push_back(r.IdNumber);
+    }
+    host::Dos dos;
+    dos.DeleteFile("ADDRESS.OLD");
+    toolbox::RecordBlock block;
+    const toolbox::CleanResult result = toolbox::CleanAddressFile(dos, block, kList, {});
+    Note("toolbox: file maintenance");
+    if (result.outcome != toolbox::CleanOutcome::kDone) Fail("file maintenance did not finish");
+    model_.Maintain(order);
+    changed_outside_ = true;
+    backup_expected_ = false;
+    CompareList("after file maintenance");
+  }
+
+  uint32_t seed_;
+  int operations_;
+  OperationMix mix_;
+  std::string screens_file_;
+  std::mt19937 random_;
+  std::string bin_;
+  UserModel model_;
+  UserRunResult result_;
+  std::vector<std::string> history_;
+  std::deque<Stage> stages_;
+  int done_ = 0;
+  host::TestConsole* t_ = nullptr;
+  shell::App* app_ = nullptr;
+  int last_screen_ = 0;
+  bool backup_expected_ = false;
+  bool may_have_rebuilt_ = true;
+  bool kill_requested_ = false;
+  bool toolbox_next_ = false;
+  bool changed_outside_ = false;
+  bool in_program_ = false;
+};
+
+}  // namespace
+
+UserRunResult RunUserOperations(uint32_t seed, int operations, const OperationMix& mix,
+                                const std::string& screens_file) {
+  UserRun run(seed, operations, mix, screens_file);
+  return run.Run();
+}
+
+}  // namespace zant::robustness
