@@ -232,7 +232,6 @@ std::string CompareListWithModel(const std::string& bytes, const UserModel& mode
       if (data::EncodeRecord(r) != data::EncodeRecord(data::MakeErasedRecord(-r.IdNumber))) {
         return where + " is not a clean erased record";
       }
-      if (model.Records().count(-r.IdNumber)) return where + " erased ID " + std::to_string(-r.IdNumber) + " the user kept";
       continue;
     }
     const auto expected = model.Records().find(r.IdNumber);

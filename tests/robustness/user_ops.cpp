@@ -120,11 +120,13 @@ class UserRun {
     const int kind = Pick(10);
     if (kind < 5) name = OneOf(names);
     else if (kind < 7) name = RandomText(width, true);
-    else if (kind < 8) name = " " + OneOf(names);
+    else if (kind < 8 && mix_.blank_first_letters) name = " " + OneOf(names);
     else if (kind < 9 && mix_.accented_first_letters) name = OneOf(accented_first);
     else name = OneOf(names) + " " + RandomText(width, false);
     if (static_cast<int>(name.size()) > width) name.resize(static_cast<size_t>(width));
     if (data::TrimSpaces(name).empty()) name = "Name" + std::to_string(Pick(1000));
+    if (!mix_.accented_first_letters && static_cast<unsigned char>(name[0]) >= 128) name[0] = 'Q';
+    if (!mix_.blank_first_letters && name[0] == ' ') name[0] = 'B';
     return name;
   }
 
@@ -488,7 +490,10 @@ class UserRun {
         return "Y";
       });
     } else {
-      const std::string prefix = SearchPrefix(id);
+      // The name search compares the name as the form shows it, without
+      // its leading blanks: such a name is reached by walking all names.
+      const std::string prefix = model_.Records().at(id).LastName[0] == ' ' ? "" : SearchPrefix(id);
+      Note("edit by name: ID " + std::to_string(id) + ", search '" + TypedForm(prefix) + "'");
       Then([prefix]() { return "AE{Enter}" + TypedForm(prefix) + "{Enter}"; });
       auto steps = std::make_shared<int>(0);
       ThenFind(id, steps, "CORRECT RECORD?", "N", [this, id]() {
@@ -555,6 +560,7 @@ class UserRun {
       if (!card || mix_.card_then_edit) afters.push_back('E');
     }
     const char after = OneOf(afters);
+    Note("browse: ID " + std::to_string(id) + ", search '" + TypedForm(prefix) + "'");
     Then([prefix]() { return "AB" + TypedForm(prefix) + "{Enter}"; });
     auto steps = std::make_shared<int>(0);
     ThenFind(id, steps, "BROWSE: Delete", "N", [this, id, label, card, after]() -> std::string {

@@ -17,6 +17,7 @@ struct OperationMix {
   bool eight_character_phones = true;  // "12345678", "555.0199" typed as phones
   bool quit_at_open_after_change = true;  // F10 at the open question after a toolbox job
   bool accented_first_letters = true;  // names such as "Élise" with a toolbox job after
+  bool blank_first_letters = true;     // names such as " Smith"
   bool toolbox_jobs = true;            // file maintenance between runs
   bool records_work = true;            // new, edit, erase, browse, constants
 
