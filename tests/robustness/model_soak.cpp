@@ -1,7 +1,8 @@
 // Many long sequences of user operations. ZANT_MODEL_SEEDS sets the seeds
 // as "FIRST:COUNT" (default 200000:200), ZANT_MODEL_OPERATIONS the
-// operations per seed (default 300), and ZANT_MODEL_MIX=clean leaves out
-// the scenarios of the faults known today.
+// operations per seed (default 300). ZANT_MODEL_MIX=clean leaves out the
+// scenarios of the faults known today; "clean+card", "clean+label",
+// "clean+phones", "clean+open" or "clean+accents" adds one of them back.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,9 +27,17 @@ TEST(UserModelSoak, ManySeeds) {
     if (colon != std::string::npos) count = Number(text.substr(colon + 1).c_str(), count);
   }
   const int operations = static_cast<int>(Number(std::getenv("ZANT_MODEL_OPERATIONS"), 300));
-  const char* mix_text = std::getenv("ZANT_MODEL_MIX");
-  const OperationMix mix = mix_text && std::string(mix_text) == "clean" ? OperationMix::WithoutKnownFaults()
-                                                                        : OperationMix::Full();
+  const std::string mix_text = std::getenv("ZANT_MODEL_MIX") ? std::getenv("ZANT_MODEL_MIX") : "";
+  OperationMix mix = OperationMix::Full();
+  if (mix_text.rfind("clean", 0) == 0) {
+    mix = OperationMix::WithoutKnownFaults();
+    const std::string added = mix_text.size() > 6 ? mix_text.substr(6) : "";
+    mix.card_then_edit = added == "card";
+    mix.label_then_edit = added == "label";
+    mix.eight_character_phones = added == "phones";
+    mix.quit_at_open_after_change = added == "open";
+    mix.accented_first_letters = added == "accents";
+  }
   long total = 0;
   int failed = 0;
   for (uint32_t seed = first; seed < first + count; ++seed) {
