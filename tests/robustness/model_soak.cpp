@@ -3,6 +3,7 @@
 // operations per seed (default 300). ZANT_MODEL_MIX=clean leaves out the
 // scenarios of the faults known today; "clean+card", "clean+label",
 // "clean+phones", "clean+open" or "clean+accents" adds one of them back.
+// ZANT_MODEL_TRACE prints every run's operations.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -43,6 +44,9 @@ TEST(UserModelSoak, ManySeeds) {
   for (uint32_t seed = first; seed < first + count; ++seed) {
     const UserRunResult result = RunUserOperations(seed, operations, mix, ZANT_OVL_PATH);
     total += result.operations;
+    if (std::getenv("ZANT_MODEL_TRACE")) {
+      for (const std::string& line : result.history) std::printf("seed %u %s\n", seed, line.c_str());
+    }
     if (!result.problem.empty()) {
       ++failed;
       ADD_FAILURE() << result.problem;

@@ -33,6 +33,7 @@ constexpr const char* kList = "ADDRESS.LST";
 constexpr int kMainMenuScreen = 1;
 constexpr int kOpenListScreen = 9;
 constexpr int kNewListScreen = 10;
+constexpr int kPrintMenuScreen = 5;
 
 // Widths of form fields 4 to 18.
 constexpr int kWidth[19] = {0, 0, 0, 0, 30, 20, 30, 30, 20, 2, 10, 15, 3, 8, 6, 3, 8, 6, 67};
@@ -83,6 +84,7 @@ class UserRun {
     unsetenv("ZANT_PRINTER");
     result_.operations = done_;
     result_.records = static_cast<int>(model_.Records().size());
+    result_.history = history_;
     return result_;
   }
 
@@ -414,11 +416,13 @@ class UserRun {
       EditRecord(Chance(50));
     } else if (pick < 52) {
       EraseRecord();
-    } else if (pick < 80) {
+    } else if (pick < 72 || (pick < 80 && !mix_.print_runs)) {
       BrowseRecord();
-    } else if (pick < 86) {
+    } else if (pick < 80) {
+      PrintRun();
+    } else if (pick < 85) {
       Constants();
-    } else if (pick < 89) {
+    } else if (pick < 88) {
       Note("clear the field constants");
       model_.ClearConstants();
       Then([]() { return std::string("ACB"); });
@@ -635,6 +639,94 @@ class UserRun {
       return key;
     });
     if (!quit) BackToMenu();
+  }
+
+  // ---- print runs ----
+  // A question of a report and the keys that answer it.
+  struct Answer {
+    std::string question;
+    std::string keys;
+  };
+
+  // The questions of the print menu's report `letter`, answered in order;
+  // then "E" leaves the print menu.
+  void PrintRun() {
+    static const std::vector<std::string> kinds = {"L", "C", "A", "T"};
+    const std::string letter = OneOf(kinds);
+    const bool to_file = Chance(60);
+    std::vector<Answer> answers = {{"Hit 'ENTER' When The Printer", "{Enter}"}};
+    std::string what;
+    auto overwrite = [&answers, to_file](const char* file) {
+      if (to_file && std::filesystem::exists(file)) answers.push_back({"Already Exists! Overwrite?", "Y"});
+    };
+    const std::string destination = "Send Output To Disk FILE Or PRINTER? (F/P)";
+    if (letter == "L") {
+      const std::string across = std::to_string(1 + Pick(3));
+      const int category = Pick(3);  // all, ZIP codes, area codes
+      answers.push_back({"Enter The 'LETTER' Of Your Choice", category == 0 ? "A" : "B"});
+      answers.push_back({"Number Of LABELS 'Across'", across});
+      what = "labels, " + across + " across";
+      std::string low, high;
+      if (category != 0) {
+        low = category == 1 ? Digits(Pick(6)) : std::to_string(Pick(1000));
+        high = category == 1 ? Digits(Pick(6)) : std::to_string(Pick(1000));
+        if (high < low) std::swap(low, high);
+        answers.push_back({"Enter The 'LETTER' Of Your Selection", category == 1 ? "D" : "E"});
+        answers.push_back({"Enter LOWEST Value", low + "{Enter}"});
+        answers.push_back({"Enter HIGHEST Value", high + "{Enter}"});
+        what += (category == 1 ? ", ZIP codes '" : ", area codes '") + low + "' to '" + high + "'";
+      }
+      answers.push_back({destination, to_file ? "F" : "P"});
+      overwrite("LABEL.PRN");
+      if (!to_file) answers.push_back({"PRINT TEST LABELS FOR ALIGNMENT", "N"});
+      for (const auto& [id, record] : model_.Records()) {
+        if (category == 1) {
+          const std::string zip = data::TrimTrailingSpaces(data::FieldBytes(record.ZipCode));
+          if (zip < low || zip > high) continue;
+        } else if (category == 2) {
+          if (record.AreaCode1 < data::LeadingNumber(low) || record.AreaCode1 > data::LeadingNumber(high)) continue;
+        }
+        model_.LabelPrinted(id);
+      }
+    } else if (letter == "C") {
+      const std::string kind = Chance(50) ? "I" : "R";
+      answers.push_back({"Printing INDEX or ROLODEX cards?", kind});
+      answers.push_back({"SEND OUTPUT TO THE PRINTER OR TO A DISK FILE?", to_file ? "F" : "P"});
+      overwrite("CARDS.PRN");
+      if (!to_file) answers.push_back({"PRINT TEST CARDS", "N"});
+      what = kind == "I" ? "index cards" : "Rolodex cards";
+    } else if (letter == "A") {
+      const std::string form = Chance(50) ? "1" : "2";
+      answers.push_back({"Enter 'NUMBER' Of Your Choice", form});
+      answers.push_back({destination, to_file ? "F" : "P"});
+      overwrite("ADDRESS.PRN");
+      what = "address directory, form " + form;
+    } else {
+      answers.push_back({destination, to_file ? "F" : "P"});
+      overwrite("PHONE.PRN");
+      answers.push_back({"END OF FILE - NO MATCH FOUND", "x"});
+      what = "telephone list";
+    }
+    Note("print " + what + (to_file ? " to a file" : " to the printer"));
+    Then([letter]() { return "P" + letter; });
+    auto shared = std::make_shared<std::vector<Answer>>(std::move(answers));
+    auto next = std::make_shared<size_t>(0);
+    Then([this, shared, next]() { return PrintStep(shared, next); });
+    BackToMenu();
+  }
+  std::string PrintStep(const std::shared_ptr<std::vector<Answer>>& answers, const std::shared_ptr<size_t>& next) {
+    const std::vector<Answer>& list = *answers;
+    for (size_t i = *next; i < list.size(); ++i) {
+      if (!Shows(list[i].question)) continue;
+      *next = i + 1;
+      ThenFirst([this, answers, next]() { return PrintStep(answers, next); });
+      return list[i].keys;
+    }
+    // The telephone list may end at its record count without the notice.
+    const bool only_notice_left = *next + 1 == list.size() && list.back().keys == "x";
+    if (*next < list.size() && !only_notice_left) Fail("the report did not ask \"" + list[*next].question + "\"");
+    Expect(last_screen_ == kPrintMenuScreen, "the print menu after the report");
+    return "E";
   }
 
   // ---- the toolbox between runs ----

@@ -19,6 +19,7 @@ struct OperationMix {
   bool accented_first_letters = true;  // names such as "Élise" with a toolbox job after
   bool blank_first_letters = true;     // names such as " Smith"
   bool toolbox_jobs = true;            // file maintenance between runs
+  bool print_runs = true;              // labels, cards, directory, telephone list
   bool records_work = true;            // new, edit, erase, browse, constants
 
   static OperationMix Full() { return {}; }
@@ -36,6 +37,7 @@ struct UserRunResult {
   int operations = 0;   // operations done
   int program_runs = 0;
   int records = 0;      // addresses the model holds at the end
+  std::vector<std::string> history;  // one line per operation and step
 };
 
 // Runs `operations` user operations from a new list in a scratch directory.
