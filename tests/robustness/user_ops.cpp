@@ -494,9 +494,7 @@ class UserRun {
         return "Y";
       });
     } else {
-      // The name search compares the name as the form shows it, without
-      // its leading blanks: such a name is reached by walking all names.
-      const std::string prefix = model_.Records().at(id).LastName[0] == ' ' ? "" : SearchPrefix(id);
+      const std::string prefix = SearchPrefix(id, true);
       Note("edit by name: ID " + std::to_string(id) + ", search '" + TypedForm(prefix) + "'");
       Then([prefix]() { return "AE{Enter}" + TypedForm(prefix) + "{Enter}"; });
       auto steps = std::make_shared<int>(0);
@@ -544,19 +542,23 @@ class UserRun {
     BackToMenu();
   }
 
-  // The first letters of a record's last name, to search it by.
-  std::string SearchPrefix(int32_t id) {
-    const std::string last = data::TrimTrailingSpaces(data::FieldBytes(model_.Records().at(id).LastName));
-    const std::string first = data::TrimTrailingSpaces(data::FieldBytes(model_.Records().at(id).FirstName));
-    // A search text as long as the whole name part would sort after the
-    // record's own key (its record number follows the name directly).
-    const size_t longest = std::max<size_t>(1, std::min<size_t>(3, last.size() + first.size() - 1));
+  // The first letters of a record's last name, to search it by. A search
+  // text as long as the whole name part would sort after the record's own
+  // key (its record number follows the name directly), so a one-letter name
+  // is searched from the start: a blank in browse, nothing in edit (whose
+  // name test sees the name without leading blanks).
+  std::string SearchPrefix(int32_t id, bool for_edit) {
+    const data::AddressRecord& r = model_.Records().at(id);
+    const std::string last = data::TrimTrailingSpaces(data::FieldBytes(r.LastName));
+    const std::string first = data::TrimTrailingSpaces(data::FieldBytes(r.FirstName));
+    if (last.size() + first.size() <= 1 || (for_edit && last[0] == ' ')) return for_edit ? "" : " ";
+    const size_t longest = std::min<size_t>(3, last.size() + first.size() - 1);
     return last.substr(0, std::min(last.size(), static_cast<size_t>(1 + Pick(static_cast<int>(longest)))));
   }
 
   void BrowseRecord() {
     const int32_t id = SomeId();
-    const std::string prefix = SearchPrefix(id);
+    const std::string prefix = SearchPrefix(id, false);
     const bool label = Chance(40);
     const bool card = Chance(40);
     std::vector<char> afters = {'N', 'D'};
