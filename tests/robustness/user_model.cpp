@@ -195,16 +195,25 @@ void UserModel::Maintain(const std::vector<int32_t>& file_order) {
   }
   records_ = std::move(kept);
   erased_.clear();
-  toolbox_header_ = true;
+  pending_header_ = data::kNoDateNumber;
+}
+
+void UserModel::Reset(int32_t entry_date, int32_t last_mail_date, int16_t label_count) {
+  for (auto& [id, r] : records_) {
+    r.EntryDate = entry_date;
+    r.LastMailDate = last_mail_date;
+    r.LabelCount = label_count;
+  }
+  pending_header_ = last_mail_date;
 }
 
 int32_t UserModel::HighestLiveId() const { return records_.empty() ? 0 : records_.rbegin()->first; }
 
 bool UserModel::AcceptRebuiltHighest(int32_t found) {
-  if (toolbox_header_ && found == data::kNoDateNumber) return true;
+  if (pending_header_ && found == *pending_header_) return true;
   if (found != highest_ && found != HighestLiveId()) return false;
   highest_ = found;
-  toolbox_header_ = false;
+  pending_header_.reset();
   return true;
 }
 
@@ -217,7 +226,7 @@ std::string CompareListWithModel(const std::string& bytes, const UserModel& mode
   };
   const data::AddressRecord header = record_at(0);
   if (!data::IsHeaderRecord(header) || header.IdNumber != 0) return "record 1 is not the header";
-  const int32_t want_highest = model.ToolboxHeaderPending() ? data::kNoDateNumber : model.HighestId();
+  const int32_t want_highest = model.PendingHeaderWord().value_or(model.HighestId());
   if (header.LastMailDate != want_highest) {
     return "the header holds highest ID " + std::to_string(header.LastMailDate) + ", expected " +
            std::to_string(want_highest);
@@ -229,7 +238,12 @@ std::string CompareListWithModel(const std::string& bytes, const UserModel& mode
     const std::string where = "record " + std::to_string(n + 1);
     if (data::IsHeaderRecord(r)) return where + " is a second header";
     if (data::IsErasedRecord(r)) {
-      if (data::EncodeRecord(r) != data::EncodeRecord(data::MakeErasedRecord(-r.IdNumber))) {
+      // The toolbox's reset writes its three values into erased slots too.
+      data::AddressRecord bare = r;
+      bare.EntryDate = data::kNoDateNumber;
+      bare.LastMailDate = 0;
+      bare.LabelCount = 0;
+      if (data::EncodeRecord(bare) != data::EncodeRecord(data::MakeErasedRecord(-r.IdNumber))) {
         return where + " is not a clean erased record";
       }
       continue;

@@ -44,7 +44,11 @@ class UserModel {
   // A rebuild of the indexes may have set the highest issued ID from the
   // records; `found` is the header's value: taken when it is one of the two.
   bool AcceptRebuiltHighest(int32_t found);
-  bool ToolboxHeaderPending() const { return toolbox_header_; }
+  // The toolbox's reset: three values in every record.
+  void Reset(int32_t entry_date, int32_t last_mail_date, int16_t label_count);
+  // The header's highest-ID word as a toolbox job left it, until the
+  // program opens the list and rebuilds its indexes.
+  std::optional<int32_t> PendingHeaderWord() const { return pending_header_; }
 
   const std::map<int32_t, data::AddressRecord>& Records() const { return records_; }
   int32_t HighestId() const { return highest_; }
@@ -55,7 +59,7 @@ class UserModel {
   std::set<int32_t> erased_;
   std::array<std::string, 21> constants_{};
   int32_t highest_ = 0;
-  bool toolbox_header_ = false;
+  std::optional<int32_t> pending_header_;
 };
 
 // The first difference between the list's bytes and the model, or "".

@@ -25,6 +25,7 @@
 #include "tests/robustness/user_model.h"
 #include "toolbox/blockio/record_block.h"
 #include "toolbox/maintenance/clean_list.h"
+#include "toolbox/recalc/recalc_file.h"
 
 namespace zant::robustness {
 namespace {
@@ -75,7 +76,9 @@ class UserRun {
     bin_ = (scratch.path() / "bin").string();
     try {
       while (done_ < operations_) {
-        if (toolbox_next_) RunMaintenance();
+        if (toolbox_next_ == kMaintenance) RunMaintenance();
+        if (toolbox_next_ == kReset) RunReset();
+        toolbox_next_ = kNoJob;
         RunSession();
         ++result_.program_runs;
       }
@@ -399,8 +402,8 @@ class UserRun {
     const int pick = Pick(100);
     if (!mix_.records_work || pick < 4) {
       if (mix_.toolbox_jobs && Chance(70)) {
-        Note("exit for the toolbox's file maintenance");
-        toolbox_next_ = true;
+        toolbox_next_ = Chance(60) ? kMaintenance : kReset;
+        Note(toolbox_next_ == kMaintenance ? "exit for the toolbox's file maintenance" : "exit for the toolbox's reset");
       } else {
         Note("exit");
       }
@@ -733,7 +736,6 @@ class UserRun {
 
   // ---- the toolbox between runs ----
   void RunMaintenance() {
-    toolbox_next_ = false;
     const std::string bytes = ListBytes();
     std::vector<int32_t> order;
     for (size_t at = data::kRecordLength; at + data::kRecordLength <= bytes.size(); at += data::kRecordLength) {
@@ -753,6 +755,25 @@ class UserRun {
     CompareList("after file maintenance");
   }
 
+  void RunReset() {
+    static const std::vector<int32_t> dates = {data::kNoDateNumber, 19991231, 20000229, 20250101, 20491231};
+    const int32_t entry = OneOf(dates);
+    const int32_t mailed = OneOf(dates);
+    const auto labels = static_cast<int16_t>(Chance(30) ? 0 : Pick(1000));
+    toolbox::ResetValues values;
+    values.EntryDate = entry;
+    values.LastMailDate = mailed;
+    values.LabelCount = labels;
+    host::Dos dos;
+    const toolbox::RecalcResult result = toolbox::RecalcFile(dos, kList, values);
+    Note("toolbox: reset to " + std::to_string(entry) + ", " + std::to_string(mailed) + ", " + std::to_string(labels));
+    if (result.failure != toolbox::RecalcFailure::kNone) Fail("the reset did not finish");
+    model_.Reset(entry, mailed, labels);
+    changed_outside_ = true;
+    backup_expected_ = false;
+    CompareList("after the reset");
+  }
+
   uint32_t seed_;
   int operations_;
   OperationMix mix_;
@@ -770,7 +791,8 @@ class UserRun {
   bool backup_expected_ = false;
   bool may_have_rebuilt_ = true;
   bool kill_requested_ = false;
-  bool toolbox_next_ = false;
+  enum ToolboxJob { kNoJob, kMaintenance, kReset };
+  ToolboxJob toolbox_next_ = kNoJob;
   bool changed_outside_ = false;
   bool in_program_ = false;
 };
