@@ -106,12 +106,16 @@ std::string Difference(const data::AddressRecord& expected, const data::AddressR
   return out;
 }
 
-// The duplicate test of file maintenance: name, first name and street with
-// trailing blanks off, a-z in upper case.
-std::string DuplicateKeyOf(const data::AddressRecord& r) {
-  return Upper(data::TrimTrailingSpaces(data::FieldBytes(r.LastName)) + "|" +
-               data::TrimTrailingSpaces(data::FieldBytes(r.FirstName)) + "|" +
-               data::TrimTrailingSpaces(data::FieldBytes(r.Street)));
+// The duplicate test and order of the toolbox: name, first name and street
+// with trailing blanks off (merge: the name's leading ones too), a-z in upper
+// case, run together and padded to 80.
+std::string DuplicateKeyOf(const data::AddressRecord& r, bool name_trimmed_both = false) {
+  const std::string name = data::FieldBytes(r.LastName);
+  std::string key = Upper((name_trimmed_both ? data::TrimSpaces(name) : data::TrimTrailingSpaces(name)) +
+                          data::TrimTrailingSpaces(data::FieldBytes(r.FirstName)) +
+                          data::TrimTrailingSpaces(data::FieldBytes(r.Street)));
+  key.resize(80, ' ');
+  return key;
 }
 
 bool SurvivesMaintenance(const data::AddressRecord& r) {
@@ -195,6 +199,24 @@ void UserModel::Maintain(const std::vector<int32_t>& file_order) {
   }
   records_ = std::move(kept);
   erased_.clear();
+  pending_header_ = data::kNoDateNumber;
+}
+
+void UserModel::ReplaceByMerge(const std::vector<data::AddressRecord>& merged) {
+  // Name, first name and street in upper case, as the merge orders them.
+  std::map<std::string, data::AddressRecord> by_key;
+  for (const data::AddressRecord& r : merged) {
+    if (!SurvivesMaintenance(r) || data::TrimSpaces(data::FieldBytes(r.LastName)).empty()) continue;
+    by_key.emplace(DuplicateKeyOf(r, true), r);  // the first one met stays
+  }
+  records_.clear();
+  erased_.clear();
+  int32_t id = 1000;
+  for (auto& [key, r] : by_key) {
+    r.IdNumber = ++id;
+    records_[id] = r;
+  }
+  highest_ = id;
   pending_header_ = data::kNoDateNumber;
 }
 

@@ -44,6 +44,10 @@ class UserModel {
   // A rebuild of the indexes may have set the highest issued ID from the
   // records; `found` is the header's value: taken when it is one of the two.
   bool AcceptRebuiltHighest(int32_t found);
+  // A merge's output: `merged` (the first input's records, then the
+  // second's, in file order) without damaged and duplicate records, in name
+  // order with new IDs from 1001.
+  void ReplaceByMerge(const std::vector<data::AddressRecord>& merged);
   // The toolbox's reset: three values in every record.
   void Reset(int32_t entry_date, int32_t last_mail_date, int16_t label_count);
   // The header's highest-ID word as a toolbox job left it, until the

@@ -25,12 +25,12 @@
 #include "tests/robustness/user_model.h"
 #include "toolbox/blockio/record_block.h"
 #include "toolbox/maintenance/clean_list.h"
+#include "toolbox/merge/merge_files.h"
 #include "toolbox/recalc/recalc_file.h"
 
 namespace zant::robustness {
 namespace {
 
-constexpr const char* kList = "ADDRESS.LST";
 constexpr int kMainMenuScreen = 1;
 constexpr int kOpenListScreen = 9;
 constexpr int kNewListScreen = 10;
@@ -78,6 +78,7 @@ class UserRun {
       while (done_ < operations_) {
         if (toolbox_next_ == kMaintenance) RunMaintenance();
         if (toolbox_next_ == kReset) RunReset();
+        if (toolbox_next_ == kMerge) RunMerge();
         toolbox_next_ = kNoJob;
         RunSession();
         ++result_.program_runs;
@@ -206,8 +207,9 @@ class UserRun {
   void Note(const std::string& what) { history_.push_back("#" + std::to_string(done_) + " " + what); }
 
   // ---- the checks ----
+  std::string List() const { return base_ + ".LST"; }
   std::string ListBytes() const {
-    return std::filesystem::exists(kList) ? host::testing::ReadFileBytes(kList) : std::string();
+    return std::filesystem::exists(List()) ? host::testing::ReadFileBytes(List()) : std::string();
   }
   void AcceptHeader() {
     const std::string bytes = ListBytes();
@@ -252,14 +254,15 @@ class UserRun {
   void CheckAfterRun() {
     CompareList("after the program ended");
     if (backup_expected_) {
-      if (host::testing::ReadFileBytes("ADDRESS.BAK") != ListBytes()) Fail("the backup is not a copy of the list");
+      if (host::testing::ReadFileBytes(base_ + ".BAK") != ListBytes()) Fail("the backup is not a copy of the list");
+      backups_[base_] = model_.Records();
     }
-    if (!std::filesystem::exists(kList)) {
+    if (!std::filesystem::exists(List())) {
       if (!model_.Records().empty()) Fail("the list is gone");
       return;
     }
     host::Dos checker;
-    const std::string problem = CheckListFiles(checker, kList);
+    const std::string problem = CheckListFiles(checker, List());
     if (!problem.empty()) Fail("the list's files: " + problem);
     AcceptHeader();  // the check opens the list as the program would
     CompareList("after the list was opened again");
@@ -356,7 +359,8 @@ class UserRun {
   void StartSession() {
     Note("start the program");
     t_->keys.Script("x");  // the title screen
-    Then([this]() { return std::string("{Enter}"); });  // ADDRESS.LST
+    // Enter takes ADDRESS.LST; another list is typed.
+    Then([this]() { return base_ == "ADDRESS" ? std::string("{Enter}") : base_ + "{Enter}"; });
     Then([this]() -> std::string {
       if (last_screen_ == kNewListScreen) return "Y";
       Expect(last_screen_ == kOpenListScreen, "the open question");
@@ -402,8 +406,11 @@ class UserRun {
     const int pick = Pick(100);
     if (!mix_.records_work || pick < 4) {
       if (mix_.toolbox_jobs && Chance(70)) {
-        toolbox_next_ = Chance(60) ? kMaintenance : kReset;
-        Note(toolbox_next_ == kMaintenance ? "exit for the toolbox's file maintenance" : "exit for the toolbox's reset");
+        const int job = Pick(10);
+        toolbox_next_ = job < 5 ? kMaintenance : job < 8 || !MergeFits() ? kReset : kMerge;
+        Note(toolbox_next_ == kMaintenance ? "exit for the toolbox's file maintenance"
+             : toolbox_next_ == kReset     ? "exit for the toolbox's reset"
+                                           : "exit for the toolbox's merge");
       } else {
         Note("exit");
       }
@@ -433,6 +440,19 @@ class UserRun {
     } else {
       QuitInForm();
     }
+  }
+
+  // A merge takes the list and its backup; names starting with a letter
+  // above code 127 are left out of it, as merge treats them as damage.
+  bool MergeFits() const {
+    const auto backup = backups_.find(base_);
+    if (backup == backups_.end() || !std::filesystem::exists(base_ + ".BAK")) return false;
+    for (const auto* records : {&model_.Records(), &backup->second}) {
+      for (const auto& [id, r] : *records) {
+        if (static_cast<unsigned char>(data::TrimSpaces(data::FieldBytes(r.LastName))[0]) > 127) return false;
+      }
+    }
+    return true;
   }
 
   int32_t SomeId() {
@@ -744,9 +764,9 @@ class UserRun {
       if (data::IsLiveRecord(r)) order.push_back(r.IdNumber);
     }
     host::Dos dos;
-    dos.DeleteFile("ADDRESS.OLD");
+    dos.DeleteFile(base_ + ".OLD");
     toolbox::RecordBlock block;
-    const toolbox::CleanResult result = toolbox::CleanAddressFile(dos, block, kList, {});
+    const toolbox::CleanResult result = toolbox::CleanAddressFile(dos, block, List(), {});
     Note("toolbox: file maintenance");
     if (result.outcome != toolbox::CleanOutcome::kDone) Fail("file maintenance did not finish");
     model_.Maintain(order);
@@ -765,13 +785,44 @@ class UserRun {
     values.LastMailDate = mailed;
     values.LabelCount = labels;
     host::Dos dos;
-    const toolbox::RecalcResult result = toolbox::RecalcFile(dos, kList, values);
+    const toolbox::RecalcResult result = toolbox::RecalcFile(dos, List(), values);
     Note("toolbox: reset to " + std::to_string(entry) + ", " + std::to_string(mailed) + ", " + std::to_string(labels));
     if (result.failure != toolbox::RecalcFailure::kNone) Fail("the reset did not finish");
     model_.Reset(entry, mailed, labels);
     changed_outside_ = true;
     backup_expected_ = false;
     CompareList("after the reset");
+  }
+
+  // File order of the live records' IDs in a list's bytes.
+  static std::vector<int32_t> LiveIdsInOrder(const std::string& bytes) {
+    std::vector<int32_t> order;
+    for (size_t at = data::kRecordLength; at + data::kRecordLength <= bytes.size(); at += data::kRecordLength) {
+      const auto* image = reinterpret_cast<const uint8_t*>(bytes.data() + at);
+      const data::AddressRecord r = data::DecodeRecord(std::span<const uint8_t>(image, data::kRecordLength));
+      if (data::IsLiveRecord(r)) order.push_back(r.IdNumber);
+    }
+    return order;
+  }
+
+  // Merges the list with its own backup into the other list's name, which
+  // becomes the working list.
+  void RunMerge() {
+    const std::string output = base_ == "ADDRESS" ? "MERGED" : "ADDRESS";
+    const auto backup = backups_.find(base_);
+    std::vector<data::AddressRecord> merged;
+    for (int32_t id : LiveIdsInOrder(ListBytes())) merged.push_back(model_.Records().at(id));
+    for (int32_t id : LiveIdsInOrder(host::testing::ReadFileBytes(base_ + ".BAK"))) merged.push_back(backup->second.at(id));
+    host::Dos dos;
+    toolbox::RecordBlock block;
+    const toolbox::MergeStep step = toolbox::MergeFiles(dos, block, List(), base_ + ".BAK", output + ".LST");
+    Note("toolbox: merge " + List() + " and " + base_ + ".BAK into " + output + ".LST");
+    if (!step.ok()) Fail("the merge did not finish");
+    base_ = output;
+    model_.ReplaceByMerge(merged);
+    changed_outside_ = true;
+    backup_expected_ = false;
+    CompareList("after the merge");
   }
 
   uint32_t seed_;
@@ -791,7 +842,9 @@ class UserRun {
   bool backup_expected_ = false;
   bool may_have_rebuilt_ = true;
   bool kill_requested_ = false;
-  enum ToolboxJob { kNoJob, kMaintenance, kReset };
+  enum ToolboxJob { kNoJob, kMaintenance, kReset, kMerge };
+  std::string base_ = "ADDRESS";
+  std::map<std::string, std::map<int32_t, data::AddressRecord>> backups_;  // as each list's backup was made
   ToolboxJob toolbox_next_ = kNoJob;
   bool changed_outside_ = false;
   bool in_program_ = false;
