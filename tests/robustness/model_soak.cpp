@@ -51,6 +51,9 @@ TEST(UserModelSoak, ManySeeds) {
       ++failed;
       ADD_FAILURE() << result.problem;
     }
+    std::printf("seed %u: %d operations, %d program runs, %d records%s\n", seed, result.operations,
+                result.program_runs, result.records, result.problem.empty() ? "" : ", FAILED");
+    std::fflush(stdout);
   }
   std::printf("%ld operations over %u seeds, %d failed\n", total, count, failed);
 }

@@ -552,15 +552,23 @@ class UserRun {
       Expect(Shows("CORRECT RECORD?") && ShownId() == id, "record " + std::to_string(id) + " to erase");
       return "Y";
     });
-    Then([this, id]() -> std::string {
+    // Mostly Y; else N, F1 or F10 keep the record.
+    static const std::vector<std::string> answers = {"Y", "Y", "Y", "Y", "Y", "Y", "Y", "N", "{F1}", "{F10}"};
+    const std::string answer = OneOf(answers);
+    Then([this, id, answer]() -> std::string {
       Expect(Shows("PERMANENTLY DELETE THIS RECORD?"), "the erase question");
-      model_.EraseRecord(id);
-      Note("erase ID " + std::to_string(id));
-      return "Y";
-    });
-    Then([this]() -> std::string {
-      Expect(Shows("RECORD HAS BEEN DELETED"), "the erase notice");
-      return "x";
+      Note("erase ID " + std::to_string(id) + (answer == "Y" ? "" : ": " + answer + " at the question"));
+      if (answer == "Y") {
+        model_.EraseRecord(id);
+        ThenFirst([this]() -> std::string {
+          Expect(Shows("RECORD HAS BEEN DELETED"), "the erase notice");
+          return "x";
+        });
+      } else if (answer == "{F10}") {
+        stages_.clear();
+        ExitQuestions();
+      }
+      return answer;
     });
     BackToMenu();
   }
@@ -679,6 +687,7 @@ class UserRun {
     static const std::vector<std::string> kinds = {"L", "C", "A", "T"};
     const std::string letter = OneOf(kinds);
     const bool to_file = Chance(60);
+    const UserModel before = model_;
     std::vector<Answer> answers = {{"Hit 'ENTER' When The Printer", "{Enter}"}};
     std::string what;
     auto overwrite = [&answers, to_file](const char* file) {
@@ -732,6 +741,17 @@ class UserRun {
       answers.push_back({"END OF FILE - NO MATCH FOUND", "x"});
       what = "telephone list";
     }
+    // Now and then the user leaves at one of the questions: F1 ends the
+    // report before any label is counted.
+    if (Chance(10)) {
+      const size_t at = static_cast<size_t>(Pick(static_cast<int>(answers.size())));
+      if (answers[at].keys != "x") {
+        what += ", F1 at \"" + answers[at].question + "\"";
+        answers[at].keys = "{F1}";
+        answers.resize(at + 1);
+        model_ = before;
+      }
+    }
     Note("print " + what + (to_file ? " to a file" : " to the printer"));
     Then([letter]() { return "P" + letter; });
     auto shared = std::make_shared<std::vector<Answer>>(std::move(answers));
@@ -749,6 +769,7 @@ class UserRun {
     }
     // The telephone list may end at its record count without the notice.
     const bool only_notice_left = *next + 1 == list.size() && list.back().keys == "x";
+    if (*next > 0 && list[*next - 1].keys == "{F1}" && AtMainMenu()) return "";  // F1 left the print menu too
     if (*next < list.size() && !only_notice_left) Fail("the report did not ask \"" + list[*next].question + "\"");
     Expect(last_screen_ == kPrintMenuScreen, "the print menu after the report");
     return "E";
