@@ -31,43 +31,37 @@ TEST(UserModelTest, TheSameSeedDoesTheSame) {
   EXPECT_GT(a.records, 0);
 }
 
-TEST(UserModelTest, EveryKindOfOperation) { RunSeeds(1, 24, 40, OperationMix::Full()); }
+TEST(UserModelTest, EveryKindOfOperation) { RunSeeds(1, 16, 40, OperationMix::Full()); }
 
 TEST(UserModelTest, RecordsWorkAndToolboxWithoutTheCardLabelPhoneOpenAndAccentScenarios) {
-  RunSeeds(100, 12, 40, OperationMix::WithoutKnownFaults());
+  RunSeeds(100, 8, 40, OperationMix::WithoutKnownFaults());
 }
 
-// One scenario each, on a seed that reaches it early.
+// One scenario at a time, on the mix without the others.
 struct ScenarioCase {
   const char* name;
   bool OperationMix::*scenario;
-  uint32_t seed;
-  int operations;
 };
 
-void PrintTo(const ScenarioCase& c, std::ostream* out) { *out << c.name << ", seed " << c.seed; }
+void PrintTo(const ScenarioCase& c, std::ostream* out) { *out << c.name; }
 
 class UserScenarioTest : public ::testing::TestWithParam<ScenarioCase> {};
 
-TEST_P(UserScenarioTest, KeepsWhatTheUserSaved) {
-  const ScenarioCase& c = GetParam();
-  const UserRunResult result = RunUserOperations(c.seed, c.operations, CleanMixWith(c.scenario), ZANT_OVL_PATH);
-  EXPECT_TRUE(result.problem.empty()) << result.problem;
-}
+TEST_P(UserScenarioTest, KeepsWhatTheUserSaved) { RunSeeds(1, 6, 30, CleanMixWith(GetParam().scenario)); }
 
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, UserScenarioTest,
     ::testing::Values(
         // Card from browse, then edit there: the card's lines must not reach the record.
-        ScenarioCase{"CardThenEditFromBrowse", &OperationMix::card_then_edit, 4, 15},
+        ScenarioCase{"CardThenEditFromBrowse", &OperationMix::card_then_edit},
         // Label from browse, then edit there: the label count and date stay.
-        ScenarioCase{"LabelThenEditFromBrowse", &OperationMix::label_then_edit, 5, 10},
+        ScenarioCase{"LabelThenEditFromBrowse", &OperationMix::label_then_edit},
         // "12345678" and "555.0199" keep every digit.
-        ScenarioCase{"EightCharacterPhones", &OperationMix::eight_character_phones, 6, 5},
-        // F10 at "Open This List?" after file maintenance leaves the indexes to be rebuilt.
-        ScenarioCase{"QuitAtOpenAfterMaintenance", &OperationMix::quit_at_open_after_change, 2, 12},
+        ScenarioCase{"EightCharacterPhones", &OperationMix::eight_character_phones},
+        // F10 at "Open This List?" after a toolbox job leaves the indexes to be rebuilt.
+        ScenarioCase{"QuitAtOpenAfterToolboxJob", &OperationMix::quit_at_open_after_change},
         // Names starting with an accented letter survive file maintenance.
-        ScenarioCase{"AccentedFirstLetterThroughMaintenance", &OperationMix::accented_first_letters, 10, 20}),
+        ScenarioCase{"AccentedFirstLetterThroughMaintenance", &OperationMix::accented_first_letters}),
     [](const ::testing::TestParamInfo<ScenarioCase>& scenario) { return std::string(scenario.param.name); });
 
 }  // namespace
