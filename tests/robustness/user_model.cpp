@@ -220,6 +220,11 @@ void UserModel::ReplaceByMerge(const std::vector<data::AddressRecord>& merged) {
   pending_header_ = data::kNoDateNumber;
 }
 
+void UserModel::KeepOnly(const std::function<bool(const data::AddressRecord&)>& passes) {
+  std::erase_if(records_, [&passes](const auto& entry) { return !passes(entry.second); });
+  pending_header_ = data::kNoDateNumber;
+}
+
 void UserModel::Reset(int32_t entry_date, int32_t last_mail_date, int16_t label_count) {
   for (auto& [id, r] : records_) {
     r.EntryDate = entry_date;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -48,6 +49,8 @@ class UserModel {
   // second's, in file order) without damaged and duplicate records, in name
   // order with new IDs from 1001.
   void ReplaceByMerge(const std::vector<data::AddressRecord>& merged);
+  // An extraction's output: the records that pass, IDs kept, a new header.
+  void KeepOnly(const std::function<bool(const data::AddressRecord&)>& passes);
   // The toolbox's reset: three values in every record.
   void Reset(int32_t entry_date, int32_t last_mail_date, int16_t label_count);
   // The header's highest-ID word as a toolbox job left it, until the

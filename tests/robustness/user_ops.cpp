@@ -24,6 +24,7 @@
 #include "tests/robustness/program_session.h"
 #include "tests/robustness/user_model.h"
 #include "toolbox/blockio/record_block.h"
+#include "toolbox/extract/extract_file.h"
 #include "toolbox/maintenance/clean_list.h"
 #include "toolbox/merge/merge_files.h"
 #include "toolbox/recalc/recalc_file.h"
@@ -79,6 +80,7 @@ class UserRun {
         if (toolbox_next_ == kMaintenance) RunMaintenance();
         if (toolbox_next_ == kReset) RunReset();
         if (toolbox_next_ == kMerge) RunMerge();
+        if (toolbox_next_ == kExtract) RunExtract();
         toolbox_next_ = kNoJob;
         RunSession();
         ++result_.program_runs;
@@ -293,7 +295,6 @@ class UserRun {
     stages_.clear();
     backup_expected_ = false;
     may_have_rebuilt_ = true;
-    in_program_ = true;
     model_.ClearConstants();  // they live only as long as the program runs
     StartSession();
     bool killed = false;
@@ -308,7 +309,6 @@ class UserRun {
       throw;
     }
     Close(app, dos);
-    in_program_ = false;
     if (killed && !kill_requested_) Fail("the program waited for a key the user had not planned");
     kill_requested_ = false;
     t_ = nullptr;
@@ -407,10 +407,9 @@ class UserRun {
     if (!mix_.records_work || pick < 4) {
       if (mix_.toolbox_jobs && Chance(70)) {
         const int job = Pick(10);
-        toolbox_next_ = job < 5 ? kMaintenance : job < 8 || !MergeFits() ? kReset : kMerge;
-        Note(toolbox_next_ == kMaintenance ? "exit for the toolbox's file maintenance"
-             : toolbox_next_ == kReset     ? "exit for the toolbox's reset"
-                                           : "exit for the toolbox's merge");
+        toolbox_next_ = job < 4 ? kMaintenance : job < 6 ? kReset : job < 8 ? kExtract : MergeFits() ? kMerge : kReset;
+        static const char* const jobs[] = {"", "file maintenance", "reset", "merge", "extraction"};
+        Note(std::string("exit for the toolbox's ") + jobs[toolbox_next_]);
       } else {
         Note("exit");
       }
@@ -846,6 +845,31 @@ class UserRun {
     CompareList("after the merge");
   }
 
+  // Extracts the records of an area code range into the other list's name,
+  // which becomes the working list.
+  void RunExtract() {
+    const std::string output = base_ == "ADDRESS" ? "MERGED" : "ADDRESS";
+    int32_t low = Pick(1000), high = Pick(1000);
+    if (high < low) std::swap(low, high);
+    if (Chance(30)) low = 0;
+    toolbox::ScreeningRange range;
+    range.field = 9;  // area code #1
+    range.low = low;
+    range.high = high;
+    host::Dos dos;
+    toolbox::RecordBlock block;
+    const toolbox::ExtractResult result = toolbox::ExtractToFile(dos, block, List(), output + ".LST", range);
+    Note("toolbox: extract area codes " + std::to_string(low) + " to " + std::to_string(high) + " of " + List() +
+         " into " + output + ".LST");
+    if (result.failure != toolbox::ExtractFailure::kNone) Fail("the extraction did not finish");
+    // Erased slots hold area code 0 and come along when 0 is in range.
+    model_.KeepOnly([low, high](const data::AddressRecord& r) { return r.AreaCode1 >= low && r.AreaCode1 <= high; });
+    base_ = output;
+    changed_outside_ = true;
+    backup_expected_ = false;
+    CompareList("after the extraction");
+  }
+
   uint32_t seed_;
   int operations_;
   OperationMix mix_;
@@ -863,12 +887,11 @@ class UserRun {
   bool backup_expected_ = false;
   bool may_have_rebuilt_ = true;
   bool kill_requested_ = false;
-  enum ToolboxJob { kNoJob, kMaintenance, kReset, kMerge };
+  enum ToolboxJob { kNoJob, kMaintenance, kReset, kMerge, kExtract };
   std::string base_ = "ADDRESS";
   std::map<std::string, std::map<int32_t, data::AddressRecord>> backups_;  // as each list's backup was made
   ToolboxJob toolbox_next_ = kNoJob;
   bool changed_outside_ = false;
-  bool in_program_ = false;
 };
 
 }  // namespace
