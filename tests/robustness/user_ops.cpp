@@ -6,7 +6,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <random>
 #include <span>
 #include <stdexcept>
 
@@ -23,6 +22,7 @@
 #include "tests/robustness/list_check.h"
 #include "tests/robustness/program_session.h"
 #include "tests/robustness/user_model.h"
+#include "tests/robustness/user_texts.h"
 #include "toolbox/blockio/record_block.h"
 #include "toolbox/extract/extract_file.h"
 #include "toolbox/maintenance/clean_list.h"
@@ -36,9 +36,6 @@ constexpr int kMainMenuScreen = 1;
 constexpr int kOpenListScreen = 9;
 constexpr int kNewListScreen = 10;
 constexpr int kPrintMenuScreen = 5;
-
-// Widths of form fields 4 to 18.
-constexpr int kWidth[19] = {0, 0, 0, 0, 30, 20, 30, 30, 20, 2, 10, 15, 3, 8, 6, 3, 8, 6, 67};
 
 // Asks for the keys of the next operation whenever the program waits for a
 // key and the typed ones are used up.
@@ -67,7 +64,8 @@ std::string TypedForm(const std::string& cp437) {
 class UserRun {
  public:
   UserRun(uint32_t seed, int operations, const OperationMix& mix, std::string screens_file)
-      : seed_(seed), operations_(operations), mix_(mix), screens_file_(std::move(screens_file)), random_(seed) {}
+      : seed_(seed), operations_(operations), mix_(mix), screens_file_(std::move(screens_file)), dice_(seed),
+        texts_(dice_, mix) {}
 
   UserRunResult Run() {
     host::testing::ScratchDirectory scratch("zant-user");
@@ -98,76 +96,13 @@ class UserRun {
   using Stage = std::function<std::string()>;
 
   // ---- random choices ----
-  int Pick(int n) { return static_cast<int>(random_() % static_cast<uint32_t>(n)); }
-  bool Chance(int percent) { return Pick(100) < percent; }
+  int Pick(int n) { return dice_.Pick(n); }
+  bool Chance(int percent) { return dice_.Chance(percent); }
   template <typename T>
-  const T& OneOf(const std::vector<T>& items) { return items[static_cast<size_t>(Pick(static_cast<int>(items.size())))]; }
-
-  std::string RandomText(int max_length, bool blanks) {
-    static const std::string plain = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static const std::string odd = "!\"#$%&'()*+,-./:;<=>?@[\\]^_`|~";
-    static const std::string accented = "\x80\x81\x82\x83\x84\x85\x87\x88\x89\x8A\x8E\x90\x94\x99\x9A\xA0\xA1\xA2\xA3\xA4\xA5\xE1";
-    const int length = Pick(max_length + 1);
-    std::string text;
-    for (int i = 0; i < length; ++i) {
-      const int kind = Pick(20);
-      if (kind < 14) text += plain[static_cast<size_t>(Pick(static_cast<int>(plain.size())))];
-      else if (kind < 16) text += odd[static_cast<size_t>(Pick(static_cast<int>(odd.size())))];
-      else if (kind < 18) text += accented[static_cast<size_t>(Pick(static_cast<int>(accented.size())))];
-      else text += blanks ? ' ' : 'x';
-    }
-    return text;
-  }
-
-  std::string RandomName(int width) {
-    static const std::vector<std::string> names = {
-        "Smith", "O'Brien", "van der Berg", "Lee", "M\x81ller", "Nu\xA4" "ez", "#42 & Co.", "A.B.C. (UK) Ltd",
-        "Zhang", "d'Arc", "Smithfield-Jones", "~Tilde|Pipe", "123 Numbers", "Anne-Marie"};
-    static const std::vector<std::string> accented_first = {"\x99zt\x81rk", "\x90lise", "\x8Engstr\x94m", "\x80" "ecile"};
-    std::string name;
-    const int kind = Pick(10);
-    if (kind < 5) name = OneOf(names);
-    else if (kind < 7) name = RandomText(width, true);
-    else if (kind < 8 && mix_.blank_first_letters) name = " " + OneOf(names);
-    else if (kind < 9 && mix_.accented_first_letters) name = OneOf(accented_first);
-    else name = OneOf(names) + " " + RandomText(width, false);
-    if (static_cast<int>(name.size()) > width) name.resize(static_cast<size_t>(width));
-    if (data::TrimSpaces(name).empty()) name = "Name" + std::to_string(Pick(1000));
-    if (!mix_.accented_first_letters && static_cast<unsigned char>(name[0]) >= 128) name[0] = 'Q';
-    if (!mix_.blank_first_letters && name[0] == ' ') name[0] = 'B';
-    return name;
-  }
-
-  std::string Digits(int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += static_cast<char>('0' + Pick(10));
-    return text;
-  }
-
-  std::string RandomPhone() {
-    std::vector<std::string> phones = {"", "", Digits(7), Digits(7), "555-0123", Digits(2), Digits(5), "0" + Digits(6)};
-    if (mix_.eight_character_phones) {
-      phones.push_back(Digits(8));
-      phones.push_back("555.0199");
-      phones.push_back("(55)5012");
-    }
-    return OneOf(phones);
-  }
-
-  std::string FieldValue(int field) {
-    switch (field) {
-      case 9: {
-        static const std::vector<std::string> states = {"", "fl", "NY", "c", "Tx"};
-        return OneOf(states);
-      }
-      case 12:
-      case 15: return Chance(40) ? "" : Digits(1 + Pick(3));
-      case 13:
-      case 16: return RandomPhone();
-      default: return Chance(15) ? std::string(static_cast<size_t>(1 + Pick(3)), ' ') + RandomText(5, false)
-                                 : RandomText(kWidth[field], true);
-    }
-  }
+  const T& OneOf(const std::vector<T>& items) { return dice_.OneOf(items); }
+  std::string Digits(int count) { return dice_.Digits(count); }
+  std::string RandomName(int width) { return texts_.Name(width); }
+  std::string FieldValue(int field) { return texts_.FieldValue(field); }
 
   // Keys for fields 6 to 18 holding `shown`; what was retyped goes to `form`.
   std::string FormKeys(const std::array<std::string, 21>& shown, FormTexts& form) {
@@ -874,7 +809,8 @@ class UserRun {
   int operations_;
   OperationMix mix_;
   std::string screens_file_;
-  std::mt19937 random_;
+  Dice dice_;
+  UserTexts texts_;
   std::string bin_;
   UserModel model_;
   UserRunResult result_;
