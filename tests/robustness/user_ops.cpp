@@ -407,11 +407,11 @@ class UserRun {
     auto first = std::make_shared<std::string>();
     auto form = std::make_shared<FormTexts>();
     const std::string keys = NewRecordKeys(*last, *first, *form);
+    Note("new record ID " + std::to_string(model_.HighestId() + 1) + Describe(*last, *first, *form));
     Then([keys]() { return "AA" + keys; });
     Then([this, last, first, form]() -> std::string {
       Expect(Shows("ARE ALL YOUR ENTRIES OKAY?"), "the question of a new record");
-      const int32_t id = model_.AddRecord(*last, *first, *form);
-      Note("new record ID " + std::to_string(id) + Describe(*last, *first, *form));
+      model_.AddRecord(*last, *first, *form);
       return "Y{F1}";
     });
     BackToMenu();
@@ -425,17 +425,17 @@ class UserRun {
     return text;
   }
 
-  // The form of an existing record, edited and saved; then `after`.
+  // The form of an existing record, typed into and saved.
   void EditForm(int32_t id, const std::string& how) {
     auto form = std::make_shared<FormTexts>();
     std::array<std::string, 21> shown{};
     const data::AddressRecord& r = model_.Records().at(id);
     for (int field = 6; field <= 18; ++field) shown[field] = StoredFieldText(r, field);
     const std::string keys = FormKeys(shown, *form);
-    ThenFirst([this, id, form, how]() -> std::string {
+    Note(how + " ID " + std::to_string(id) + Describe("", "", *form));
+    ThenFirst([this, id, form]() -> std::string {
       Expect(Shows("ARE ALL YOUR ENTRIES OKAY?"), "the question of an edit");
       model_.EditRecord(id, *form);
-      Note(how + " ID " + std::to_string(id) + Describe("", "", *form));
       return "Y";
     });
     ThenFirst([keys]() { return keys; });
