@@ -3,7 +3,8 @@
 // operations per seed (default 300). ZANT_MODEL_MIX=clean leaves out the
 // scenarios of the faults known today; "clean+card", "clean+label",
 // "clean+phones", "clean+open" or "clean+accents" adds one of them back.
-// ZANT_MODEL_TRACE prints every run's operations.
+// "grow" is the clean mix without toolbox jobs and print runs, so that
+// lists grow large. ZANT_MODEL_TRACE prints every run's operations.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -38,6 +39,9 @@ TEST(UserModelSoak, ManySeeds) {
     mix.eight_character_phones = added == "phones";
     mix.quit_at_open_after_change = added == "open";
     mix.accented_first_letters = added == "accents";
+  } else if (mix_text == "grow") {
+    mix = OperationMix::WithoutKnownFaults();
+    mix.toolbox_jobs = mix.print_runs = false;
   }
   long total = 0;
   int failed = 0;
