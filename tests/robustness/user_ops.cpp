@@ -577,10 +577,13 @@ class UserRun {
     BackToMenu();
   }
 
-  // A new record or an edit left by F1 or F10 at its question: nothing saved.
+  // A new record or an edit left by F1 or F10 at its question, or the
+  // program killed there: nothing saved.
   void QuitInForm() {
-    const bool quit = Chance(50);
-    const std::string key = quit ? "{F10}" : "{F1}";
+    const int how = Pick(3);
+    const bool quit = how == 1;
+    const bool kill = how == 2;
+    const std::string key = how == 0 ? "{F1}" : quit ? "{F10}" : "a kill";
     if (model_.Records().empty() || Chance(50)) {
       std::string last, first;
       FormTexts form;
@@ -600,12 +603,16 @@ class UserRun {
       });
       Note("edit of ID " + std::to_string(id) + " left by " + key + " at its question");
     }
-    Then([this, quit, key]() -> std::string {
+    Then([this, quit, kill, key]() -> std::string {
       Expect(Shows("ARE ALL YOUR ENTRIES OKAY?"), "the question of the form");
+      if (kill) {
+        kill_requested_ = true;
+        throw host::ScriptExhausted();
+      }
       if (quit) ExitQuestions();
       return key;
     });
-    if (!quit) BackToMenu();
+    if (how == 0) BackToMenu();
   }
 
   // ---- print runs ----
