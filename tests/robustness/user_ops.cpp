@@ -1,5 +1,6 @@
 #include "tests/robustness/user_ops.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -732,8 +733,7 @@ class UserRun {
     Note("toolbox: file maintenance");
     if (result.outcome != toolbox::CleanOutcome::kDone) Fail("file maintenance did not finish");
     model_.Maintain(order);
-    changed_outside_ = true;
-    backup_expected_ = false;
+    AfterToolboxJob(List());
     CompareList("after file maintenance");
   }
 
@@ -751,9 +751,30 @@ class UserRun {
     Note("toolbox: reset to " + std::to_string(entry) + ", " + std::to_string(mailed) + ", " + std::to_string(labels));
     if (result.failure != toolbox::RecalcFailure::kNone) Fail("the reset did not finish");
     model_.Reset(entry, mailed, labels);
+    AfterToolboxJob(List());
+    CompareList("after the reset");
+  }
+
+  // A job that replaced the list within the same two seconds as its indexes
+  // were last written (or at another time of the same date-and-time sum)
+  // leaves stamps that pass as matching: the list is dated two seconds on
+  // until they differ, as if the job had run a moment later.
+  void AfterToolboxJob(const std::string& list) {
+    host::Dos dos;
+    const std::string base = list.substr(0, list.size() - 4);
+    auto sum = [&dos](const std::string& name) {
+      int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
+      dos.FileDate(name, month, day, year);
+      dos.FileTime(name, hour, minute, second);
+      return month + day + year + hour + minute + second;
+    };
+    for (int tries = 0; tries < 60; ++tries) {
+      const int list_sum = sum(list);
+      if (list_sum != sum(base + ".NAM") && list_sum != sum(base + ".NUM")) break;
+      std::filesystem::last_write_time(list, std::filesystem::last_write_time(list) + std::chrono::seconds(2));
+    }
     changed_outside_ = true;
     backup_expected_ = false;
-    CompareList("after the reset");
   }
 
   // File order of the live records' IDs in a list's bytes.
@@ -782,8 +803,7 @@ class UserRun {
     if (!step.ok()) Fail("the merge did not finish");
     base_ = output;
     model_.ReplaceByMerge(merged);
-    changed_outside_ = true;
-    backup_expected_ = false;
+    AfterToolboxJob(List());
     CompareList("after the merge");
   }
 
@@ -807,8 +827,7 @@ class UserRun {
     // Erased slots hold area code 0 and come along when 0 is in range.
     model_.KeepOnly([low, high](const data::AddressRecord& r) { return r.AreaCode1 >= low && r.AreaCode1 <= high; });
     base_ = output;
-    changed_outside_ = true;
-    backup_expected_ = false;
+    AfterToolboxJob(List());
     CompareList("after the extraction");
   }
 
