@@ -16,6 +16,7 @@
 #include "screens/display_screens.h"
 #include "shell/loop/program.h"
 #include "tests/robustness/list_check.h"
+#include "tests/robustness/program_session.h"
 
 namespace zant::robustness {
 namespace {
@@ -82,25 +83,6 @@ void MakeList(host::Dos& dos, const std::string& name, int addresses) {
   dos.CloseFile(list.ListHandle);
 }
 
-shell::ClockApplied RefuseClock(const host::DateTime&) { return shell::ClockApplied::kRefused; }
-
-// Puts the current directory back however the run ends.
-class CurrentDirectory {
- public:
-  explicit CurrentDirectory(const std::filesystem::path& to) : old_(std::filesystem::current_path()) {
-    std::filesystem::current_path(to);
-  }
-  ~CurrentDirectory() {
-    std::error_code ignored;
-    std::filesystem::current_path(old_, ignored);
-  }
-  CurrentDirectory(const CurrentDirectory&) = delete;
-  CurrentDirectory& operator=(const CurrentDirectory&) = delete;
-
- private:
-  std::filesystem::path old_;
-};
-
 }  // namespace
 
 std::string RandomKeyScript(uint32_t seed, size_t count) {
@@ -135,14 +117,7 @@ KeyStreamResult RunKeyStream(const std::string& key_script, const std::string& s
   shell::App app(t.con, dos);
   app.ProgramDirectory = (scratch.path() / "bin").string();
   screens::DisplayScreens screens;
-  const shell::ScreenLoader load = [&](shell::App& a) {
-    const std::vector<std::string> candidates = {screens_file};
-    if (screens::LoadScreens(a.con, candidates, screens) != screens::LoadStatus::kOk) return false;
-    screens::InstallShowScreen(a.con, screens, [&a]() {
-      return screens::StatusFacts{a.FileName, data::RecordCount(a.list)};
-    });
-    return true;
-  };
+  const shell::ScreenLoader load = LoadBuiltScreens(screens_file, screens);
 
   t.keys.Script("x{Enter}Y");
   t.keys.Script(key_script);
