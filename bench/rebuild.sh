@@ -24,22 +24,8 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# best_of CMD...: runs CMD $runs times, prints "wall cpu peakKB own" of the
-# run with the least CPU time; own is the CPU time the command itself
-# reports (zantrebuild: the rebuild alone), else the measured CPU time.
-best_of() {
-  local best=""
-  for _ in $(seq "$runs"); do
-    /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$@" >"$work/out"
-    local line own
-    own=$(awk 'NF == 2 {print $2}' "$work/out")
-    line=$(awk -v own="$own" '{printf "%.2f %.2f %d %s\n", $1, $2 + $3, $4, (own == "" ? $2 + $3 : own)}' "$work/time")
-    if [ -z "$best" ] || awk -v a="$line" -v b="$best" 'BEGIN{split(a,x," ");split(b,y," ");exit !(x[2]<y[2])}'; then
-      best=$line
-    fi
-  done
-  echo "$best"
-}
+# shellcheck source=bench/best_of.sh
+source "$root/bench/best_of.sh"
 
 # The reference: the same names (name part, record number, ID) loaded into
 # a table, then an index on the names.

@@ -22,28 +22,17 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# best_of CMD...: "wall cpu" of the run with the least CPU time.
-best_of() {
-  local best=""
-  for _ in $(seq "$runs"); do
-    /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" >/dev/null 2>&1
-    local line
-    line=$(awk '{printf "%.2f %.2f\n", $1, $2 + $3}' "$work/time")
-    if [ -z "$best" ] || awk -v a="$line" -v b="$best" 'BEGIN{split(a,x," ");split(b,y," ");exit !(x[2]<y[2])}'; then
-      best=$line
-    fi
-  done
-  echo "$best"
-}
+# shellcheck source=bench/best_of.sh
+source "$root/bench/best_of.sh"
 
 "$gen" "$work/L.LST" "$count" >/dev/null
 "$zant" export "$work/L" -o "$work/list.csv" 2>/dev/null
 sqlite3 "$work/ref.db" -cmd '.mode csv' ".import $work/list.csv rows"
 
-read -r ew ec < <(best_of "$zant" export "$work/L" -o "$work/out.csv")
-read -r sew sec < <(best_of sh -c "sqlite3 '$work/ref.db' -csv -header 'SELECT * FROM rows;' > '$work/ref.csv'")
-read -r iw ic < <(best_of sh -c "rm -f '$work'/N.*; '$zant' import '$work/N' '$work/list.csv'")
-read -r siw sic < <(best_of sh -c "rm -f '$work/imp.db' && sqlite3 '$work/imp.db' -cmd '.mode csv' \
+read -r ew ec _ _ < <(best_of "$zant" export "$work/L" -o "$work/out.csv")
+read -r sew sec _ _ < <(best_of sh -c "sqlite3 '$work/ref.db' -csv -header 'SELECT * FROM rows;' > '$work/ref.csv'")
+read -r iw ic _ _ < <(best_of sh -c "rm -f '$work'/N.*; '$zant' import '$work/N' '$work/list.csv'")
+read -r siw sic _ _ < <(best_of sh -c "rm -f '$work/imp.db' && sqlite3 '$work/imp.db' -cmd '.mode csv' \
   -cmd '.import $work/list.csv rows' 'CREATE INDEX rows_by_name ON rows(\"Last Name\", \"First Name\");'")
 
 printf "%-8s | %-7s | %-17s | %-17s | %s\n" records job "zant wall/cpu" "sqlite3 wall/cpu" "ratio wall/cpu"
