@@ -78,7 +78,8 @@ class MergeJob {
   bool index_open_ = false;
 };
 
-// The whole job without screens: the three phases in order.
+// The whole job without screens: the three phases in order, writing
+// `output` directly; the caller holds the lock of its list.
 MergeStep MergeFiles(host::Dos& dos, RecordBlock& block, std::string_view first, std::string_view second,
                      std::string_view output);
 
