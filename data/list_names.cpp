@@ -5,9 +5,11 @@
 namespace zant::data {
 namespace {
 
-constexpr std::array<std::string_view, 7> kFamilyExtensions = {
-    kListExtension,   kNameIndexExtension,    kNumberIndexExtension, kBackupExtension,
-    kOldListExtension, kCleanedListExtension, kSuccessorExtension,
+constexpr std::array<std::string_view, 11> kFamilyExtensions = {
+    kListExtension,       kNameIndexExtension,          kNumberIndexExtension,
+    kBackupExtension,     kOldListExtension,            kCleanedListExtension,
+    kSuccessorExtension,  kNameIndexSuccessorExtension, kNumberIndexSuccessorExtension,
+    kRoughMergeExtension, kDuplicateIndexExtension,
 };
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }

@@ -20,6 +20,14 @@ inline constexpr std::string_view kOldListExtension = ".OLD";
 inline constexpr std::string_view kCleanedListExtension = ".TMP";
 // A complete copy on its way to replacing a file of the family.
 inline constexpr std::string_view kSuccessorExtension = ".$$$";
+// Complete index files on their way to replacing ".NAM" and ".NUM".
+inline constexpr std::string_view kNameIndexSuccessorExtension = ".$NM";
+inline constexpr std::string_view kNumberIndexSuccessorExtension = ".$NU";
+// A toolbox job's working files, kept in the family of the list whose lock
+// the job holds so that jobs on other lists never meet them: a merge's
+// rough merge, and the duplicate index of merge and file maintenance.
+inline constexpr std::string_view kRoughMergeExtension = ".$RN";
+inline constexpr std::string_view kDuplicateIndexExtension = ".$NX";
 
 // The base name of the list a name stands for: a last component ending in
 // ".LST" (any case) loses it; otherwise the last component loses its

@@ -18,9 +18,6 @@ namespace {
 
 // Records written per block while appending.
 constexpr int32_t kAppendBlockRecords = 512;
-// The indexes of the successor, beside it until they take their names.
-constexpr std::string_view kNameIndexSuccessor = ".$NM";
-constexpr std::string_view kNumberIndexSuccessor = ".$NU";
 constexpr std::string_view kReportExtension = ".IMP";
 
 struct ListFiles {
@@ -33,8 +30,8 @@ ListFiles FilesOf(std::string_view list_name) {
           data::ListFamilyFile(base, data::kNameIndexExtension),
           data::ListFamilyFile(base, data::kNumberIndexExtension),
           data::ListFamilyFile(base, data::kSuccessorExtension),
-          data::ListFamilyFile(base, kNameIndexSuccessor),
-          data::ListFamilyFile(base, kNumberIndexSuccessor)};
+          data::ListFamilyFile(base, data::kNameIndexSuccessorExtension),
+          data::ListFamilyFile(base, data::kNumberIndexSuccessorExtension)};
 }
 
 // What the import needs to know of the list as it is.

@@ -46,7 +46,8 @@ TEST(ListFamilyTest, AFamilyMemberLeadsBackToItsList) {
   } cases[] = {{"CLUB.NAM", "CLUB.LST"},     {"club.bak", "club.LST"},         {"CLUB.LST", "CLUB.LST"},
                {"X.LST.NUM", "X.LST.LST"},   {"A:\\D.DIR\\C.OLD", "A:\\D.DIR\\C.LST"}, {"C.TMP", "C.LST"},
                {"C.$$$", "C.LST"},           {"README.TXT", ""},               {"NOEXT", ""},
-               {"MAIL.DIR\\NOEXT", ""}};
+               {"MAIL.DIR\\NOEXT", ""},         {"C.$RN", "C.LST"},               {"c.$nx", "c.LST"},
+               {"C.$NM", "C.LST"},           {"C.$NU", "C.LST"}};
   for (const auto& c : cases) EXPECT_EQ(ListFileOfMember(c.file), c.list) << c.file;
 }
 
@@ -57,7 +58,9 @@ TEST(ListFamilyTest, TwoListsNeverShareAFile) {
                          "X.", "MY.LISTS/CLUB", "MY", "A.B.C", "A.B", "A"};
   const std::string_view extensions[] = {kListExtension,   kNameIndexExtension,  kNumberIndexExtension,
                                          kBackupExtension, kOldListExtension,    kCleanedListExtension,
-                                         kSuccessorExtension};
+                                         kSuccessorExtension, kNameIndexSuccessorExtension,
+                                         kNumberIndexSuccessorExtension, kRoughMergeExtension,
+                                         kDuplicateIndexExtension};
   for (const char* a : typed) {
     for (const char* b : typed) {
       const std::string base_a = ListBaseName(a), base_b = ListBaseName(b);

@@ -22,7 +22,7 @@ for t in "$gen" "$tool" sort awk /usr/bin/time; do
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cd "$work"  # TEMP.RAN and TEMP.NDX go to the current directory
+cd "$work"  # the working files go beside the output list
 
 # best_of CMD...: "wall cpu" of the run with the least CPU (user + system).
 best_of() {

@@ -1,7 +1,6 @@
 #include "toolbox/blockio/temp_index.h"
 
-#include <string>
-
+#include "data/list_names.h"
 #include "toolbox/blockio/record_rules.h"
 
 namespace zant::toolbox {
@@ -10,13 +9,17 @@ constexpr int kOrder = 20;
 constexpr int kMaxDepth = 7;
 }  // namespace
 
+std::string TempIndexName(std::string_view list_file) {
+  return data::ListFamilyFile(data::ListBaseName(list_file), data::kDuplicateIndexExtension);
+}
+
 TempIndex::~TempIndex() { Close(); }
 
 int TempIndex::Open() {
   // Keys of an interrupted run would hide records as false duplicates.
-  dos_.DeleteFile(kTempIndexName);
+  dos_.DeleteFile(name_);
   int status = 0;
-  index::OpenIndex(dos_, kTempIndexName, kDuplicateKeyLength, kOrder, kMaxDepth, area_, status);
+  index::OpenIndex(dos_, name_, kDuplicateKeyLength, kOrder, kMaxDepth, area_, status);
   return status;
 }
 
@@ -52,7 +55,7 @@ int TempIndex::Close() {
   if (!area_.open) return 0;
   int status = 0;
   index::CloseIndex(area_, status);
-  dos_.DeleteFile(kTempIndexName);
+  dos_.DeleteFile(name_);
   return status;
 }
 

@@ -1,11 +1,14 @@
-// "TEMP.NDX": the duplicate index of merge and file maintenance (key length
-// 80, order 20, depth 7) through the B-tree engine. It always starts empty
-// (a leftover from an interrupted run is deleted first) and is deleted when
-// closed.
+// The duplicate index of merge and file maintenance (key length 80, order
+// 20, depth 7) through the B-tree engine. It is a file of the family of the
+// list the job holds locked (the merge's output, the maintained list), so
+// jobs on other lists in the same folder never share it. It always starts
+// empty (a leftover from an interrupted run is deleted first) and is
+// deleted when closed.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "host/dos.h"
@@ -13,11 +16,13 @@
 
 namespace zant::toolbox {
 
-inline constexpr std::string_view kTempIndexName = "TEMP.NDX";
+// The duplicate index of the job that holds the lock of `list_file`.
+std::string TempIndexName(std::string_view list_file);
 
 class TempIndex {
  public:
-  explicit TempIndex(host::Dos& dos) : dos_(dos) {}
+  // `list_file`: a file of the locked list's family (its ".LST" or successor).
+  TempIndex(host::Dos& dos, std::string_view list_file) : dos_(dos), name_(TempIndexName(list_file)) {}
   ~TempIndex();  // closes and deletes
   TempIndex(const TempIndex&) = delete;
   TempIndex& operator=(const TempIndex&) = delete;
@@ -33,9 +38,11 @@ class TempIndex {
   int Walk(const std::function<int(uint32_t record_number)>& visit);
   // Closes and deletes the file; status of the close (0 or -1).
   int Close();
+  const std::string& name() const { return name_; }
 
  private:
   host::Dos& dos_;
+  std::string name_;
   index::IndexWorkArea area_;
 };
 

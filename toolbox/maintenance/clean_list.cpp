@@ -115,7 +115,7 @@ CleanResult CleanAddressFile(host::Dos& dos, RecordBlock& block, const std::stri
   result.total = RecordCount(dos, input.get());
   Tell(progress.started, result.total);
 
-  TempIndex index(dos);
+  TempIndex index(dos, list_name);
   if (index.Open() != 0) {
     result.outcome = CleanOutcome::kIndexFailed;
     return result;

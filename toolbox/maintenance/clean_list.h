@@ -18,7 +18,7 @@ enum class CleanOutcome {
   kDone,
   kCannotOpen,    // the list could not be opened; nothing changed
   kReadFailed,    // reading the list failed; nothing changed
-  kIndexFailed,   // TEMP.NDX failed; nothing changed
+  kIndexFailed,   // the duplicate index failed; nothing changed
   kWriteFailed,   // NAME.TMP could not be written; nothing changed
   kRenameFailed,  // the names could not be exchanged; the list is as it was
   kInUse,         // another program or job holds the list; nothing changed

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/address_record.h"
+#include "data/list_names.h"
 #include "toolbox/blockio/file_io.h"
 #include "toolbox/blockio/record_rules.h"
 
@@ -20,17 +21,21 @@ void PutId(std::span<uint8_t> slot, int32_t id) {
 
 }  // namespace
 
+std::string RoughMergeName(std::string_view output) {
+  return data::ListFamilyFile(data::ListBaseName(output), data::kRoughMergeExtension);
+}
+
 MergeJob::MergeJob(host::Dos& dos, RecordBlock& block, std::string first, std::string second, std::string output)
     : dos_(dos), block_(block), first_(std::move(first)), second_(std::move(second)), output_(std::move(output)),
-      index_(dos) {}
+      rough_name_(RoughMergeName(output_)), index_(dos, output_) {}
 
 MergeJob::~MergeJob() {
   block_.Resize(1);
   if (index_open_) index_.Close();
   CloseFiles();
-  dos_.DeleteFile(kMergeTempName);
+  dos_.DeleteFile(rough_name_);
   // An index whose opening failed half-way is not open, yet its file exists.
-  dos_.DeleteFile(kTempIndexName);
+  dos_.DeleteFile(index_.name());
 }
 
 void MergeJob::CloseFiles() {
@@ -68,11 +73,13 @@ MergeStep MergeJob::AppendRecordsOf(std::string_view input, int32_t first) {
 
 MergeStep MergeJob::RoughMerge(int32_t& total) {
   total = 0;
-  if (dos_.SameFile(output_, first_) || dos_.SameFile(output_, second_) || dos_.SameFile(kMergeTempName, first_) ||
-      dos_.SameFile(kMergeTempName, second_)) {
+  if (dos_.SameFile(output_, first_) || dos_.SameFile(output_, second_) || dos_.SameFile(rough_name_, first_) ||
+      dos_.SameFile(rough_name_, second_)) {
     return Failed(MergeFailure::kSameFile, 0);
   }
-  if (const int status = dos_.CreateFile(kMergeTempName, 0, temp_); status != 0) {
+  // A leftover, or a link to some other file, must not be written through.
+  dos_.DeleteFile(rough_name_);
+  if (const int status = dos_.CreateNewFile(rough_name_, 0, temp_); status != 0) {
     temp_ = -1;
     return Failed(MergeFailure::kCreateTemp, status);
   }

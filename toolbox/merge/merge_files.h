@@ -1,9 +1,10 @@
 // The file work of a merge, in the three phases the screens show between:
-// the rough merge into "TEMP.RAN" (the records of the first input, then
-// those of the second without its header, each a whole record), the
-// screening of deleted, corrupt and duplicate records into "TEMP.NDX", and
-// the output written in key order with new ID numbers from 1001. The inputs are only ever read; the temporary files are
-// deleted when the job ends, however it ends.
+// the rough merge (the records of the first input, then those of the
+// second without its header, each a whole record), the screening of
+// deleted, corrupt and duplicate records into the duplicate index, and the
+// output written in key order with new ID numbers from 1001. The inputs are
+// only ever read. Both working files belong to the output's family, whose
+// lock the caller holds, and are deleted when the job ends, however it ends.
 #pragma once
 
 #include <cstdint>
@@ -17,17 +18,18 @@
 
 namespace zant::toolbox {
 
-inline constexpr std::string_view kMergeTempName = "TEMP.RAN";
+// The rough merge of the job whose output is `output`.
+std::string RoughMergeName(std::string_view output);
 inline constexpr int32_t kFirstNewId = 1001;
 
 enum class MergeFailure {
   kNone,
   kSameFile,     // the output names an input
-  kCreateTemp,   // TEMP.RAN could not be created
+  kCreateTemp,   // the rough merge could not be created
   kOpen,         // an input could not be opened
   kRead,
   kWrite,
-  kIndex,        // TEMP.NDX failed
+  kIndex,        // the duplicate index failed
   kCreateOutput,
 };
 
@@ -39,18 +41,20 @@ struct MergeStep {
 
 class MergeJob {
  public:
+  // `output` is a file of the family of a list whose lock the caller holds
+  // (the output itself or its successor).
   MergeJob(host::Dos& dos, RecordBlock& block, std::string first, std::string second, std::string output);
-  ~MergeJob();  // closes everything and deletes TEMP.RAN and TEMP.NDX
+  ~MergeJob();  // closes everything and deletes the working files
   MergeJob(const MergeJob&) = delete;
   MergeJob& operator=(const MergeJob&) = delete;
 
-  // TEMP.RAN := records of the first input + records 2.. of the second,
+  // Rough merge := records of the first input + records 2.. of the second,
   // each 264 bytes (a cut last record zero-filled), so that neither input
   // loses a record or lends bytes to another. `total` is its record count,
   // header included.
   MergeStep RoughMerge(int32_t& total);
 
-  // Screens every record of TEMP.RAN (MergeScreen) and keys the survivors.
+  // Screens every record of the rough merge (MergeScreen) and keys the survivors.
   // `on_record` sees each record number, `on_duplicate` each duplicate.
   MergeStep RemoveBadRecords(const std::function<void(int32_t)>& on_record,
                              const std::function<void(int32_t)>& on_duplicate);
@@ -63,18 +67,19 @@ class MergeJob {
 
  private:
   void CloseFiles();
-  // Appends records `first`.. of `input` to TEMP.RAN.
+  // Appends records `first`.. of `input` to the rough merge.
   MergeStep AppendRecordsOf(std::string_view input, int32_t first);
 
   host::Dos& dos_;
   RecordBlock& block_;
-  std::string first_, second_, output_;
+  std::string first_, second_, output_, rough_name_;
   host::Handle temp_ = -1;
   TempIndex index_;
   bool index_open_ = false;
 };
 
-// The whole job without screens: the three phases in order.
+// The whole job without screens: the three phases in order, writing
+// `output` directly; the caller holds the lock of its list.
 MergeStep MergeFiles(host::Dos& dos, RecordBlock& block, std::string_view first, std::string_view second,
                      std::string_view output);
 

@@ -102,7 +102,7 @@ TEST_F(ToolboxTerminalTest, MaintenanceRemovesTheErasedRecordAndKeepsTheOldList)
   EXPECT_EQ(data::TrimTrailingSpaces(data::FieldBytes(record(1).LastName)), "Jones");
   EXPECT_EQ(record(1).IdNumber, 1003);
   EXPECT_EQ(data::TrimTrailingSpaces(data::FieldBytes(record(2).LastName)), "Smith");
-  EXPECT_FALSE(std::filesystem::exists(Path("TEMP.NDX")));
+  EXPECT_FALSE(std::filesystem::exists(Path("ADDRESS.$NX")));
   EXPECT_FALSE(std::filesystem::exists(Path("ADDRESS.TMP")));
 
   tmux.SendKeys({"Space"});

@@ -245,9 +245,9 @@ TEST(FileNames, WithExtensionNamesAFileOfTheListsFamily) {
 }
 
 TEST_F(ToolboxTest, TempIndexStartsEmptyWalksInOrderAndIsDeleted) {
-  Write("TEMP.NDX", "left over from an interrupted run");
+  Write("CLUB.$NX", "left over from an interrupted run");
   {
-    TempIndex index(dos);
+    TempIndex index(dos, "CLUB.LST");
     ASSERT_EQ(index.Open(), 0);
     const std::vector<std::string> keys = {"SMITH", "#1 CLUB", "ADAMS", "(X)", "-DASH", ".DOT"};
     for (size_t i = 0; i < keys.size(); ++i) {
@@ -266,13 +266,13 @@ TEST_F(ToolboxTest, TempIndexStartsEmptyWalksInOrderAndIsDeleted) {
               0);
     EXPECT_EQ(order, (std::vector<uint32_t>{2, 4, 5, 6, 3, 1}));
   }
-  EXPECT_FALSE(Exists("TEMP.NDX"));
+  EXPECT_FALSE(Exists("CLUB.$NX"));
 }
 
 // A name of a blank and then a control code or zero bytes sorts below a key
 // of blanks; the walk must still reach it.
 TEST_F(ToolboxTest, TempIndexWalkReachesKeysBelowBlanks) {
-  TempIndex index(dos);
+  TempIndex index(dos, "CLUB.LST");
   ASSERT_EQ(index.Open(), 0);
   const std::vector<std::string> keys = {std::string(" \x01ODD"), std::string(" ") + std::string(29, '\0'),
                                          "SMITH", std::string(1, '\0'), std::string(" \x1f")};

@@ -43,7 +43,7 @@ TEST_F(CleanListTest, RemovesErasedDamagedAndDuplicatesSortedWithFreshHeader) {
   EXPECT_EQ(out[3].IdNumber, 1001);
   EXPECT_EQ(Read("ADDRESS.OLD"), before);
   EXPECT_FALSE(Exists("ADDRESS.TMP"));
-  EXPECT_FALSE(Exists("TEMP.NDX"));
+  EXPECT_FALSE(Exists("ADDRESS.$NX"));
 }
 
 TEST_F(CleanListTest, HeaderOnlyListComesBackWithOnlyANewHeader) {

@@ -27,11 +27,14 @@ class MergeFilesTest : public testing::ToolboxListTest {
     b_ = ReadBytes("B.LST");
   }
 
-  Bytes Expected() const {
+  Bytes Expected() const { return Merged({pizza_, brown_, jones_, smith_}); }
+
+  // A merge's output holding `survivors` (in key order).
+  static Bytes Merged(const std::vector<data::AddressRecord>& survivors) {
     const data::RecordBytes header = ToolboxHeader();
     Bytes bytes(header.begin(), header.end());
     int32_t id = 1001;
-    for (data::AddressRecord r : {pizza_, brown_, jones_, smith_}) {
+    for (data::AddressRecord r : survivors) {
       r.IdNumber = id++;
       const data::RecordBytes b = data::EncodeRecord(r);
       bytes.insert(bytes.end(), b.begin(), b.end());
@@ -43,9 +46,9 @@ class MergeFilesTest : public testing::ToolboxListTest {
     EXPECT_EQ(ReadBytes("A.LST"), a_);
     EXPECT_EQ(ReadBytes("B.LST"), b_);
   }
-  void ExpectNoTempFiles() {
-    EXPECT_FALSE(Exists("TEMP.RAN"));
-    EXPECT_FALSE(Exists("TEMP.NDX"));
+  void ExpectNoTempFiles(const std::string& base = "OUT") {
+    EXPECT_FALSE(Exists(base + ".$RN"));
+    EXPECT_FALSE(Exists(base + ".$NX"));
   }
 
   data::AddressRecord jones_ = Person("JONES", "MARY", "1 OAK ST", 1001);
@@ -79,6 +82,37 @@ TEST_F(MergeFilesTest, PhasesReportTotalsAndDuplicates) {
   ASSERT_TRUE(job.WriteOutput([&](int32_t n) { written.push_back(n); }, total).ok());
   EXPECT_EQ(total, 5);
   EXPECT_EQ(written, (std::vector<int32_t>{1, 2, 3, 4}));
+}
+
+// Another copy of the toolbox merging other lists in the same folder while
+// this job is between its phases: each output holds its own inputs' records.
+TEST_F(MergeFilesTest, TwoJobsInOneFolderKeepTheirWorkingFilesApart) {
+  const data::AddressRecord carter = Person("CARTER", "CAL", "7 BAY", 3001);
+  const data::AddressRecord dole = Person("DOLE", "DON", "8 BAY", 3002);
+  const data::AddressRecord evans = Person("EVANS", "EVE", "9 BAY", 4001);
+  WriteList("C.LST", {evans, carter});
+  WriteList("D.LST", {dole, Person("carter", "cal", "7 bay", 4002)});
+  for (const int pause_after : {1, 2}) {
+    SCOPED_TRACE("other job after phase " + std::to_string(pause_after));
+    dos.DeleteFile("OUT.LST");
+    dos.DeleteFile("OTHER.LST");
+    MergeJob job(dos, block, "A.LST", "B.LST", "OUT.LST");
+    int32_t total = 0;
+    ASSERT_TRUE(job.RoughMerge(total).ok());
+    const auto other_job = [&] {
+      RecordBlock other_block;
+      ASSERT_TRUE(MergeFiles(dos, other_block, "C.LST", "D.LST", "OTHER.LST").ok());
+    };
+    if (pause_after == 1) other_job();
+    ASSERT_TRUE(job.RemoveBadRecords({}, {}).ok());
+    if (pause_after == 2) other_job();
+    ASSERT_TRUE(job.WriteOutput({}, total).ok());
+    EXPECT_EQ(ReadBytes("OUT.LST"), Expected());
+    EXPECT_EQ(ReadBytes("OTHER.LST"), Merged({carter, dole, evans}));
+    ExpectNoTempFiles("OTHER");
+  }
+  ExpectInputsIntact();
+  ExpectNoTempFiles();
 }
 
 TEST_F(MergeFilesTest, HeaderOnlySecondInputRenumbersTheFirst) {

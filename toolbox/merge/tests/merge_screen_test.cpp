@@ -38,8 +38,8 @@ TEST_F(MergeScreenTest, WholeRunShowsTotalsAndWritesTheOutput) {
   EXPECT_EQ(out[1].IdNumber, 1001);
   EXPECT_EQ(data::TrimSpaces(data::FieldBytes(out[1].LastName)), "BROWN");
   EXPECT_EQ(data::TrimSpaces(data::FieldBytes(out[3].LastName)), "SMITH");  // A's copy kept
-  EXPECT_FALSE(Exists("TEMP.RAN"));
-  EXPECT_FALSE(Exists("TEMP.NDX"));
+  EXPECT_FALSE(Exists("OUT.$RN"));
+  EXPECT_FALSE(Exists("OUT.$NX"));
 }
 
 TEST_F(MergeScreenTest, F10AtTheRoughTotalStopsBeforeAnyOutput) {
@@ -47,7 +47,7 @@ TEST_F(MergeScreenTest, F10AtTheRoughTotalStopsBeforeAnyOutput) {
   MergeLists(state);
   EXPECT_EQ(state.KeyCode(), kit::kKeyF10);
   EXPECT_FALSE(Exists("OUT.LST"));
-  EXPECT_FALSE(Exists("TEMP.RAN"));
+  EXPECT_FALSE(Exists("OUT.$RN"));
 }
 
 TEST_F(MergeScreenTest, RefusedNamesAreAskedAgain) {
@@ -87,7 +87,7 @@ TEST_F(MergeScreenTest, ListsAnotherProgramHoldsAreRefusedAndLeftAlone) {
   EXPECT_EQ(t.keys.remaining(), 0u);
   EXPECT_EQ(ReadBytes("OUT.LST"), output);
   EXPECT_EQ(ReadBytes("A.LST"), first);
-  EXPECT_FALSE(Exists("TEMP.RAN"));
+  EXPECT_FALSE(Exists("OUT.$RN"));
 }
 
 TEST_F(MergeScreenTest, ExistingOutputAnsweredNoEndsTheJob) {
@@ -101,7 +101,7 @@ TEST_F(MergeScreenTest, ExistingOutputAnsweredNoEndsTheJob) {
 TEST_F(MergeScreenTest, QuitAtTheExplanationTouchesNothing) {
   t.keys.Script("q");
   MergeLists(state);
-  EXPECT_FALSE(Exists("TEMP.RAN"));
+  EXPECT_FALSE(Exists("OUT.$RN"));
   EXPECT_EQ(t.keys.remaining(), 0u);
 }
 
@@ -112,7 +112,7 @@ TEST_F(MergeScreenTest, AFailedWriteSaysSoAndLeavesNoOutput) {
   EXPECT_TRUE(HasTone(100));
   EXPECT_FALSE(HasTone(810));  // no "DONE" chime
   EXPECT_FALSE(Exists("OUT.LST"));
-  EXPECT_FALSE(Exists("TEMP.RAN"));
+  EXPECT_FALSE(Exists("OUT.$RN"));
   EXPECT_EQ(t.keys.remaining(), 0u);
 }
 
