@@ -10,8 +10,8 @@
 #include "data/address_file.h"
 #include "data/list_lock.h"
 #include "data/list_names.h"
+#include "host/open_handle.h"
 #include "index/list/list_keys.h"
-#include "transfer/open_file.h"
 #include "transfer/vcard.h"
 
 namespace zant::transfer {
@@ -149,7 +149,7 @@ ExportResult ExportList(host::Dos& dos, std::string_view list_name, const Export
     result.message = list_file + ": the list is in use by another ZANT";
     return result;
   }
-  OpenFile file(dos);
+  host::OpenHandle file(dos);
   int status = lock_status;
   if (status == 0) status = dos.OpenFile(list_file, 0, 0, file.get());
   if (status != 0) {

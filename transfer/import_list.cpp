@@ -6,11 +6,11 @@
 #include "data/dates.h"
 #include "data/list_lock.h"
 #include "data/list_names.h"
+#include "host/open_handle.h"
 #include "index/btree/btree.h"
 #include "index/list/list_indexes.h"
 #include "index/list/list_keys.h"
 #include "toolbox/blockio/record_rules.h"
-#include "transfer/open_file.h"
 #include "transfer/whole_file.h"
 
 namespace zant::transfer {
@@ -43,7 +43,7 @@ struct ListFacts {
 };
 
 int ReadFacts(host::Dos& dos, const std::string& list_file, ListFacts& facts) {
-  OpenFile file(dos);
+  host::OpenHandle file(dos);
   if (const int status = dos.OpenFile(list_file, 0, 0, file.get()); status != 0) return status;
   facts.records = data::RecordCountOfLength(dos.FileLength(file.get()));
   std::vector<uint8_t> block(static_cast<size_t>(kAppendBlockRecords) * data::kRecordLength);
@@ -133,7 +133,7 @@ class SuccessorWriter {
 
   host::Dos& dos_;
   const ListFiles& files_;
-  OpenFile file_;
+  host::OpenHandle file_;
   std::vector<uint8_t> bytes_;
   int status_ = 0;
 };
@@ -211,7 +211,7 @@ bool CollectRows(std::string_view text, const ImportOptions& options, RecordColl
 }
 
 int Commit(host::Dos& dos, const std::string& name) {
-  OpenFile file(dos);
+  host::OpenHandle file(dos);
   if (const int status = dos.OpenFile(name, 0, 0, file.get()); status != 0) return status;
   return dos.CommitFile(file.get());
 }
@@ -221,7 +221,7 @@ int BuildSuccessorIndexes(host::Dos& dos, const ListFiles& files) {
   dos.DeleteFile(files.names_successor);
   dos.DeleteFile(files.numbers_successor);
   data::AddressList list(dos);
-  OpenFile file(dos);
+  host::OpenHandle file(dos);
   if (const int status = dos.OpenFile(files.successor, 2, 0, file.get()); status != 0) return status;
   list.ListHandle = file.get();
   index::ListIndexes indexes;

@@ -1,6 +1,6 @@
 #include "transfer/whole_file.h"
 
-#include "transfer/open_file.h"
+#include "host/open_handle.h"
 
 namespace zant::transfer {
 
@@ -8,7 +8,7 @@ int WriteWholeFile(host::Dos& dos, const std::string& name, std::string_view byt
   const std::string partial = name + ".$$$";
   int status = 0;
   {
-    OpenFile file(dos);
+    host::OpenHandle file(dos);
     status = dos.CreateFile(partial, 0, file.get());
     if (status == 0) {
       uint32_t done = 0;

@@ -1,6 +1,7 @@
 #include "toolbox/maintenance/clean_list.h"
 
 #include "data/address_record.h"
+#include "host/open_handle.h"
 #include "toolbox/blockio/file_io.h"
 #include "toolbox/blockio/record_rules.h"
 #include "toolbox/blockio/temp_index.h"
@@ -13,24 +14,7 @@ void Tell(const F& callback, Args... args) {
   if (callback) callback(args...);
 }
 
-// Owns an open handle for the length of the job.
-class OpenHandle {
- public:
-  explicit OpenHandle(host::Dos& dos) : dos_(dos) {}
-  ~OpenHandle() { Close(); }
-  OpenHandle(const OpenHandle&) = delete;
-  OpenHandle& operator=(const OpenHandle&) = delete;
-  host::Handle& get() { return handle_; }
-  bool open() const { return handle_ >= 0; }
-  void Close() {
-    if (handle_ >= 0) dos_.CloseFile(handle_);
-    handle_ = -1;
-  }
-
- private:
-  host::Dos& dos_;
-  host::Handle handle_ = -1;
-};
+using host::OpenHandle;
 
 // Every record that passes goes into the index; a duplicate key is refused
 // there and so left out. Status 0, or the failure that stops the job.
