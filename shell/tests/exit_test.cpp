@@ -11,6 +11,21 @@ namespace {
 class ExitTest : public ShellTest {
  protected:
   void SetUp() override { ASSERT_TRUE(LoadScreens()); }
+
+  // Runs the loop once more and answers how often the opening rebuilt the
+  // indexes (the rebuild's prompt strip is screen 7).
+  int RebuildsOfAnotherRun(std::string_view script) {
+    app.Ending.reset();
+    int rebuilds = 0;
+    auto show = t.con.show_screen;
+    t.con.show_screen = [&rebuilds, show](int n) {
+      if (n == 7) ++rebuilds;
+      show(n);
+    };
+    RunLoop(script);
+    t.con.show_screen = show;
+    return rebuilds;
+  }
 };
 
 struct BackupCase {
@@ -62,15 +77,7 @@ TEST_F(ExitTest, TheThreeFilesCarryTheSameStampOfTheExitMinute) {
 TEST_F(ExitTest, TheNextOpeningTrustsTheIndexesOfANormalExit) {
   MakeList("ADDRESS.LST", 3);
   RunLoop("{Enter}Y{F10}Nx");
-  app.Ending.reset();
-  int prompts = 0;
-  auto show = t.con.show_screen;
-  t.con.show_screen = [&prompts, show](int n) {
-    if (n == 7) ++prompts;  // the rebuild's prompt strip
-    show(n);
-  };
-  RunLoop("{Enter}Y{F10}Nx");
-  EXPECT_EQ(prompts, 0);
+  EXPECT_EQ(RebuildsOfAnotherRun("{Enter}Y{F10}Nx"), 0);
 }
 
 // A list changed outside the program (a toolbox job, another copy) and then
@@ -87,15 +94,7 @@ TEST_P(LeftUncheckedTest, TheNextOpeningRebuildsTheIndexes) {
     grow << std::string(data::kRecordLength, ' ');
   }
   RunLoop(GetParam());
-  app.Ending.reset();
-  int rebuilds = 0;
-  auto show = t.con.show_screen;
-  t.con.show_screen = [&rebuilds, show](int n) {
-    if (n == 7) ++rebuilds;  // the rebuild's prompt strip
-    show(n);
-  };
-  RunLoop("{Enter}Y{F10}Nx");
-  EXPECT_EQ(rebuilds, 1);
+  EXPECT_EQ(RebuildsOfAnotherRun("{Enter}Y{F10}Nx"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Quits, LeftUncheckedTest,
