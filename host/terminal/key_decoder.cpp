@@ -126,7 +126,7 @@ std::optional<Key> DecodeKey(const TermInput& input) {
   return std::nullopt;
 }
 
-void KeyStream::Feed(const TermInput& input, std::vector<std::optional<Key>>& out) {
+void KeyDecoder::Feed(const TermInput& input, std::vector<std::optional<Key>>& out) {
   const bool is_char = input.kind == TermInput::Kind::kChar;
   if (is_char && IsCombiningMark(input.ch) && held_) {
     const std::optional<char32_t> composed = Compose(*held_, input.ch);
@@ -143,7 +143,7 @@ void KeyStream::Feed(const TermInput& input, std::vector<std::optional<Key>>& ou
   out.push_back(DecodeKey(input));
 }
 
-void KeyStream::Flush(std::vector<std::optional<Key>>& out) {
+void KeyDecoder::Flush(std::vector<std::optional<Key>>& out) {
   if (!held_) return;
   out.push_back(DecodeChar(*held_));
   held_.reset();

@@ -46,7 +46,7 @@ std::optional<Key> DecodeKey(const TermInput& input);
 // accent arrives as the one accented key CP437 has. An accent CP437 cannot
 // put on the letter before it is refused on its own; the letter stays.
 // Every refusal stands alone: what follows is decoded as usual.
-class KeyStream {
+class KeyDecoder {
  public:
   // Appends the keys `input` completes, in order; a refused input appends
   // an empty slot (the caller rings the bell for it).

@@ -54,7 +54,7 @@ struct Terminal::Session {
   SCREEN* screen = nullptr;
   ColourDepth depth = ColourDepth::kMono;
   CursesKeys keys;
-  KeyStream stream;
+  KeyDecoder decoder;
   std::deque<std::optional<Key>> decoded;  // read and decoded, not yet handed out
   std::string cursor_style;  // "Ss": DECSCUSR, when the terminal has it
   std::string cursor_reset;  // "Se"
@@ -282,15 +282,17 @@ std::optional<Key> Terminal::ReadKey(int timeout_ms) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
       wait = static_cast<int>(std::max<long long>(0, left));
     }
-    // A held letter waits only briefly for an accent: both come in one write.
-    if (s.stream.holding()) wait = wait < 0 ? kEscDelayMs : std::min(wait, kEscDelayMs);
+    // A held letter only looks for an accent already there (a letter and its
+    // accent come in one write): waiting longer would hold back the letter,
+    // and keys typed after it would count as typed ahead.
+    if (s.decoder.holding()) wait = 0;
     timeout(wait);
     wint_t ch = 0;
     const int got = get_wch(&ch);
     keys.clear();
     if (got == ERR) {
-      if (s.stream.holding()) {
-        s.stream.Flush(keys);
+      if (s.decoder.holding()) {
+        s.decoder.Flush(keys);
         s.decoded.insert(s.decoded.end(), keys.begin(), keys.end());
         continue;
       }
@@ -307,7 +309,7 @@ std::optional<Key> Terminal::ReadKey(int timeout_ms) {
       }
       // Keys the PC lacks (mouse events, F13 and beyond) pass unheard.
       const std::optional<TermInput> input = s.keys.Lookup(static_cast<int>(ch));
-      if (input && DecodeKey(*input)) s.stream.Feed(*input, keys);
+      if (input && DecodeKey(*input)) s.decoder.Feed(*input, keys);
     } else if (ch == 27) {
       // Esc followed at once by a letter or digit is that key with Alt.
       timeout(0);
@@ -320,9 +322,9 @@ std::optional<Key> Terminal::ReadKey(int timeout_ms) {
       } else if (more == KEY_CODE_YES) {
         ungetch(static_cast<int>(next));
       }
-      s.stream.Feed(alt ? TermInput::Alt(static_cast<char32_t>(next)) : TermInput::Char(27), keys);
+      s.decoder.Feed(alt ? TermInput::Alt(static_cast<char32_t>(next)) : TermInput::Char(27), keys);
     } else {
-      s.stream.Feed(TermInput::Char(static_cast<char32_t>(ch)), keys);
+      s.decoder.Feed(TermInput::Char(static_cast<char32_t>(ch)), keys);
     }
     s.decoded.insert(s.decoded.end(), keys.begin(), keys.end());
   }

@@ -239,10 +239,10 @@ TEST(EditField, TakesPastedTextAsTheTerminalDecodesIt) {
   };
   for (const auto& c : cases) {
     TestConsole t;
-    host::terminal::KeyStream stream;
+    host::terminal::KeyDecoder decoder;
     std::vector<std::optional<host::Key>> decoded;
-    for (const char32_t ch : c.pasted) stream.Feed(host::terminal::TermInput::Char(ch), decoded);
-    stream.Feed(host::terminal::TermInput::Char('\r'), decoded);
+    for (const char32_t ch : c.pasted) decoder.Feed(host::terminal::TermInput::Char(ch), decoded);
+    decoder.Feed(host::terminal::TermInput::Char('\r'), decoded);
     for (const std::optional<host::Key>& key : decoded) {
       if (key) t.keys.Push(*key);
     }

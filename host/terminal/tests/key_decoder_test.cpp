@@ -117,57 +117,57 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Feeds characters in order and shows what comes out: CP437 bytes, with
 // "[refused]" for each refusal.
-std::string Stream(std::u32string_view typed) {
-  KeyStream stream;
+std::string Decoded(std::u32string_view typed) {
+  KeyDecoder decoder;
   std::vector<std::optional<Key>> out;
-  for (const char32_t c : typed) stream.Feed(TI::Char(c), out);
-  stream.Flush(out);
+  for (const char32_t c : typed) decoder.Feed(TI::Char(c), out);
+  decoder.Flush(out);
   std::string shown;
   for (const std::optional<Key>& key : out) shown += key ? std::string(1, static_cast<char>(key->ascii)) : "[refused]";
   return shown;
 }
 
-struct StreamCase {
+struct DecoderCase {
   const char* name;
   std::u32string_view typed;
   std::string_view keys;
 };
 
-void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DecoderCase& c, std::ostream* os) { *os << c.name; }
 
-class KeyStreamTest : public testing::TestWithParam<StreamCase> {};
+class KeyDecoderTest : public testing::TestWithParam<DecoderCase> {};
 
-TEST_P(KeyStreamTest, DecodesInOrder) { EXPECT_EQ(Stream(GetParam().typed), GetParam().keys); }
+TEST_P(KeyDecoderTest, DecodesInOrder) { EXPECT_EQ(Decoded(GetParam().typed), GetParam().keys); }
 
 INSTANTIATE_TEST_SUITE_P(
-    Text, KeyStreamTest,
+    Text, KeyDecoderTest,
     testing::Values(
-        StreamCase{"pasteGoesOnAfterRefusal", U"M\u00fcller\u2605Str", "M\x81ller[refused]Str"},
-        StreamCase{"everyRefusalAlone", U"a\u20ac\u20acb\u8a9ec", "a[refused][refused]b[refused]c"},
-        StreamCase{"combiningAcuteComposes", U"Jose\u0301", "Jos\x82"},
-        StreamCase{"composesMidText", U"U\u0308ber", "\x9a" "ber"},
-        StreamCase{"composesCedilla", U"Franc\u0327ois", "Fran\x87ois"},
-        StreamCase{"noCp437LetterKeepsBase", U"c\u030cx", "c[refused]x"},
-        StreamCase{"composedOutsideCp437KeepsBase", U"E\u0300", "E[refused]"},
-        StreamCase{"secondAccentRefused", U"e\u0301\u0301", "\x82[refused]"},
-        StreamCase{"loneAccentRefused", U"\u0301a", "[refused]a"},
-        StreamCase{"accentAfterDigitRefused", U"1\u0301", "1[refused]"},
-        StreamCase{"precomposedUnchanged", U"Jos\u00e9", "Jos\x82"},
-        StreamCase{"heldLetterBeforeEnter", U"e\r", "e\r"}),
-    [](const testing::TestParamInfo<StreamCase>& param_info) { return std::string(param_info.param.name); });
+        DecoderCase{"pasteGoesOnAfterRefusal", U"M\u00fcller\u2605Str", "M\x81ller[refused]Str"},
+        DecoderCase{"everyRefusalAlone", U"a\u20ac\u20acb\u8a9ec", "a[refused][refused]b[refused]c"},
+        DecoderCase{"combiningAcuteComposes", U"Jose\u0301", "Jos\x82"},
+        DecoderCase{"composesMidText", U"U\u0308ber", "\x9a" "ber"},
+        DecoderCase{"composesCedilla", U"Franc\u0327ois", "Fran\x87ois"},
+        DecoderCase{"noCp437LetterKeepsBase", U"c\u030cx", "c[refused]x"},
+        DecoderCase{"composedOutsideCp437KeepsBase", U"E\u0300", "E[refused]"},
+        DecoderCase{"secondAccentRefused", U"e\u0301\u0301", "\x82[refused]"},
+        DecoderCase{"loneAccentRefused", U"\u0301a", "[refused]a"},
+        DecoderCase{"accentAfterDigitRefused", U"1\u0301", "1[refused]"},
+        DecoderCase{"precomposedUnchanged", U"Jos\u00e9", "Jos\x82"},
+        DecoderCase{"heldLetterBeforeEnter", U"e\r", "e\r"}),
+    [](const testing::TestParamInfo<DecoderCase>& param_info) { return std::string(param_info.param.name); });
 
-TEST(KeyStreamTest, HeldLetterComesOutBeforeTheNextKey) {
-  KeyStream stream;
+TEST(KeyDecoderTest, HeldLetterComesOutBeforeTheNextKey) {
+  KeyDecoder decoder;
   std::vector<std::optional<Key>> out;
-  stream.Feed(TI::Char('a'), out);
+  decoder.Feed(TI::Char('a'), out);
   EXPECT_TRUE(out.empty());
-  EXPECT_TRUE(stream.holding());
-  stream.Feed(TI::Named(NK::kLeft), out);
+  EXPECT_TRUE(decoder.holding());
+  decoder.Feed(TI::Named(NK::kLeft), out);
   ASSERT_EQ(out.size(), 2U);
   EXPECT_EQ(out[0]->ascii, 'a');
   EXPECT_EQ(out[0]->scan, 30);
   EXPECT_EQ(out[1]->scan, 75);
-  EXPECT_FALSE(stream.holding());
+  EXPECT_FALSE(decoder.holding());
 }
 
 TEST(ScanOfAsciiTest, EveryPrintableAsciiCharacterHasAKey) {
