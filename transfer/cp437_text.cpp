@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/compose.h"
 #include "host/cp437.h"
 #include "host/utf8.h"
 
@@ -54,29 +55,6 @@ std::optional<char32_t> NextCodePoint(std::string_view text, size_t& pos) {
   }
   pos += static_cast<size_t>(extra) + 1;
   return cp;
-}
-
-// The accented letters CP437 holds, as base letter + combining mark.
-struct Composition {
-  char32_t base, mark, composed;
-};
-constexpr std::array<Composition, 33> kCompositions = {{
-    {'C', 0x327, 0xC7}, {'u', 0x308, 0xFC}, {'e', 0x301, 0xE9}, {'a', 0x302, 0xE2}, {'a', 0x308, 0xE4},
-    {'a', 0x300, 0xE0}, {'a', 0x30A, 0xE5}, {'c', 0x327, 0xE7}, {'e', 0x302, 0xEA}, {'e', 0x308, 0xEB},
-    {'e', 0x300, 0xE8}, {'i', 0x308, 0xEF}, {'i', 0x302, 0xEE}, {'i', 0x300, 0xEC}, {'A', 0x308, 0xC4},
-    {'A', 0x30A, 0xC5}, {'E', 0x301, 0xC9}, {'o', 0x302, 0xF4}, {'o', 0x308, 0xF6}, {'o', 0x300, 0xF2},
-    {'u', 0x302, 0xFB}, {'u', 0x300, 0xF9}, {'y', 0x308, 0xFF}, {'O', 0x308, 0xD6}, {'U', 0x308, 0xDC},
-    {'a', 0x301, 0xE1}, {'i', 0x301, 0xED}, {'o', 0x301, 0xF3}, {'u', 0x301, 0xFA}, {'n', 0x303, 0xF1},
-    {'N', 0x303, 0xD1}, {'I', 0x308, 0xCF}, {'E', 0x300, 0xC8},
-}};
-
-bool IsCombiningMark(char32_t cp) { return cp >= 0x300 && cp <= 0x36F; }
-
-std::optional<char32_t> Compose(char32_t base, char32_t mark) {
-  for (const Composition& c : kCompositions) {
-    if (c.base == base && c.mark == mark) return c.composed;
-  }
-  return std::nullopt;
 }
 
 // glibc's transliteration into CP437 under the C.UTF-8 locale, whose
@@ -162,8 +140,8 @@ std::string Utf8ToCp437(std::string_view utf8, bool& changed) {
       points.push_back(U'?');
       continue;
     }
-    if (IsCombiningMark(*cp) && !points.empty()) {
-      if (const auto composed = Compose(points.back(), *cp)) {
+    if (host::IsCombiningMark(*cp) && !points.empty()) {
+      if (const auto composed = host::Compose(points.back(), *cp)) {
         points.back() = *composed;
         continue;
       }
@@ -177,7 +155,7 @@ std::string Utf8ToCp437(std::string_view utf8, bool& changed) {
       if (out.empty() || out.back() != ' ' || cp != '\n') out += ' ';
       continue;
     }
-    if (IsCombiningMark(cp)) continue;  // an accent CP437 cannot carry
+    if (host::IsCombiningMark(cp)) continue;  // an accent CP437 cannot carry
     if (const auto byte = host::UnicodeToCp437(cp); byte && *byte != 0) {
       out += static_cast<char>(*byte);
     } else {

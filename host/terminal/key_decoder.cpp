@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "host/compose.h"
 #include "host/cp437.h"
 
 namespace zant::host::terminal {
@@ -123,6 +124,29 @@ std::optional<Key> DecodeKey(const TermInput& input) {
     case TermInput::Kind::kFunction: return DecodeFunction(input.function);
   }
   return std::nullopt;
+}
+
+void KeyDecoder::Feed(const TermInput& input, std::vector<std::optional<Key>>& out) {
+  const bool is_char = input.kind == TermInput::Kind::kChar;
+  if (is_char && IsCombiningMark(input.ch) && held_) {
+    const std::optional<char32_t> composed = Compose(*held_, input.ch);
+    if (composed && DecodeChar(*composed)) {
+      held_ = composed;
+      return;
+    }
+  }
+  Flush(out);
+  if (is_char && TakesAccents(input.ch)) {
+    held_ = input.ch;
+    return;
+  }
+  out.push_back(DecodeKey(input));
+}
+
+void KeyDecoder::Flush(std::vector<std::optional<Key>>& out) {
+  if (!held_) return;
+  out.push_back(DecodeChar(*held_));
+  held_.reset();
 }
 
 }  // namespace zant::host::terminal

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "host/machine.h"
 
@@ -38,6 +39,25 @@ struct TermInput {
 // typed "☺" must not act as Ctrl-A), an Alt-key other than Alt-letter or
 // Alt-digit, a function key beyond F12 and its Shift/Ctrl/Alt forms.
 std::optional<Key> DecodeKey(const TermInput& input);
+
+// Decodes the inputs of one terminal in the order they came. A letter that
+// can take an accent is held back until the next input shows whether a
+// combining accent follows it, so that a letter typed or pasted as letter +
+// accent arrives as the one accented key CP437 has. An accent CP437 cannot
+// put on the letter before it is refused on its own; the letter stays.
+// Every refusal stands alone: what follows is decoded as usual.
+class KeyDecoder {
+ public:
+  // Appends the keys `input` completes, in order; a refused input appends
+  // an empty slot (the caller rings the bell for it).
+  void Feed(const TermInput& input, std::vector<std::optional<Key>>& out);
+  // Nothing more came at once: the held letter goes out.
+  void Flush(std::vector<std::optional<Key>>& out);
+  bool holding() const { return held_.has_value(); }
+
+ private:
+  std::optional<char32_t> held_;
+};
 
 // The scan code of a printable ASCII character on the US keyboard (the key
 // that types it, shifted or not); 0 for anything else.

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <vector>
 
 #include "host/cp437.h"
 #include "host/terminal/curses_keys.h"
@@ -52,6 +54,8 @@ struct Terminal::Session {
   SCREEN* screen = nullptr;
   ColourDepth depth = ColourDepth::kMono;
   CursesKeys keys;
+  KeyDecoder decoder;
+  std::deque<std::optional<Key>> decoded;  // read and decoded, not yet handed out
   std::string cursor_style;  // "Ss": DECSCUSR, when the terminal has it
   std::string cursor_reset;  // "Se"
   bool suspended = false;
@@ -261,46 +265,68 @@ std::optional<Key> Terminal::ReadKey(int timeout_ms) {
   if (s.suspended) return std::nullopt;
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeout_ms));
+  std::vector<std::optional<Key>> keys;
   for (;;) {
+    if (!s.decoded.empty()) {
+      const std::optional<Key> key = s.decoded.front();
+      s.decoded.pop_front();
+      if (!key) {
+        Bell();
+        continue;
+      }
+      if (s.too_small) continue;
+      return key;
+    }
     int wait = -1;
     if (timeout_ms >= 0) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
       wait = static_cast<int>(std::max<long long>(0, left));
     }
+    // A held letter only looks for an accent already there (a letter and its
+    // accent come in one write): waiting longer would hold back the letter,
+    // and keys typed after it would count as typed ahead.
+    if (s.decoder.holding()) wait = 0;
     timeout(wait);
     wint_t ch = 0;
     const int got = get_wch(&ch);
+    keys.clear();
     if (got == ERR) {
+      if (s.decoder.holding()) {
+        s.decoder.Flush(keys);
+        s.decoded.insert(s.decoded.end(), keys.begin(), keys.end());
+        continue;
+      }
       if (wait >= 0) return std::nullopt;
       Session::CheckHangUp();
       continue;
     }
 
-    std::optional<Key> key;
     if (got == KEY_CODE_YES) {
       if (ch == KEY_RESIZE) {
         s.CheckSize();
         s.Draw();
         continue;
       }
-      if (std::optional<TermInput> input = s.keys.Lookup(static_cast<int>(ch))) key = DecodeKey(*input);
+      // Keys the PC lacks (mouse events, F13 and beyond) pass unheard.
+      const std::optional<TermInput> input = s.keys.Lookup(static_cast<int>(ch));
+      if (input && DecodeKey(*input)) s.decoder.Feed(*input, keys);
     } else if (ch == 27) {
       // Esc followed at once by a letter or digit is that key with Alt.
       timeout(0);
       wint_t next = 0;
       const int more = get_wch(&next);
+      bool alt = false;
       if (more == OK) {
-        key = DecodeKey(TermInput::Alt(static_cast<char32_t>(next)));
-        if (!key) unget_wch(static_cast<wchar_t>(next));
+        alt = DecodeKey(TermInput::Alt(static_cast<char32_t>(next))).has_value();
+        if (!alt) unget_wch(static_cast<wchar_t>(next));
       } else if (more == KEY_CODE_YES) {
         ungetch(static_cast<int>(next));
       }
-      if (!key) key = DecodeKey(TermInput::Char(27));
+      s.decoder.Feed(alt ? TermInput::Alt(static_cast<char32_t>(next)) : TermInput::Char(27), keys);
     } else {
-      key = DecodeKey(TermInput::Char(static_cast<char32_t>(ch)));
-      if (!key) Bell();
+      s.decoder.Feed(TermInput::Char(static_cast<char32_t>(ch)), keys);
     }
-    if (key && !s.too_small) return key;
+    s.decoded.insert(s.decoded.end(), keys.begin(), keys.end());
   }
 }
 

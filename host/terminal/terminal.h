@@ -33,7 +33,9 @@ class Terminal final : public Display, public KeySource {
   // Waits up to timeout_ms (<0 for ever, 0 only looks). A typed character
   // with no CP437 form, or one that is a control code there, is refused:
   // the terminal bell rings and the wait goes on, so the caller never sees
-  // it. While the terminal is too small for the screen a notice stands in
+  // it; what was typed or pasted after it comes as usual. A letter followed
+  // at once by a combining accent comes as the accented letter (KeyDecoder).
+  // While the terminal is too small for the screen a notice stands in
   // for the picture, and keys typed meanwhile are dropped: the user cannot
   // see what they would do.
   std::optional<Key> ReadKey(int timeout_ms) override;

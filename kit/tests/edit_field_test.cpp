@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/memory/test_console.h"
+#include "host/terminal/key_decoder.h"
 #include "kit/console.h"
 
 namespace zant::kit {
@@ -223,6 +224,34 @@ TEST(EditField, ExtendedKeysRefusedWhenTheyDoNotEnd) {
   EXPECT_EQ(text, "a");
   EXPECT_EQ(t.con.KeyCode, kKeyEnter);
   EXPECT_EQ(t.display.bell_count(), 2);
+}
+
+// Text pasted into a terminal reaches the field as the terminal's decoder
+// hands it on; a refused character never gets as far as the field.
+TEST(EditField, TakesPastedTextAsTheTerminalDecodesIt) {
+  const struct {
+    std::u32string_view pasted;
+    std::string_view text;
+  } cases[] = {
+      {U"M\u00fcller\u2605Str", "M\x81llerStr"},
+      {U"Jose\u0301", "Jos\x82"},
+      {U"C\u030cesky\u0301", "Cesky"},
+  };
+  for (const auto& c : cases) {
+    TestConsole t;
+    host::terminal::KeyDecoder decoder;
+    std::vector<std::optional<host::Key>> decoded;
+    for (const char32_t ch : c.pasted) decoder.Feed(host::terminal::TermInput::Char(ch), decoded);
+    decoder.Feed(host::terminal::TermInput::Char('\r'), decoded);
+    for (const std::optional<host::Key>& key : decoded) {
+      if (key) t.keys.Push(*key);
+    }
+    std::string text;
+    int width = 20;
+    EditField(t.con, text, width, kRow, kCol, 255, false, kFieldAttr);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(t.con.KeyCode, kKeyEnter);
+  }
 }
 
 TEST(EditField, EmptiesKeyboardBufferAtTheEnd) {

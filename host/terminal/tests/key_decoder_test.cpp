@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace zant::host::terminal {
 namespace {
 
@@ -111,6 +114,61 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"ShiftTab", TI::Named(NK::kBackTab), Key{0, 15}},
         DecodeCase{"KeyBackspace", TI::Named(NK::kBackspace), Key{8, 14}},
         DecodeCase{"KeypadEnter", TI::Named(NK::kEnter), Key{13, 28}}));
+
+// Feeds characters in order and shows what comes out: CP437 bytes, with
+// "[refused]" for each refusal.
+std::string Decoded(std::u32string_view typed) {
+  KeyDecoder decoder;
+  std::vector<std::optional<Key>> out;
+  for (const char32_t c : typed) decoder.Feed(TI::Char(c), out);
+  decoder.Flush(out);
+  std::string shown;
+  for (const std::optional<Key>& key : out) shown += key ? std::string(1, static_cast<char>(key->ascii)) : "[refused]";
+  return shown;
+}
+
+struct DecoderCase {
+  const char* name;
+  std::u32string_view typed;
+  std::string_view keys;
+};
+
+void PrintTo(const DecoderCase& c, std::ostream* os) { *os << c.name; }
+
+class KeyDecoderTest : public testing::TestWithParam<DecoderCase> {};
+
+TEST_P(KeyDecoderTest, DecodesInOrder) { EXPECT_EQ(Decoded(GetParam().typed), GetParam().keys); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, KeyDecoderTest,
+    testing::Values(
+        DecoderCase{"pasteGoesOnAfterRefusal", U"M\u00fcller\u2605Str", "M\x81ller[refused]Str"},
+        DecoderCase{"everyRefusalAlone", U"a\u20ac\u20acb\u8a9ec", "a[refused][refused]b[refused]c"},
+        DecoderCase{"combiningAcuteComposes", U"Jose\u0301", "Jos\x82"},
+        DecoderCase{"composesMidText", U"U\u0308ber", "\x9a" "ber"},
+        DecoderCase{"composesCedilla", U"Franc\u0327ois", "Fran\x87ois"},
+        DecoderCase{"noCp437LetterKeepsBase", U"c\u030cx", "c[refused]x"},
+        DecoderCase{"composedOutsideCp437KeepsBase", U"E\u0300", "E[refused]"},
+        DecoderCase{"secondAccentRefused", U"e\u0301\u0301", "\x82[refused]"},
+        DecoderCase{"loneAccentRefused", U"\u0301a", "[refused]a"},
+        DecoderCase{"accentAfterDigitRefused", U"1\u0301", "1[refused]"},
+        DecoderCase{"precomposedUnchanged", U"Jos\u00e9", "Jos\x82"},
+        DecoderCase{"heldLetterBeforeEnter", U"e\r", "e\r"}),
+    [](const testing::TestParamInfo<DecoderCase>& param_info) { return std::string(param_info.param.name); });
+
+TEST(KeyDecoderTest, HeldLetterComesOutBeforeTheNextKey) {
+  KeyDecoder decoder;
+  std::vector<std::optional<Key>> out;
+  decoder.Feed(TI::Char('a'), out);
+  EXPECT_TRUE(out.empty());
+  EXPECT_TRUE(decoder.holding());
+  decoder.Feed(TI::Named(NK::kLeft), out);
+  ASSERT_EQ(out.size(), 2U);
+  EXPECT_EQ(out[0]->ascii, 'a');
+  EXPECT_EQ(out[0]->scan, 30);
+  EXPECT_EQ(out[1]->scan, 75);
+  EXPECT_FALSE(decoder.holding());
+}
 
 TEST(ScanOfAsciiTest, EveryPrintableAsciiCharacterHasAKey) {
   for (char32_t c = 0x20; c < 0x7F; ++c) EXPECT_NE(ScanOfAscii(c), 0) << "character " << char(c);
