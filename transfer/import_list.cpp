@@ -4,13 +4,13 @@
 
 #include "data/address_file.h"
 #include "data/dates.h"
+#include "data/duplicate_key.h"
 #include "data/list_lock.h"
 #include "data/list_names.h"
 #include "host/open_handle.h"
 #include "index/btree/btree.h"
 #include "index/list/list_indexes.h"
 #include "index/list/list_keys.h"
-#include "toolbox/blockio/record_rules.h"
 #include "transfer/whole_file.h"
 
 namespace zant::transfer {
@@ -63,7 +63,7 @@ int ReadFacts(host::Dos& dos, const std::string& list_file, ListFacts& facts) {
       } else if (data::IsLiveRecord(record)) {
         ++facts.live;
         facts.highest_id = std::max(facts.highest_id, record.IdNumber);
-        facts.keys.insert(toolbox::DuplicateKey(record, toolbox::NamePart::kBothTrimmed));
+        facts.keys.insert(data::DuplicateKey(record, data::NamePart::kBothTrimmed));
       }
     }
   }
@@ -153,7 +153,7 @@ class RecordCollector {
     std::optional<data::AddressRecord> record = BuildRecord(row, rules_, report_);
     if (!record) return;
     if (!options_.allow_duplicates &&
-        facts_.keys.contains(toolbox::DuplicateKey(*record, toolbox::NamePart::kBothTrimmed))) {
+        facts_.keys.contains(data::DuplicateKey(*record, data::NamePart::kBothTrimmed))) {
       report_.Add(row.row, "", "skipped: the list already holds this address (--allow-duplicates imports it)");
       ++report_.duplicates;
       return;

@@ -3,11 +3,6 @@
 namespace zant::toolbox {
 namespace {
 
-std::string NameText(const data::AddressRecord& record, NamePart part) {
-  const std::string_view name(record.LastName.data(), record.LastName.size());
-  return part == NamePart::kBothTrimmed ? data::TrimSpaces(name) : data::TrimTrailingSpaces(name);
-}
-
 // A name may begin with any character the entry form takes, the CP437
 // letters above 127 included; only control codes mark a damaged record.
 bool ControlCode(char c) { return static_cast<unsigned char>(c) < 32; }
@@ -34,7 +29,7 @@ data::RecordBytes ToolboxHeader() {
 }
 
 bool MaintenanceScreen(const data::AddressRecord& record) {
-  const std::string name = NameText(record, NamePart::kTrailingTrimmed);
+  const std::string name = data::NameText(record, NamePart::kTrailingTrimmed);
   if (name.empty() || name == data::kErasedName) return false;
   if (ControlCode(record.LastName[0])) return false;
   if (record.IdNumber > kHighestId) return false;
@@ -42,22 +37,11 @@ bool MaintenanceScreen(const data::AddressRecord& record) {
 }
 
 bool MergeScreen(const data::AddressRecord& record) {
-  const std::string name = NameText(record, NamePart::kBothTrimmed);
+  const std::string name = data::NameText(record, NamePart::kBothTrimmed);
   if (name.empty() || name == data::kErasedName || name == data::kHeaderName) return false;
   if (ControlCode(name[0])) return false;
   if (record.IdNumber > kHighestId) return false;
   return MergeDateOk(record.EntryDate) && MergeDateOk(record.LastMailDate);
-}
-
-std::string DuplicateKey(const data::AddressRecord& record, NamePart part) {
-  std::string key = NameText(record, part);
-  key += data::TrimTrailingSpaces(std::string_view(record.FirstName.data(), record.FirstName.size()));
-  key += data::TrimTrailingSpaces(std::string_view(record.Street.data(), record.Street.size()));
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-  }
-  key.resize(kDuplicateKeyLength, ' ');
-  return key;
 }
 
 }  // namespace zant::toolbox

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/address_record.h"
+#include "data/duplicate_key.h"
 
 namespace zant::toolbox {
 
@@ -14,7 +15,7 @@ inline constexpr int32_t kLowestDate = 19000101;
 inline constexpr int32_t kNoDate = 19500101;
 inline constexpr int32_t kHighestDate = 20491231;
 inline constexpr int32_t kHighestId = 999999;
-inline constexpr int kDuplicateKeyLength = 80;
+using data::kDuplicateKeyLength;
 
 // Record 1 of every file the toolbox creates.
 data::RecordBytes ToolboxHeader();
@@ -24,13 +25,8 @@ bool MaintenanceScreen(const data::AddressRecord& record);
 // Merge's test: true when the record is kept.
 bool MergeScreen(const data::AddressRecord& record);
 
-enum class NamePart {
-  kTrailingTrimmed,  // file maintenance
-  kBothTrimmed,      // merge
-};
-
-// Name part + FirstName + Street (trailing spaces off), a-z upper-cased,
-// padded with spaces to 80 characters.
-std::string DuplicateKey(const data::AddressRecord& record, NamePart part);
+// The duplicate key is the list's own (data/duplicate_key.h).
+using data::DuplicateKey;
+using data::NamePart;
 
 }  // namespace zant::toolbox
