@@ -15,6 +15,7 @@
 #include "data/dates.h"
 #include "host/dos.h"
 #include "host/memory/test_console.h"
+#include "host/testing/looking_keys.h"
 #include "host/testing/scratch_dir.h"
 #include "index/btree/integrity.h"
 #include "index/list/list_indexes.h"
@@ -25,20 +26,8 @@
 
 namespace zant::records::testing {
 
-// Keys as the scripted source types them, with a look at the screen each
-// time the program waits: lets a test see every record browse showed.
-class SnoopingKeys : public host::KeySource {
- public:
-  SnoopingKeys(host::KeySource& inner, std::function<void()> look) : inner_(inner), look_(std::move(look)) {}
-  std::optional<host::Key> ReadKey(int timeout_ms) override {
-    if (timeout_ms != 0) look_();
-    return inner_.ReadKey(timeout_ms);
-  }
-
- private:
-  host::KeySource& inner_;
-  std::function<void()> look_;
-};
+// Lets a test see every record browse showed, as the program waits.
+using SnoopingKeys = host::testing::LookingKeys;
 
 class RecordsTest : public ::testing::Test {
  protected:

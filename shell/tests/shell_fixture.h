@@ -16,6 +16,7 @@
 #include "data/dates.h"
 #include "host/dos.h"
 #include "host/memory/test_console.h"
+#include "host/testing/looking_keys.h"
 #include "host/testing/scratch_dir.h"
 #include "screens/display_screens.h"
 #include "shell/loop/program.h"
@@ -38,20 +39,7 @@ class RecordingDisplay : public host::Display {
   std::vector<std::string> frames;
 };
 
-// Runs `look` each time the program waits for a key: a test's way to act
-// while the program stands at a question.
-class LookingKeys : public host::KeySource {
- public:
-  LookingKeys(host::KeySource& inner, std::function<void()> look) : inner_(inner), look_(std::move(look)) {}
-  std::optional<host::Key> ReadKey(int timeout_ms) override {
-    if (timeout_ms != 0) look_();
-    return inner_.ReadKey(timeout_ms);
-  }
-
- private:
-  host::KeySource& inner_;
-  std::function<void()> look_;
-};
+using host::testing::LookingKeys;
 
 inline std::string ReadAll(const std::filesystem::path& path) { return host::testing::ReadFileBytes(path); }
 
