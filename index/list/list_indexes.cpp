@@ -81,7 +81,15 @@ bool MoveAddressOutOfHeaderSlot(data::AddressList& list) {
   const data::RecordBytes image = data::EncodeRecord(list.Record);
   const bool blank = std::all_of(image.begin(), image.end(), [](uint8_t b) { return b == 0; });
   if (!data::IsLiveRecord(list.Record) || blank) return true;
-  if (!data::RecordWritten(data::WriteRecord(list, data::RecordCount(list) + 1))) return false;
+  // A move stopped before the header was written left the copy at the end
+  // already: a second copy would show the address twice.
+  const data::AddressRecord first = list.Record;
+  const int32_t last = data::RecordCount(list);
+  data::ReadRecord(list, last);
+  if (list.Status > 0) return false;
+  const bool copied = last > 1 && data::EncodeRecord(list.Record) == image;
+  list.Record = first;
+  if (!copied && !data::RecordWritten(data::WriteRecord(list, data::RecordCount(list) + 1))) return false;
   list.Record = data::MakeHeaderRecord(0, data::kNoDateNumber);
   return data::RecordWritten(data::WriteRecord(list, 1));
 }
@@ -97,6 +105,72 @@ int Renumber(data::AddressList& list, ListIndexes& indexes, int32_t n) {
   int status = 0;
   InsertKey(NumberKey(list.Record.IdNumber), indexes.numbers, data_word, status);
   return status;
+}
+
+OpenResult OpenBoth(host::Dos& dos, ListIndexes& indexes, const std::string& names, const std::string& numbers) {
+  int status = 0;
+  OpenIndex(dos, names, kNameKeyLength, kNameKeyOrder, kListIndexDepth, indexes.names, status);
+  if (status != 0) return Fatal(kTagOpenNames, status);
+  OpenIndex(dos, numbers, kNumberKeyLength, kNumberKeyOrder, kListIndexDepth, indexes.numbers, status);
+  if (status != 0) {
+    int ignored = 0;
+    CloseIndex(indexes.names, ignored);
+    return Fatal(kTagOpenNumbers, status);
+  }
+  indexes.open = true;
+  return OpenResult{};
+}
+
+// Closes both indexes with their contents on the disk: 0 or a status.
+int CommitAndClose(host::Dos& dos, ListIndexes& indexes) {
+  const int names_commit = dos.CommitFile(indexes.names.handle);
+  const int numbers_commit = dos.CommitFile(indexes.numbers.handle);
+  int status = 0;
+  CloseListIndexes(indexes, status);
+  if (status != 0) return status;
+  return names_commit != 0 ? names_commit : numbers_commit;
+}
+
+// The rebuild writes its indexes under successor names and gives them the
+// list's index names only when they are complete and the header holds the
+// highest ID: a rebuild stopped half way leaves no ".NAM" and ".NUM" that
+// the next start could take for finished ones, whatever their stamps.
+OpenResult RebuildInPlace(data::AddressList& list, ListIndexes& indexes, std::string_view base_name,
+                          const RebuildScreen& screen) {
+  host::Dos& dos = list.dos;
+  const ListFileNames files = FileNamesOf(base_name);
+  const std::string names = data::ListFamilyFile(base_name, data::kNameIndexSuccessorExtension);
+  const std::string numbers = data::ListFamilyFile(base_name, data::kNumberIndexSuccessorExtension);
+  // Leftovers of a stopped rebuild must not be opened as a start.
+  for (const std::string* name : {&names, &numbers}) {
+    const int status = dos.DeleteFile(*name);
+    if (status != 0 && dos.FileExists(*name) != 0) return Fatal(kTagOpenNames, status);
+  }
+  if (OpenResult opened = OpenBoth(dos, indexes, names, numbers); opened.outcome != OpenOutcome::kOpened) return opened;
+  OpenResult result = RebuildListIndexes(list, indexes, screen);
+  if (result.outcome == OpenOutcome::kNoSpaceForIndexes) {
+    // Nothing was written: the caller gets the indexes open and empty
+    // under their own names, as it expects.
+    int ignored = 0;
+    CloseListIndexes(indexes, ignored);
+    dos.DeleteFile(names);
+    dos.DeleteFile(numbers);
+    if (OpenResult opened = OpenBoth(dos, indexes, files.names, files.numbers);
+        opened.outcome != OpenOutcome::kOpened)
+      return opened;
+    return result;
+  }
+  if (result.outcome != OpenOutcome::kRebuilt) return result;
+  // The number index takes its name last: until then a start finds it
+  // missing and rebuilds.
+  int status = CommitAndClose(dos, indexes);
+  if (status == 0) status = dos.ReplaceFile(names, files.names);
+  if (status == 0) status = dos.ReplaceFile(numbers, files.numbers);
+  if (status != 0) return Fatal(kTagRebuildRead, status);
+  if (OpenResult reopened = OpenBoth(dos, indexes, files.names, files.numbers);
+      reopened.outcome != OpenOutcome::kOpened)
+    return reopened;
+  return result;
 }
 
 }  // namespace
@@ -135,18 +209,8 @@ OpenResult OpenListIndexes(data::AddressList& list, ListIndexes& indexes, std::s
     dos.DeleteFile(files.numbers);
   }
 
-  int status = 0;
-  OpenIndex(dos, files.names, kNameKeyLength, kNameKeyOrder, kListIndexDepth, indexes.names, status);
-  if (status != 0) return Fatal(kTagOpenNames, status);
-  OpenIndex(dos, files.numbers, kNumberKeyLength, kNumberKeyOrder, kListIndexDepth, indexes.numbers, status);
-  if (status != 0) {
-    int ignored = 0;
-    CloseIndex(indexes.names, ignored);
-    return Fatal(kTagOpenNumbers, status);
-  }
-  indexes.open = true;
-  if (both_exist) return OpenResult{};
-  return RebuildListIndexes(list, indexes, screen);
+  if (both_exist) return OpenBoth(dos, indexes, files.names, files.numbers);
+  return RebuildInPlace(list, indexes, base_name, screen);
 }
 
 OpenResult RebuildListIndexes(data::AddressList& list, ListIndexes& indexes, const RebuildScreen& screen) {
@@ -240,8 +304,9 @@ OpenResult RebuildListIndexes(data::AddressList& list, ListIndexes& indexes, con
   }
   if (const int status = end_deferred(); status != 0) return Fatal(kTagRebuildRead, status);
 
+  // A header left behind would hand out IDs the records already hold.
   list.Record = data::MakeHeaderRecord(indexes.HighestId, data::kNoDateNumber);
-  data::WriteRecord(list, 1);
+  if (data::WriteRecord(list, 1) != 0) return Fatal(kTagRebuildRead, kIndexIoError);
   return result;
 }
 
