@@ -43,6 +43,9 @@ class LabelRun {
     return WriteRow();
   }
 
+  // A label printed whose count did not reach its record.
+  bool uncounted() const { return uncounted_; }
+
  private:
   bool WriteRow() {
     std::vector<LabelLines> labels;
@@ -52,7 +55,8 @@ class LabelRun {
     const bool written = session_.out.ok();
     if (written)
       for (const WaitingLabel& label : row_)
-        if (label.record_number > 0) CountLabel(session_.app, label.record_number);
+        if (label.record_number > 0 && !data::RecordWritten(CountLabel(session_.app, label.record_number)))
+          uncounted_ = true;
     row_.clear();
     return written;
   }
@@ -60,7 +64,19 @@ class LabelRun {
   PrintSession& session_;
   int across_;
   std::vector<WaitingLabel> row_;
+  bool uncounted_ = false;
 };
+
+// The run goes on past a count that could not be written, but the user
+// must learn that the records do not show every label printed.
+void ReportUncountedLabels(kit::Console& con) {
+  const int key_code = con.KeyCode;
+  kit::WarningTone(con);
+  std::string text(kLabelCountsNotSavedMessage);
+  int col = 0;
+  kit::AlertBox(con, text, kOutputFailedRow, col);
+  con.KeyCode = key_code;
+}
 
 // Test labels until the user has the stock lined up. False: the report
 // ends (F1, F10, or the printer failed and said so).
@@ -123,12 +139,14 @@ void PrintLabels(PrintSession& session) {
     output_failed |= !run.Add(LabelLinesOf(app.list.Record), counted);
     return WalkStep::kGoOn;
   });
-  if (end == WalkEnd::kAbandoned) return;
-  if (output_failed || !run.Finish()) {
-    session.ReportOutputProblem();
-    return;
+  if (end != WalkEnd::kAbandoned) {
+    if (output_failed || !run.Finish()) {
+      session.ReportOutputProblem();
+    } else {
+      session.FinishRun();
+    }
   }
-  session.FinishRun();
+  if (run.uncounted()) ReportUncountedLabels(app.con);
 }
 
 bool PrintOneLabel(PrintSession& session) {
@@ -140,10 +158,11 @@ bool PrintOneLabel(PrintSession& session) {
   // The record on show becomes the counted one, its texts with it, so that
   // what browse does next (an edit, another label) starts from the file.
   const data::AddressRecord shown = app.list.Record;
-  if (CountLabel(app, app.list.RecordNumber) == 0) {
+  if (data::RecordWritten(CountLabel(app, app.list.RecordNumber))) {
     app.list.FieldText = data::TextsOfRecord(app.list.Record);
   } else {
     app.list.Record = shown;
+    ReportUncountedLabels(app.con);
   }
   return true;
 }

@@ -12,6 +12,9 @@ namespace zant::reports {
 
 inline constexpr std::string_view kTestLabelsQuestion = " PRINT TEST LABELS FOR ALIGNMENT? (Y/N): ";
 inline constexpr std::string_view kPrintingTestLabels = " PRINTING TEST LABELS FOR ALIGNMENT ";
+// When a printed label could not be counted in its record (AlertBox on the
+// failure row of the reports).
+inline constexpr std::string_view kLabelCountsNotSavedMessage = "LABEL COUNT NOT SAVED - DISK WRITE ERROR:";
 
 // The labels report, chosen with "L" in the print menu.
 void PrintLabels(PrintSession& session);

@@ -6,12 +6,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "records/tests/records_fixture.h"
 #include "reports/cards.h"
 #include "reports/label_layout.h"
 #include "reports/labels.h"
 #include "reports/layout_line.h"
 #include "reports/phone_list.h"
+#include "reports/tests/print_run_fixture.h"
 
 namespace zant::reports {
 namespace {
@@ -36,42 +36,6 @@ class KeyDuringRun : public host::KeySource {
   bool pressed_ = false;
 };
 
-class PrintRunTest : public records::testing::RecordsTest {
- protected:
-  void SetUp() override {
-    RecordsTest::SetUp();
-    previous_dir = std::filesystem::current_path();
-    std::filesystem::current_path(dir.File(""));
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_dir);
-    RecordsTest::TearDown();
-  }
-
-  // Adds a person with a street and city so labels have lines to show.
-  int32_t Add(const std::string& last, const std::string& first = "") {
-    const int32_t n = AddPerson(last, first, "Rome");
-    data::ReadRecord(app.list, n);
-    data::SetText(app.list.Record.Street, "1 Via Roma");
-    data::SetText(app.list.Record.Country, "Italy");
-    data::WriteRecord(app.list, n);
-    return n;
-  }
-
-  std::string FileText(const std::string& name) {
-    std::ifstream in(dir.File(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  void Run(const std::string& script, void (*report)(PrintSession&), std::string printer = "") {
-    if (printer.empty()) printer = dir.File("printer.out");
-    t.keys.Script(script);
-    PrintSession session(app, printer);
-    report(session);
-  }
-
-  std::filesystem::path previous_dir;
-};
 
 TEST_F(PrintRunTest, TwoAcrossFillsTheLastRowAndCountsEveryLabel) {
   const int32_t adams = Add("Adams", "Al");

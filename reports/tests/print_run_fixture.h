@@ -1,0 +1,52 @@
+// A working list and the print channels of the memory PC, with the current
+// directory in the list's scratch directory where print files land.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "records/tests/records_fixture.h"
+#include "reports/output.h"
+
+namespace zant::reports {
+
+class PrintRunTest : public records::testing::RecordsTest {
+ protected:
+  void SetUp() override {
+    RecordsTest::SetUp();
+    previous_dir = std::filesystem::current_path();
+    std::filesystem::current_path(dir.File(""));
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_dir);
+    RecordsTest::TearDown();
+  }
+
+  // Adds a person with a street and city so labels have lines to show.
+  int32_t Add(const std::string& last, const std::string& first = "") {
+    const int32_t n = AddPerson(last, first, "Rome");
+    data::ReadRecord(app.list, n);
+    data::SetText(app.list.Record.Street, "1 Via Roma");
+    data::SetText(app.list.Record.Country, "Italy");
+    data::WriteRecord(app.list, n);
+    return n;
+  }
+
+  std::string FileText(const std::string& name) {
+    std::ifstream in(dir.File(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  void Run(const std::string& script, void (*report)(PrintSession&), std::string printer = "") {
+    if (printer.empty()) printer = dir.File("printer.out");
+    t.keys.Script(script);
+    PrintSession session(app, printer);
+    report(session);
+  }
+
+  std::filesystem::path previous_dir;
+};
+
+}  // namespace zant::reports

@@ -1,0 +1,174 @@
+// A label run (which counts every printed label in its record) and a card
+// run to a print file, stopped at any call that changes a file once
+// printing has begun, or met there by one I/O error or a full disk: every
+// record is as it was or counted once, a counted label was printed, a run
+// that did not finish says so, and the next start finds the list whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "reports/cards.h"
+#include "reports/labels.h"
+#include "reports/tests/print_run_fixture.h"
+
+namespace zant::reports {
+namespace {
+
+// Arms a fault at the first poll of the keyboard once printing has begun
+// (the run's message is up), and notes every failure message shown.
+class FaultDuringRun : public host::KeySource {
+ public:
+  FaultDuringRun(host::TestConsole& t, host::Dos& dos, std::string_view run_message, std::optional<host::Fault> fault)
+      : t_(t), dos_(dos), run_message_(run_message), fault_(fault) {}
+  std::optional<host::Key> ReadKey(int timeout_ms) override {
+    const std::string screen = t_.Dump();
+    for (std::string_view message : {kPrintFileFailedMessage, kLabelCountsNotSavedMessage})
+      if (screen.find(message) != std::string::npos) told = true;
+    if (timeout_ms == 0 && fault_ && screen.find(run_message_) != std::string::npos) {
+      dos_.InjectFault(*fault_);
+      fault_.reset();
+    }
+    return t_.keys.ReadKey(timeout_ms);
+  }
+  bool told = false;
+
+ private:
+  host::TestConsole& t_;
+  host::Dos& dos_;
+  std::string run_message_;
+  std::optional<host::Fault> fault_;
+};
+
+struct RunCase {
+  const char* name;
+  void (*report)(PrintSession&);
+  const char* script;  // from the print menu's choice to the destination
+  const char* print_file;
+  const char* run_message;
+  bool counts;  // the run counts labels in the records
+};
+
+const RunCase kRuns[] = {
+    {"labels, 2 across", PrintLabels, "A2F", "LABEL.PRN", "LABELS Sent To 'LABEL.PRN' File", true},
+    {"labels, 3 across", PrintLabels, "A3F", "LABEL.PRN", "LABELS Sent To 'LABEL.PRN' File", true},
+    {"rolodex cards", PrintCards, "RF", "CARDS.PRN", "ROLODEX Cards Sent To 'CARDS.PRN'", false},
+};
+
+const char* const kPeople[] = {"Adams", "Baker", "Clark", "Davis", "Evans"};
+
+class StoppedRunTest : public PrintRunTest {
+ protected:
+  void StartList(const RunCase& run) {
+    CloseList();
+    for (const char* ext : {".LST", ".NAM", ".NUM"}) dos.DeleteFile(Base() + ext);
+    dos.DeleteFile(dir.File(run.print_file));
+    OpenList();
+    for (const char* last : kPeople) Add(last, "Ann");
+  }
+
+  // The records by number, as images.
+  std::vector<data::RecordBytes> Records() {
+    std::vector<data::RecordBytes> records;
+    for (int32_t n = 1; n <= data::RecordCount(app.list); ++n) records.push_back(data::EncodeRecord(Stored(n)));
+    return records;
+  }
+
+  // Runs the report with spare keys for the messages a fault may bring.
+  bool RunWith(const RunCase& run, std::optional<host::Fault> fault) {
+    FaultDuringRun keys(t, dos, run.run_message, fault);
+    t.pc.keys = &keys;
+    Run(std::string(run.script) + "{Enter}{Enter}{F1}", run.report);
+    t.pc.keys = &t.keys;
+    spare_keys_left_ = t.keys.remaining();
+    while (t.keys.remaining() > 0) t.keys.ReadKey(-1);
+    return keys.told;
+  }
+
+  bool FaultStillArmed() {
+    int month = 1;
+    dos.SetFileDateTime(dir.File("PROBE"), month, 1, 1990, 0, 0, 0);
+    return month == -1;
+  }
+
+  // What one stopped or failing run left, then the next start.
+  void Check(const RunCase& run, const std::string& where, bool told, bool single_fault) {
+    const std::string printed = FileText(run.print_file);
+    const std::vector<data::RecordBytes> now = Records();
+    ASSERT_EQ(now.size(), before_.size()) << where;
+    bool complete = printed == expected_print_;
+    for (size_t i = 0; i < now.size(); ++i) {
+      const std::string at = where + ", record " + std::to_string(i + 1);
+      EXPECT_TRUE(now[i] == before_[i] || now[i] == after_[i]) << at;
+      complete &= now[i] == after_[i];
+      if (now[i] != before_[i]) {
+        const data::AddressRecord r = data::DecodeRecord(now[i]);
+        const std::string name = "Ann " + data::TrimTrailingSpaces(data::FieldBytes(r.LastName));
+        EXPECT_NE(printed.find(name), std::string::npos) << at << ": counted but not printed";
+      }
+    }
+    if (complete) {
+      EXPECT_FALSE(told) << where << ": a finished run reported a failure";
+    } else if (single_fault) {
+      EXPECT_TRUE(told) << where << ": an unfinished run was not reported";
+    }
+
+    CloseList();  // the next start
+    OpenList();
+    // A rebuild may give the header its own entry date; the addresses and
+    // the highest ID stay.
+    const std::vector<data::RecordBytes> next = Records();
+    ASSERT_EQ(next.size(), now.size()) << where << ", next start";
+    EXPECT_EQ(data::DecodeRecord(next[0]).LastMailDate, data::DecodeRecord(now[0]).LastMailDate) << where;
+    EXPECT_TRUE(std::equal(next.begin() + 1, next.end(), now.begin() + 1)) << where << ", next start";
+    EXPECT_EQ(NameKeys().size(), now.size()) << where;
+    EXPECT_EQ(NumberKeys().size(), now.size()) << where;
+  }
+
+  size_t spare_keys_left_ = 0;
+  std::vector<data::RecordBytes> before_, after_;
+  std::string expected_print_;
+};
+
+TEST_F(StoppedRunTest, ARunStoppedOrFailingAnywhereCountsOnlyPrintedLabels) {
+  host::testing::WriteFileBytes(dir.File("PROBE"), "p");
+  for (const RunCase& run : kRuns) {
+    StartList(run);
+    before_ = Records();
+    ASSERT_FALSE(RunWith(run, std::nullopt)) << run.name;
+    ASSERT_EQ(spare_keys_left_, 3u) << run.name << ": the run asked for more than its keys";
+    after_ = Records();
+    expected_print_ = FileText(run.print_file);
+    ASSERT_FALSE(expected_print_.empty()) << run.name;
+    EXPECT_EQ(before_ != after_, run.counts) << run.name;
+
+    int changes = 0;  // calls that change a file once printing has begun
+    for (bool stopped = true; stopped; ++changes) {
+      const std::string where = std::string(run.name) + ", stopped at change " + std::to_string(changes + 1);
+      StartList(run);
+      const bool told = RunWith(run, host::Fault{host::FaultOp::kAnyChange, changes + 1, host::FaultKind::kIoError, true});
+      stopped = FaultStillArmed();
+      dos.ClearFaults();
+      Check(run, where, told, false);
+      ASSERT_LT(changes, 100) << where << ": the run never went through";
+    }
+    EXPECT_GT(changes, 2) << run.name;
+
+    for (host::FaultKind kind : {host::FaultKind::kIoError, host::FaultKind::kDiskFull}) {
+      for (int nth = 1; nth <= changes; ++nth) {
+        const std::string where = std::string(run.name) +
+                                  (kind == host::FaultKind::kIoError ? ", I/O error" : ", disk full") + " at change " +
+                                  std::to_string(nth);
+        StartList(run);
+        const bool told = RunWith(run, host::Fault{host::FaultOp::kAnyChange, nth, kind, false});
+        dos.ClearFaults();
+        Check(run, where, told, true);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zant::reports
