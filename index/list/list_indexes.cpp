@@ -70,6 +70,21 @@ bool MakeFreshListFile(data::AddressList& list, const ListFileNames& files) {
   return data::WriteRecord(list, 1) == 0;
 }
 
+bool IsBlank(const data::RecordBytes& image) {
+  return std::all_of(image.begin(), image.end(), [](uint8_t b) { return b == 0; });
+}
+
+// A short file whose only record is an address (a list made without its
+// header) is not started afresh: the rebuild moves the address out of the
+// header's slot. Bytes the rebuild would not index are no address.
+bool FirstRecordIsAnAddress(data::AddressList& list) {
+  if (data::RecordCount(list) < 1) return false;
+  data::ReadRecord(list, 1);
+  if (list.Status != 0) return false;
+  const data::AddressRecord& r = list.Record;
+  return data::IsLiveRecord(r) && !IsBlank(data::EncodeRecord(r)) && !SkippedByRebuild(r.IdNumber, r.EntryDate);
+}
+
 // A list whose first record is an address, not the header (made or cut by
 // other means): the header must take slot 1, so the address is copied to
 // the end before its slot is overwritten. An image of zero bytes holds
@@ -79,8 +94,7 @@ bool MoveAddressOutOfHeaderSlot(data::AddressList& list) {
   data::ReadRecord(list, 1);
   if (list.Status > 0) return false;
   const data::RecordBytes image = data::EncodeRecord(list.Record);
-  const bool blank = std::all_of(image.begin(), image.end(), [](uint8_t b) { return b == 0; });
-  if (!data::IsLiveRecord(list.Record) || blank) return true;
+  if (!data::IsLiveRecord(list.Record) || IsBlank(image)) return true;
   // A move stopped before the header was written left the copy at the end
   // already: a second copy would show the address twice.
   const data::AddressRecord first = list.Record;
@@ -187,14 +201,15 @@ OpenResult OpenListIndexes(data::AddressList& list, ListIndexes& indexes, std::s
   const ListFileNames files = FileNamesOf(base_name);
   host::Dos& dos = list.dos;
 
-  if (dos.FileLength(list.ListHandle) < 2 * data::kRecordLength) {
+  if (dos.FileLength(list.ListHandle) < 2 * data::kRecordLength && !FirstRecordIsAnAddress(list)) {
     if (dos.DiskFreeBytes(list.FileDrive) < kNewListFreeBytes) {
       OpenResult result;
       result.outcome = OpenOutcome::kNoSpaceForList;
       return result;
     }
-    // A failed header write shows up as a failed rebuild below.
-    MakeFreshListFile(list, files);
+    // Without its header the fresh file would be rebuilt into indexes that
+    // lack the header's keys.
+    if (!MakeFreshListFile(list, files)) return Fatal(kTagRebuildRead, kIndexIoError);
   }
 
   const Stamp list_stamp = StampOf(dos, files.list);

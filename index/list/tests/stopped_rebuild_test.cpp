@@ -4,6 +4,7 @@
 // be reported as a rebuild.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,12 +36,15 @@ struct Case {
   std::vector<AddressRecord> records;
 };
 
-// A plain list, one whose IDs collide (renumbering), and one whose first
-// slot holds an address (moved to the end to make room for the header).
+// A plain list, one whose IDs collide (renumbering), lists whose first slot
+// holds an address (moved to the end to make room for the header), and one
+// started afresh.
 const Case kCases[] = {
     {"plain", true, {Person(1, "Adams"), data::MakeErasedRecord(2), Person(3, "Baker"), Person(4, "Clark")}},
     {"taken IDs", true, {Person(1, "Adams"), Person(2, "Baker"), Person(1, "Clark"), Person(2, "Davis")}},
     {"no header", false, {Person(4, "Adams"), Person(5, "Baker"), Person(6, "Clark")}},
+    {"one address, no header", false, {Person(4, "Adams")}},
+    {"header only", true, {}},
 };
 
 class StoppedRebuildTest : public ::testing::Test {
@@ -167,6 +171,16 @@ TEST_F(StoppedRebuildTest, ARebuildStoppedOrFailingAnywhereIsRecoveredByTheNextS
     ASSERT_EQ(Open().outcome, OpenOutcome::kRebuilt) << c.name;
     Close();
     const Outcome expected = Now(c.name);
+    // Every address of the case is kept, under its own ID or a new one.
+    for (const AddressRecord& r : c.records) {
+      if (!data::IsLiveRecord(r)) continue;
+      const data::RecordBytes image = data::EncodeRecord(r);
+      bool kept = false;
+      for (size_t at = 0; at + data::kRecordLength <= expected.list.size(); at += data::kRecordLength)
+        kept |= std::equal(image.begin() + 4, image.end(),
+                           reinterpret_cast<const uint8_t*>(expected.list.data()) + at + 4);
+      EXPECT_TRUE(kept) << c.name << ": " << data::TrimTrailingSpaces(data::FieldBytes(r.LastName)) << " lost";
+    }
 
     int changes = 0;  // calls that change a file in one whole rebuild
     for (bool stopped = true; stopped; ++changes) {
