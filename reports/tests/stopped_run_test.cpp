@@ -170,5 +170,29 @@ TEST_F(StoppedRunTest, ARunStoppedOrFailingAnywhereCountsOnlyPrintedLabels) {
   }
 }
 
+// The single label of browse whose count cannot be written: the label is
+// printed, the record and the record on show stay as they were, and the
+// user is told.
+TEST_F(PrintRunTest, AFailedCountOfTheBrowseLabelIsReported) {
+  const int32_t n = Add("Adams", "Ann");
+  data::ReadRecord(app.list, n);
+  app.list.RecordNumber = n;
+  const data::AddressRecord shown = app.list.Record;
+  PrintSession session(app, dir.File("printer.out"));
+  t.keys.Script("{Enter}");
+  FaultDuringRun keys(t, dos, "", std::nullopt);
+  t.pc.keys = &keys;
+  dos.InjectFault({host::FaultOp::kWrite, 1, host::FaultKind::kIoError, false});
+  EXPECT_TRUE(PrintOneLabel(session));
+  dos.ClearFaults();
+  t.pc.keys = &t.keys;
+  session.FinishRun();
+  EXPECT_TRUE(keys.told);
+  EXPECT_EQ(t.keys.remaining(), 0u);
+  EXPECT_NE(FileText("printer.out").find("Ann Adams"), std::string::npos);
+  EXPECT_EQ(app.list.Record, shown);
+  EXPECT_EQ(Stored(n), shown);
+}
+
 }  // namespace
 }  // namespace zant::reports
