@@ -99,6 +99,14 @@ int Renumber(data::AddressList& list, ListIndexes& indexes, int32_t n) {
   return status;
 }
 
+// After a lookup: a key found must lead to a record of the address file.
+void CheckFound(data::AddressList& list, ListIndexes& indexes, int& status) {
+  if (status == kIndexOk && (list.RecordNumber < 1 || list.RecordNumber > data::RecordCount(list))) {
+    status = kIndexBadFile;
+  }
+  if (status > kIndexDuplicate) indexes.damaged = true;
+}
+
 }  // namespace
 
 ListFileNames FileNamesOf(std::string_view base_name) {
@@ -110,10 +118,13 @@ ListFileNames FileNamesOf(std::string_view base_name) {
 OpenResult OpenListIndexes(data::AddressList& list, ListIndexes& indexes, std::string_view base_name,
                            const RebuildScreen& screen) {
   indexes.HighestId = 0;
+  indexes.damaged = false;
   const ListFileNames files = FileNamesOf(base_name);
   host::Dos& dos = list.dos;
 
-  if (dos.FileLength(list.ListHandle) < 2 * data::kRecordLength) {
+  // A short file is a new list, unless it holds an address after all (one
+  // without its header, or cut short): that one is kept and rebuilt.
+  if (dos.FileLength(list.ListHandle) < 2 * data::kRecordLength && !data::HoldsAnAddress(list)) {
     if (dos.DiskFreeBytes(list.FileDrive) < kNewListFreeBytes) {
       OpenResult result;
       result.outcome = OpenOutcome::kNoSpaceForList;
@@ -263,12 +274,14 @@ void FindName(data::AddressList& list, ListIndexes& indexes) {
   auto data_word = static_cast<uint32_t>(list.RecordNumber);
   FindKey(indexes.NameKey, indexes.names, data_word, list.Status);
   list.RecordNumber = static_cast<int32_t>(data_word);
+  CheckFound(list, indexes, list.Status);
 }
 
 void NextName(data::AddressList& list, ListIndexes& indexes, std::string& key) {
   auto data_word = static_cast<uint32_t>(list.RecordNumber);
   NextKey(key, indexes.names, data_word, list.Status);
   list.RecordNumber = static_cast<int32_t>(data_word);
+  CheckFound(list, indexes, list.Status);
 }
 
 void PreviousName(data::AddressList& list, ListIndexes& indexes, std::string& key) {
@@ -277,6 +290,7 @@ void PreviousName(data::AddressList& list, ListIndexes& indexes, std::string& ke
   do {
     PreviousKey(key, indexes.names, data_word, list.Status);
     list.RecordNumber = static_cast<int32_t>(data_word);
+    CheckFound(list, indexes, list.Status);
     if (list.Status != 0) {
       if (indexes.error_beep) indexes.error_beep();
       break;
@@ -289,6 +303,7 @@ void FindNumber(data::AddressList& list, ListIndexes& indexes, std::string_view 
   int status = 0;
   FindKey(key, indexes.numbers, data_word, status);
   list.RecordNumber = static_cast<int32_t>(data_word);
+  CheckFound(list, indexes, status);
   list.Record = data::AddressRecord{};
   if (status == 0) data::ReadRecord(list, list.RecordNumber);
   list.Status = status;
