@@ -290,6 +290,18 @@ const BadFileCase kCases[] = {
        host::testing::WriteFileBytes(nam, bytes.substr(0, 16) + RandomBytes(bytes.size() - 16, 5));
      },
      "{Enter}YAB{Enter}4", "ERROR: ZANT-2(Browse 1) - ", Outcome::kErrorScreen, {}},
+    {"index_is_a_fifo",
+     [](BadFilesTest& t) {
+       t.WriteList(Header(3) + Addresses(1, 3));
+       ASSERT_EQ(::mkfifo((t.dir() / "ADDRESS.NAM").c_str(), 0666), 0);
+     },
+     kOpenKeys, " File Contains 3 Records ", Outcome::kRepaired, {}},
+    {"index_is_a_directory",
+     [](BadFilesTest& t) {
+       t.WriteList(Header(3) + Addresses(1, 3));
+       fs::create_directories(t.dir() / "ADDRESS.NUM");
+     },
+     "{Enter}Y4", "ERROR: ZANT-2(Index 2) - CANNOT CREATE INDEX FILE", Outcome::kErrorScreen, {}},
     {"directory", [](BadFilesTest& t) { fs::create_directories(t.dir() / "ADDRESS.LST"); }, kRefusedKeys,
      kCannotReadMessage.data(), Outcome::kUnchanged, {}},
     {"fifo", [](BadFilesTest& t) { ASSERT_EQ(::mkfifo((t.dir() / "ADDRESS.LST").c_str(), 0666), 0); },

@@ -79,7 +79,7 @@ std::map<std::string, FileBytes> RegularFiles(const fs::path& dir) {
   return files;
 }
 
-enum class Job { kMaintenance, kExtract, kReset };
+enum class Job { kMaintenance, kExtract, kReset, kBackups };
 
 enum class Outcome {
   kUnchanged,  // refused: every file as it was
@@ -98,6 +98,9 @@ struct ToolboxBadFileCase {
   Outcome outcome;
   // Root ignores permissions: the DOS layer's failures stand in for them.
   std::optional<host::Fault> as_root;
+  // Drive A: for the insurance copy: unmapped, mapped to a folder that is
+  // not there, or mapped to one that cannot be read.
+  enum class DriveA { kUnmapped, kMissing, kUnreadable } drive_a = DriveA::kUnmapped;
 };
 
 void PrintTo(const ToolboxBadFileCase& c, std::ostream* out) { *out << c.label; }
@@ -128,6 +131,11 @@ TEST_P(ToolboxBadFilesTest, IsRefusedOrWorkedWithoutLosingAnAddress) {
   if (c.kind == Kind::kReadOnlyFile) TakeAway(list, fs::perms::owner_read);
   if (c.kind == Kind::kUnreadableFile) TakeAway(list, fs::perms::none);
   if (c.kind == Kind::kReadOnlyFolder) TakeAway(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  if (c.drive_a != ToolboxBadFileCase::DriveA::kUnmapped) {
+    const fs::path drive = MapDrive('A');
+    if (c.drive_a == ToolboxBadFileCase::DriveA::kMissing) fs::remove_all(drive);
+    if (c.drive_a == ToolboxBadFileCase::DriveA::kUnreadable) TakeAway(drive, fs::perms::none);
+  }
   if (::geteuid() == 0 && c.as_root) dos.InjectFault(*c.as_root);
 
   const std::map<std::string, FileBytes> before = RegularFiles(dir_);
@@ -137,6 +145,7 @@ TEST_P(ToolboxBadFilesTest, IsRefusedOrWorkedWithoutLosingAnAddress) {
     case Job::kMaintenance: FileMaintenance(state); break;
     case Job::kExtract: ExtractRecords(state); break;
     case Job::kReset: RecalculateRecords(state); break;
+    case Job::kBackups: Backups(state); break;
   }
   dos.ClearFaults();
   EXPECT_EQ(t.keys.remaining(), 0u) << "keys left over";
@@ -200,6 +209,7 @@ constexpr const char* kExtract = "caddress{Enter}out{Enter}4{Enter}a{Enter}zzzzz
 constexpr const char* kExtractRefused = "caddress{Enter}y{F10}";
 constexpr const char* kReset = "caddress{Enter}{Enter}{Enter}{Enter}";
 constexpr const char* kResetRefused = "caddress{Enter}y{F10}";
+constexpr const char* kInsuranceCopy = "address{Enter}byx";
 constexpr const char* kComplete = " FILE MAINTENANCE COMPLETE ";
 constexpr const char* kNotFound = " File Not Found - ADDRESS.LST ";
 constexpr const char* kInputNotFound = " Input File NOT Found - ADDRESS.LST ";
@@ -254,6 +264,16 @@ const ToolboxBadFileCase kCases[] = {
      " FILE ERROR - RESET STOPPED AFTER 0 OF", Outcome::kUnchanged, kResetOpenFails},
     {"reset_unreadable_file", Sound, Kind::kUnreadableFile, Job::kReset, kResetRefused, kNotFound,
      Outcome::kUnchanged, kEveryOpenFails},
+    // The insurance copy: a drive that is not there changes nothing.
+    {"insurance_drive_unmapped", Sound, Kind::kFile, Job::kBackups, kInsuranceCopy,
+     " ERROR: DRIVE A: - NO SUCH DRIVE: ", Outcome::kUnchanged, {}},
+    {"insurance_drive_mapped_to_nothing", Sound, Kind::kFile, Job::kBackups, kInsuranceCopy,
+     " ERROR: DRIVE A: - OPEN DOOR: ", Outcome::kUnchanged, {}, ToolboxBadFileCase::DriveA::kMissing},
+    {"insurance_drive_unreadable", Sound, Kind::kFile, Job::kBackups, kInsuranceCopy,
+     " ERROR: DRIVE A: -- BAD DISK: ", Outcome::kUnchanged, kEveryCreateFails,
+     ToolboxBadFileCase::DriveA::kUnreadable},
+    {"restore_from_drive_mapped_to_nothing", Sound, Kind::kFile, Job::kBackups, "address{Enter}cyx",
+     " ERROR: DRIVE A: - OPEN DOOR: ", Outcome::kUnchanged, {}, ToolboxBadFileCase::DriveA::kMissing},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, ToolboxBadFilesTest, ::testing::ValuesIn(kCases),
