@@ -46,6 +46,21 @@ void ReadRecord(AddressList& list, int32_t n) {
   list.Status = status;
 }
 
+bool HoldsAnAddress(AddressList& list) {
+  const AddressRecord kept = list.Record;
+  const int kept_status = list.Status;
+  bool found = false;
+  const int32_t count = RecordCount(list);
+  for (int32_t n = 1; n <= count && !found; ++n) {
+    ReadRecord(list, n);
+    // A record that cannot be read may be an address too.
+    found = list.Status > 0 || (!IsBlankImage(EncodeRecord(list.Record)) && IsLiveRecord(list.Record));
+  }
+  list.Record = kept;
+  list.Status = kept_status;
+  return found;
+}
+
 int TakeBackAppend(AddressList& list, int32_t n, int32_t old_length) {
   const int64_t record_start = (int64_t{n} - 1) * kRecordLength;
   const auto length = static_cast<int32_t>(std::clamp<int64_t>(record_start, 0, old_length));

@@ -62,6 +62,15 @@ Next OfferPrint(shell::App& app) {
   return Next::kAgain;
 }
 
+// A damaged name index is not the end of the list: the file error screen
+// says so and throws the indexes away, to be rebuilt at the next start.
+bool IndexDamaged(shell::App& app) {
+  if (app.list.Status <= index::kIndexDuplicate) return false;
+  if (app.FileError) app.FileError(kTagBrowseNames, app.list.Status);
+  app.con.KeyCode = kit::kKeyF10;
+  return true;
+}
+
 }  // namespace
 
 std::string BrowseSearchKey(std::string_view typed) {
@@ -92,6 +101,7 @@ void Browse(shell::App& app) {
       indexes.NameKey = BrowseSearchKey(typed);
     }
     index::FindName(list, indexes);
+    if (IndexDamaged(app)) return;
     bool positioned = list.Status == 0;
     Next next = Next::kStep;
     while (next != Next::kPass && next != Next::kRestart) {
@@ -101,6 +111,7 @@ void Browse(shell::App& app) {
         } else {
           index::PreviousName(list, indexes, indexes.NameKey);
         }
+        if (IndexDamaged(app)) return;
         if (list.Status != 0) {
           if (forward) {
             reports::NoMatchNotice(con);

@@ -11,6 +11,8 @@ namespace zant::records {
 
 inline constexpr std::string_view kBrowseSearchPrompt = " BROWSE: Type Search Characters Or 'Enter'";
 inline constexpr std::string_view kBeginningOfFile = " BEGINNING OF FILE ";
+// The file error screen's tag for a name index that browse cannot walk.
+inline constexpr std::string_view kTagBrowseNames = "ZANT-2(Browse 1)";
 
 // Returns when F1 or F10 is pressed (KeyCode -59 or -68).
 void Browse(shell::App& app);

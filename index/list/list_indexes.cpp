@@ -70,21 +70,6 @@ bool MakeFreshListFile(data::AddressList& list, const ListFileNames& files) {
   return data::WriteRecord(list, 1) == 0;
 }
 
-bool IsBlank(const data::RecordBytes& image) {
-  return std::all_of(image.begin(), image.end(), [](uint8_t b) { return b == 0; });
-}
-
-// A short file whose only record is an address (a list made without its
-// header) is not started afresh: the rebuild moves the address out of the
-// header's slot. Bytes the rebuild would not index are no address.
-bool FirstRecordIsAnAddress(data::AddressList& list) {
-  if (data::RecordCount(list) < 1) return false;
-  data::ReadRecord(list, 1);
-  if (list.Status != 0) return false;
-  const data::AddressRecord& r = list.Record;
-  return data::IsLiveRecord(r) && !IsBlank(data::EncodeRecord(r)) && !SkippedByRebuild(r.IdNumber, r.EntryDate);
-}
-
 // A list whose first record is an address, not the header (made or cut by
 // other means): the header must take slot 1, so the address is copied to
 // the end before its slot is overwritten. An image of zero bytes holds
@@ -94,7 +79,7 @@ bool MoveAddressOutOfHeaderSlot(data::AddressList& list) {
   data::ReadRecord(list, 1);
   if (list.Status > 0) return false;
   const data::RecordBytes image = data::EncodeRecord(list.Record);
-  if (!data::IsLiveRecord(list.Record) || IsBlank(image)) return true;
+  if (!data::IsLiveRecord(list.Record) || data::IsBlankImage(image)) return true;
   // A move stopped before the header was written left the copy at the end
   // already: a second copy would show the address twice.
   const data::AddressRecord first = list.Record;
@@ -187,6 +172,14 @@ OpenResult RebuildInPlace(data::AddressList& list, ListIndexes& indexes, std::st
   return result;
 }
 
+// After a lookup: a key found must lead to a record of the address file.
+void CheckFound(data::AddressList& list, ListIndexes& indexes, int& status) {
+  if (status == kIndexOk && (list.RecordNumber < 1 || list.RecordNumber > data::RecordCount(list))) {
+    status = kIndexBadFile;
+  }
+  if (status > kIndexDuplicate) indexes.damaged = true;
+}
+
 }  // namespace
 
 ListFileNames FileNamesOf(std::string_view base_name) {
@@ -198,10 +191,13 @@ ListFileNames FileNamesOf(std::string_view base_name) {
 OpenResult OpenListIndexes(data::AddressList& list, ListIndexes& indexes, std::string_view base_name,
                            const RebuildScreen& screen) {
   indexes.HighestId = 0;
+  indexes.damaged = false;
   const ListFileNames files = FileNamesOf(base_name);
   host::Dos& dos = list.dos;
 
-  if (dos.FileLength(list.ListHandle) < 2 * data::kRecordLength && !FirstRecordIsAnAddress(list)) {
+  // A short file is a new list, unless it holds an address after all (one
+  // without its header, or cut short): that one is kept and rebuilt.
+  if (dos.FileLength(list.ListHandle) < 2 * data::kRecordLength && !data::HoldsAnAddress(list)) {
     if (dos.DiskFreeBytes(list.FileDrive) < kNewListFreeBytes) {
       OpenResult result;
       result.outcome = OpenOutcome::kNoSpaceForList;
@@ -343,12 +339,14 @@ void FindName(data::AddressList& list, ListIndexes& indexes) {
   auto data_word = static_cast<uint32_t>(list.RecordNumber);
   FindKey(indexes.NameKey, indexes.names, data_word, list.Status);
   list.RecordNumber = static_cast<int32_t>(data_word);
+  CheckFound(list, indexes, list.Status);
 }
 
 void NextName(data::AddressList& list, ListIndexes& indexes, std::string& key) {
   auto data_word = static_cast<uint32_t>(list.RecordNumber);
   NextKey(key, indexes.names, data_word, list.Status);
   list.RecordNumber = static_cast<int32_t>(data_word);
+  CheckFound(list, indexes, list.Status);
 }
 
 void PreviousName(data::AddressList& list, ListIndexes& indexes, std::string& key) {
@@ -357,6 +355,7 @@ void PreviousName(data::AddressList& list, ListIndexes& indexes, std::string& ke
   do {
     PreviousKey(key, indexes.names, data_word, list.Status);
     list.RecordNumber = static_cast<int32_t>(data_word);
+    CheckFound(list, indexes, list.Status);
     if (list.Status != 0) {
       if (indexes.error_beep) indexes.error_beep();
       break;
@@ -369,6 +368,7 @@ void FindNumber(data::AddressList& list, ListIndexes& indexes, std::string_view 
   int status = 0;
   FindKey(key, indexes.numbers, data_word, status);
   list.RecordNumber = static_cast<int32_t>(data_word);
+  CheckFound(list, indexes, status);
   list.Record = data::AddressRecord{};
   if (status == 0) data::ReadRecord(list, list.RecordNumber);
   list.Status = status;

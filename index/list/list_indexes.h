@@ -50,6 +50,9 @@ struct ListIndexes {
   IndexWorkArea numbers;
   bool open = false;
   int32_t HighestId = 0;   // highest issued ID number
+  // A lookup met a node the engine could not use, or a key leading outside
+  // the address file: these indexes must not be trusted at the next opening.
+  bool damaged = false;
   std::string NameKey;     // shared key strings of BuildListKeys
   std::string NumberKey;
   // Sounds ErrorBeep (PreviousName at the first name); may be empty.
@@ -99,7 +102,9 @@ void CloseListIndexes(ListIndexes& indexes, int& status);
 void BuildListKeys(data::AddressList& list, ListIndexes& indexes);
 
 // The lookups leave the engine's status in list.Status and the data word in
-// list.RecordNumber.
+// list.RecordNumber. A key whose record number lies outside the address file
+// gives kIndexBadFile; that and every engine failure mark the indexes
+// damaged.
 void FindName(data::AddressList& list, ListIndexes& indexes);
 void NextName(data::AddressList& list, ListIndexes& indexes, std::string& key);
 // Steps back until the record number differs from the current one.

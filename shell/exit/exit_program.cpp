@@ -87,8 +87,9 @@ void ExitProgram(App& app) {
   const bool open = app.list.ListHandle != data::kNoHandle;
   const int32_t length = open ? app.dos.FileLength(app.list.ListHandle) : 0;
   // Indexes still open are the ones this run checked or rebuilt against the
-  // list; equal stamps on any others would have the next start trust them.
-  const bool indexes_checked = app.indexes.open;
+  // list; equal stamps on any others, or on ones a lookup found damaged,
+  // would have the next start trust them.
+  const bool indexes_checked = app.indexes.open && !app.indexes.damaged;
   if (open) CloseListFile(app.list);
   int ignored = 0;
   index::CloseListIndexes(app.indexes, ignored);

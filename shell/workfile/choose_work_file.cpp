@@ -96,9 +96,11 @@ void CloseWorkFile(App& app) {
   if (app.list.ListHandle != data::kNoHandle) {
     int ignored = 0;
     index::CloseListIndexes(app.indexes, ignored);
-    const int32_t count = data::RecordCount(app.list);
+    // Only a list without a single address goes: a file that holds one
+    // without its header is not empty.
+    const bool empty = data::RecordCount(app.list) < 2 && !data::HoldsAnAddress(app.list);
     CloseListFile(app.list);
-    if (count < 2) DeleteListFiles(app);
+    if (empty) DeleteListFiles(app);
   }
   app.lock.Release();
 }

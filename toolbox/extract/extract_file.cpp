@@ -29,8 +29,11 @@ ExtractResult ExtractToFile(host::Dos& dos, RecordBlock& block, std::string_view
   int write_status = AppendRecord(dos, out, header);
   int read_status = 0;
   if (write_status == 0) {
-    read_status = ScanBlocks(dos, in, 2, block, [&](int32_t, std::span<const uint8_t> bytes) {
-      if (!InRange(range, data::DecodeRecord(bytes))) return true;
+    // From record 1, leaving out headers: a list that lost its header
+    // holds an address there.
+    read_status = ScanBlocks(dos, in, 1, block, [&](int32_t, std::span<const uint8_t> bytes) {
+      const data::AddressRecord record = data::DecodeRecord(bytes);
+      if (data::IsHeaderRecord(record) || !InRange(range, record)) return true;
       write_status = AppendRecord(dos, out, bytes);
       if (write_status != 0) return false;
       ++result.copied;
