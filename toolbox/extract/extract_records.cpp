@@ -1,4 +1,4 @@
-// Menu choice E: the extraction screens around ExtractToFile.
+// Menu choice E: the extraction screens around WriteExtraction.
 #include <string>
 
 #include "data/address_record.h"
@@ -200,7 +200,7 @@ void ExtractRecords(ToolboxState& state) {
   }
   ShowWorking(state, 20);
   // Written as the output's successor, which takes its place when complete.
-  const ExtractResult result = ExtractToFile(state.dos, state.block, input, output_list.successor(), range);
+  const ExtractResult result = WriteExtraction(state.dos, state.block, input, output_list.successor(), range);
   state.block.Resize(1);
   if (result.failure != ExtractFailure::kNone || output_list.Install() != 0) {
     kit::ErrorBeep(state.con);
