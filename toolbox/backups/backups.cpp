@@ -6,6 +6,7 @@
 #include "data/list_names.h"
 #include "toolbox/blockio/drive_check.h"
 #include "toolbox/blockio/file_io.h"
+#include "toolbox/blockio/input_lock.h"
 #include "toolbox/ui/toolbox_jobs.h"
 #include "toolbox/ui/toolbox_ui.h"
 
@@ -78,8 +79,7 @@ CopyOutcome CopyList(ToolboxState& state, const std::string& source, const std::
   // A ".BAK" has no lock of its own: its list's covers it, and that may be
   // the target's own.
   data::ListLock source_lock(state.dos);
-  const std::string source_list = data::ListFileOfMember(source);
-  if (!state.dos.SameFile(source_list, target) && source_lock.Lock(source_list) == host::kDosLockViolation) {
+  if (!state.dos.SameFile(data::ListFileOfMember(source), target) && LockToRead(source_lock, source) != 0) {
     return CopyOutcome::kInUse;
   }
   const int status = CopyReplacing(state.dos, source, target);

@@ -2,6 +2,7 @@
 
 #include "data/address_record.h"
 #include "data/list_lock.h"
+#include "toolbox/blockio/input_lock.h"
 #include "toolbox/blockio/output_list.h"
 #include "toolbox/blockio/file_io.h"
 #include "toolbox/blockio/record_rules.h"
@@ -66,9 +67,7 @@ ExtractResult ExtractToFile(host::Dos& dos, RecordBlock& block, std::string_view
   // An output that is the input would be locked twice, and replaced.
   if (dos.SameFile(input, output)) return Failed(ExtractFailure::kSameFile, 0);
   data::ListLock input_lock(dos);
-  if (const int status = input_lock.Lock(input); status != 0) {
-    return Failed(status == host::kDosLockViolation ? ExtractFailure::kInUse : ExtractFailure::kOpenInput, status);
-  }
+  if (const int status = LockToRead(input_lock, input); status != 0) return Failed(ExtractFailure::kInUse, status);
   OutputList out(dos);
   if (const int status = out.Claim(output); status != 0) {
     return Failed(status == host::kDosLockViolation ? ExtractFailure::kInUse : ExtractFailure::kCreateOutput,

@@ -7,6 +7,7 @@
 #include "data/address_record.h"
 #include "data/list_lock.h"
 #include "data/list_names.h"
+#include "toolbox/blockio/input_lock.h"
 #include "toolbox/blockio/output_list.h"
 #include "toolbox/blockio/file_io.h"
 #include "toolbox/blockio/record_rules.h"
@@ -156,10 +157,8 @@ MergeStep MergeFiles(host::Dos& dos, RecordBlock& block, std::string_view first,
   // An output that is an input would be locked twice, and replaced.
   if (dos.SameFile(output, first) || dos.SameFile(output, second)) return Failed(MergeFailure::kSameFile, 0);
   data::ListLock first_lock(dos), second_lock(dos);
-  for (auto [lock, name] : {std::pair{&first_lock, first}, std::pair{&second_lock, second}}) {
-    if (const int status = lock->Lock(name); status != 0) {
-      return Failed(status == host::kDosLockViolation ? MergeFailure::kInUse : MergeFailure::kOpen, status);
-    }
+  if (LockToRead(first_lock, first) != 0 || LockToRead(second_lock, second, &first_lock) != 0) {
+    return Failed(MergeFailure::kInUse, host::kDosLockViolation);
   }
   OutputList out(dos);
   if (const int status = out.Claim(output); status != 0) {

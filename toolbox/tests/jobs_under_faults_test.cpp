@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/address_record.h"
+#include "host/memory/scripted_keys.h"
 #include "host/memory/test_console.h"
 #include "tests/robustness/list_check.h"
 #include "toolbox/blockio/record_block.h"
@@ -137,7 +138,8 @@ class JobsUnderFaultsTest : public testing::ToolboxListTest {
 
   // A toolbox job run from its menu letter on a fresh memory PC; true when
   // the screen ended with `success`. A run that says neither that nor one
-  // of `failures` has failed in silence.
+  // of `failures` has failed in silence. The keys after the prompts answer
+  // "Y" to whatever the job says at its end.
   bool RunScreen(void (*job)(ToolboxState&), const std::string& keys, std::string_view success,
                  const std::vector<std::string_view>& failures) {
     host::TestConsole console;
@@ -145,7 +147,12 @@ class JobsUnderFaultsTest : public testing::ToolboxListTest {
     console.pc.keys = &watching;
     ToolboxState screen_state{console.con, dos};
     console.keys.Script(keys);
-    job(screen_state);
+    try {
+      job(screen_state);
+    } catch (const host::ScriptExhausted&) {
+      ADD_FAILURE() << "the job asked for more keys\n" << console.Dump();
+      return false;
+    }
     bool said_failure = false, said_success = false;
     for (const std::string& screen : watching.seen) {
       said_success |= screen.find(success) != std::string::npos;
@@ -154,6 +161,12 @@ class JobsUnderFaultsTest : public testing::ToolboxListTest {
     EXPECT_TRUE(said_success || said_failure) << "the job ended without a word\n" << console.Dump();
     return said_success && !said_failure;
   }
+
+  JobFiles MergedList() const;
+  JobFiles ExtractedList() const;
+  JobFiles CleanedList() const;
+  JobFiles ResetList(const ResetValues& values) const;
+  void OldListKept(const CutPoint& point, bool reported_ok);
 
   std::filesystem::path drive_;
   data::AddressRecord jones_ = Person("JONES", "MARY", "1 OAK ST", 1001);
@@ -177,40 +190,26 @@ class JobsUnderFaultsTest : public testing::ToolboxListTest {
   }
 };
 
-TEST_F(JobsUnderFaultsTest, Merge) {
+// ADDRESS.LST and OTHER.LST merged into OUT.LST: the survivors in key
+// order with new IDs.
+JobFiles JobsUnderFaultsTest::MergedList() const {
   std::vector<data::AddressRecord> survivors = {pizza_, brown_, jones_, smith_ga_};
   for (size_t i = 0; i < survivors.size(); ++i) survivors[i].IdNumber = kFirstNewId + static_cast<int32_t>(i);
-  const JobFiles files{{"ADDRESS.LST", "OTHER.LST"}, "OUT.LST", WithHeader(ToolboxHeader(), survivors)};
-  RunJob("merge", files, [&] { return MergeFiles(dos, block, "ADDRESS.LST", "OTHER.LST", "OUT.LST").ok(); });
+  return {{"ADDRESS.LST", "OTHER.LST"}, "OUT.LST", WithHeader(ToolboxHeader(), survivors)};
 }
 
-TEST_F(JobsUnderFaultsTest, Extract) {
-  ScreeningRange range;
-  ASSERT_EQ(MakeRange(6, "FL", "FL", range), RangeStatus::kOk);
-  const JobFiles files{{"ADDRESS.LST"}, "OUT.LST", WithHeader(ToolboxHeader(), {jones_, pizza_, jones_again_})};
-  RunJob("extract", files, [&] {
-    return ExtractToFile(dos, block, "ADDRESS.LST", "OUT.LST", range).failure == ExtractFailure::kNone;
-  });
+// The Florida records of ADDRESS.LST into OUT.LST, in file order.
+JobFiles JobsUnderFaultsTest::ExtractedList() const {
+  return {{"ADDRESS.LST"}, "OUT.LST", WithHeader(ToolboxHeader(), {jones_, pizza_, jones_again_})};
 }
 
-TEST_F(JobsUnderFaultsTest, FileMaintenance) {
-  const JobFiles files{{}, "ADDRESS.LST", WithHeader(ToolboxHeader(), {pizza_, jones_, smith_ga_})};
-  RunJob(
-      "file maintenance", files,
-      [&] { return CleanAddressFile(dos, block, "ADDRESS.LST", {}).outcome == CleanOutcome::kDone; },
-      [&](const CutPoint&, bool) {
-        // The list as it was stays beside the cleaned one.
-        if (ReadBytes("ADDRESS.LST") == files.new_target) {
-          EXPECT_EQ(ReadBytes("ADDRESS.OLD"), before_["ADDRESS.LST"]);
-        }
-      });
+// ADDRESS.LST without its erased slot and its second Jones, in key order.
+JobFiles JobsUnderFaultsTest::CleanedList() const {
+  return {{}, "ADDRESS.LST", WithHeader(ToolboxHeader(), {pizza_, jones_, smith_ga_})};
 }
 
-TEST_F(JobsUnderFaultsTest, Reset) {
-  ResetValues values;
-  values.EntryDate = 19970203;
-  values.LastMailDate = 19980304;
-  values.LabelCount = 7;
+// Every slot of ADDRESS.LST, header and erased one included, reset.
+JobFiles JobsUnderFaultsTest::ResetList(const ResetValues& values) const {
   std::vector<data::AddressRecord> slots = {data::MakeHeaderRecord(1999, 19930101)};
   slots.insert(slots.end(), address_.begin(), address_.end());
   for (data::AddressRecord& r : slots) {
@@ -218,8 +217,72 @@ TEST_F(JobsUnderFaultsTest, Reset) {
     r.LastMailDate = values.LastMailDate;
     r.LabelCount = values.LabelCount;
   }
-  const JobFiles files{{}, "ADDRESS.LST", Image(slots)};
-  RunJob("reset", files, [&] { return RecalcFile(dos, "ADDRESS.LST", values).failure == RecalcFailure::kNone; });
+  return {{}, "ADDRESS.LST", Image(slots)};
+}
+
+void JobsUnderFaultsTest::OldListKept(const CutPoint&, bool) {
+  if (ReadBytes("ADDRESS.LST") == CleanedList().new_target) {
+    EXPECT_EQ(ReadBytes("ADDRESS.OLD"), before_["ADDRESS.LST"]) << "the list as it was is not beside the cleaned one";
+  }
+}
+
+TEST_F(JobsUnderFaultsTest, Merge) {
+  RunJob("merge", MergedList(),
+         [&] { return MergeFiles(dos, block, "ADDRESS.LST", "OTHER.LST", "OUT.LST").ok(); });
+}
+
+TEST_F(JobsUnderFaultsTest, MergeScreens) {
+  RunJob("merge screens", MergedList(), [&] {
+    return RunScreen(MergeLists, "c" "address{Enter}" "other{Enter}" "out{Enter}" "y" "yyyy",
+                     " DONE: OUT.LST", {"MERGE STOPPED", data::kListInUseText});
+  });
+}
+
+TEST_F(JobsUnderFaultsTest, Extract) {
+  ScreeningRange range;
+  ASSERT_EQ(MakeRange(6, "FL", "FL", range), RangeStatus::kOk);
+  RunJob("extract", ExtractedList(), [&] {
+    return ExtractToFile(dos, block, "ADDRESS.LST", "OUT.LST", range).failure == ExtractFailure::kNone;
+  });
+}
+
+TEST_F(JobsUnderFaultsTest, ExtractScreens) {
+  // No message closes a done extraction.
+  RunJob("extract screens", ExtractedList(), [&] {
+    return RunScreen(ExtractRecords, "c" "address{Enter}" "out{Enter}" "y" "6{Enter}" "fl{Enter}" "fl{Enter}" "y", "",
+                     {"NO OUTPUT", data::kListInUseText});
+  });
+}
+
+TEST_F(JobsUnderFaultsTest, FileMaintenance) {
+  RunJob(
+      "file maintenance", CleanedList(),
+      [&] { return CleanAddressFile(dos, block, "ADDRESS.LST", {}).outcome == CleanOutcome::kDone; },
+      [&](const CutPoint& point, bool ok) { OldListKept(point, ok); });
+}
+
+TEST_F(JobsUnderFaultsTest, FileMaintenanceScreens) {
+  RunJob(
+      "file maintenance screens", CleanedList(),
+      [&] {
+        return RunScreen(FileMaintenance, "c" "address{Enter}" "y" "x", " FILE MAINTENANCE COMPLETE ",
+                         {"UNCHANGED", "NOTHING CHANGED", data::kListInUseText});
+      },
+      [&](const CutPoint& point, bool ok) { OldListKept(point, ok); });
+}
+
+TEST_F(JobsUnderFaultsTest, Reset) {
+  const ResetValues values{19970203, 19980304, 7};
+  RunJob("reset", ResetList(values),
+         [&] { return RecalcFile(dos, "ADDRESS.LST", values).failure == RecalcFailure::kNone; });
+}
+
+TEST_F(JobsUnderFaultsTest, ResetScreens) {
+  // No message closes a done reset.
+  RunJob("reset screens", ResetList(ResetValues{19970203, 19980304, 7}), [&] {
+    return RunScreen(RecalculateRecords, "c" "address{Enter}" "02/03/97{Enter}" "03/04/98{Enter}" "7{Enter}" "y", "",
+                     {"RESET STOPPED", data::kListInUseText});
+  });
 }
 
 TEST_F(JobsUnderFaultsTest, RestoreFromBackup) {
@@ -249,6 +312,61 @@ TEST_F(JobsUnderFaultsTest, RestoreFromInsuranceCopy) {
     return RunScreen(Backups, "address{Enter}" "C" "Y" "Y" "x", "BACKUP COMPLETE - NO ERRORS DETECTED",
                      {"COPY FAILURE", "ERROR: DRIVE", data::kListInUseText});
   });
+}
+
+}  // namespace
+}  // namespace zant::toolbox
+
+namespace zant::toolbox {
+namespace {
+
+// A list another program holds is neither read nor written by any job
+// without screens, and the job says it was refused.
+TEST_F(JobsUnderFaultsTest, EveryJobRefusesAListAnotherProgramHolds) {
+  ScreeningRange range;
+  ASSERT_EQ(MakeRange(6, "FL", "FL", range), RangeStatus::kOk);
+  const auto merge = [&](std::string_view second) {
+    return MergeFiles(dos, block, "ADDRESS.LST", second, "OUT.LST").failure == MergeFailure::kInUse;
+  };
+  const auto extract = [&] {
+    return ExtractToFile(dos, block, "ADDRESS.LST", "OUT.LST", range).failure == ExtractFailure::kInUse;
+  };
+  const auto reset = [&] { return RecalcFile(dos, "ADDRESS.LST", ResetValues{}).failure == RecalcFailure::kInUse; };
+  const struct {
+    std::string held;
+    std::function<bool()> refused;
+  } cases[] = {
+      {"ADDRESS.LST", [&] { return merge("OTHER.LST"); }},
+      {"OTHER.LST", [&] { return merge("OTHER.LST"); }},
+      {"OUT.LST", [&] { return merge("OTHER.LST"); }},
+      {"OTHER.LST", [&] { return merge("OTHER.BAK"); }},  // a backup is read under its list's lock
+      {"ADDRESS.LST", extract},
+      {"OUT.LST", extract},
+      {"ADDRESS.LST", reset},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.held);
+    Prepare();
+    WriteList("OTHER.BAK", other_);
+    const Bytes backup = ReadBytes("OTHER.BAK");
+    host::Dos zant;
+    data::ListLock other_program(zant);
+    ASSERT_EQ(other_program.Lock(c.held), 0);
+    EXPECT_TRUE(c.refused());
+    for (const auto& [name, bytes] : before_) EXPECT_EQ(ReadBytes(name), bytes) << name;
+    EXPECT_EQ(ReadBytes("OTHER.BAK"), backup);
+  }
+}
+
+// A list merged with its own backup: both are read under the list's one lock.
+TEST_F(JobsUnderFaultsTest, AListMergesWithItsOwnBackup) {
+  Prepare();
+  ASSERT_TRUE(MergeFiles(dos, block, "ADDRESS.LST", "ADDRESS.BAK", "OUT.LST").ok());
+  const auto merged = ReadList("OUT.LST");
+  ASSERT_EQ(merged.size(), 5u);  // header, BACKUP, #1 PIZZA, JONES, smith
+  EXPECT_EQ(data::TrimSpaces(data::FieldBytes(merged[1].LastName)), "#1 PIZZA");
+  EXPECT_EQ(data::TrimSpaces(data::FieldBytes(merged[2].LastName)), "BACKUP");
+  EXPECT_EQ(robustness::CheckListFiles(dos, "OUT.LST"), "");
 }
 
 }  // namespace
