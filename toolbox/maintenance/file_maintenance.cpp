@@ -176,7 +176,7 @@ void FileMaintenance(ToolboxState& state) {
     AlertBox(state, " " + old_name + " Already Exists! - OverWrite? (Y/N): ", 15, 15);
     if (state.Reply() == "N") return;
   }
-  state.dos.DeleteFile(old_name);
+  // The job replaces it only once the cleaned list is complete.
   Clean(state, name, lock);
   state.block.Resize(1);
 }

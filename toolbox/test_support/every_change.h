@@ -1,7 +1,9 @@
 // A toolbox job cut short at each of its file-changing calls in turn: killed
 // there (that call and every later one fail), then a single I/O error and a
 // single full disk at the same call while the rest goes on. After every run
-// the caller judges the files as the next program would find them.
+// the caller judges the files as the next program would find them; after a
+// kill the job is run again on what was left, as the user would, and must
+// get through.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +15,7 @@
 
 namespace zant::toolbox::testing {
 
-enum class Cut { kNone, kKilled, kIoError, kDiskFull };
+enum class Cut { kNone, kKilled, kRerun, kIoError, kDiskFull };
 
 struct CutPoint {
   Cut cut = Cut::kKilled;
@@ -28,6 +30,8 @@ struct JobUnderFaults {
   std::function<bool()> run;
   // Judges the files after a run cut at `point`.
   std::function<void(const CutPoint& point, bool reported_ok)> check;
+  // What the user does before running the job again after a kill (may be empty).
+  std::function<void()> before_rerun;
 };
 
 struct FaultCounts {
@@ -63,6 +67,10 @@ inline FaultCounts RunUnderEveryFault(host::Dos& dos, const JobUnderFaults& job)
     if (!reached) break;
     counts.kill_points = nth - 1;
     job.check({Cut::kKilled, nth, "killed at change " + std::to_string(nth)}, ok);
+    if (job.before_rerun) job.before_rerun();
+    const bool again = job.run();
+    EXPECT_TRUE(again) << "the run after a kill at change " << nth << " failed";
+    job.check({Cut::kRerun, nth, "run again after a kill at change " + std::to_string(nth)}, again);
     if (nth > kMostCalls) {
       ADD_FAILURE() << "the job never got through";
       return counts;

@@ -78,6 +78,7 @@ class JobsUnderFaultsTest : public testing::ToolboxListTest {
     WriteList("OTHER.LST", other_);
     WriteList("OUT.LST", {Person("OLDMAN", "OLD", "1 OLD RD", 1001)});
     WriteList("ADDRESS.BAK", backup_);
+    WriteList("ADDRESS.OLD", older_);  // from an earlier file maintenance
     WriteList("OUT.BAK", {Person("OLDEST", "OLD", "2 OLD RD", 1001)});
     WriteList("drive_a/ADDRESS.LST", insurance_);
     for (const std::string list : {"ADDRESS.LST", "OUT.LST"}) {
@@ -109,6 +110,9 @@ class JobsUnderFaultsTest : public testing::ToolboxListTest {
     if (reported_ok) {
       EXPECT_TRUE(replaced) << "success was claimed for a list that was not replaced";
     }
+    if (point.cut == Cut::kRerun || point.cut == Cut::kNone) {
+      EXPECT_TRUE(replaced) << "the whole job left the old list";
+    }
     if (point.cut == Cut::kIoError || point.cut == Cut::kDiskFull) {
       EXPECT_EQ(reported_ok, replaced) << "a failure was not said, or a done job was called failed";
     }
@@ -123,10 +127,12 @@ class JobsUnderFaultsTest : public testing::ToolboxListTest {
 
   // Runs the job under every fault and reports the counts.
   void RunJob(const std::string& name, const JobFiles& files, const std::function<bool()>& run,
-              const std::function<void(const CutPoint&, bool)>& also = {}) {
+              const std::function<void(const CutPoint&, bool)>& also = {},
+              const std::function<void()>& before_rerun = {}) {
     testing::JobUnderFaults job;
     job.prepare = [this] { Prepare(); };
     job.run = run;
+    job.before_rerun = before_rerun;
     job.check = [&](const CutPoint& point, bool ok) {
       Check(files, point, ok);
       if (also) also(point, ok);
@@ -179,6 +185,7 @@ class JobsUnderFaultsTest : public testing::ToolboxListTest {
   std::vector<data::AddressRecord> other_ = {Person("  SMITH", "john", "5 elm", 2001), brown_};
   std::vector<data::AddressRecord> backup_ = {Person("BACKUP", "BEN", "7 YEW", 1001)};
   std::vector<data::AddressRecord> insurance_ = {Person("INSURED", "IDA", "8 FIR", 1001)};
+  std::vector<data::AddressRecord> older_ = {Person("OLDER", "OLGA", "9 ELM", 1001)};
   std::map<std::string, Bytes> before_;
   RecordBlock block;
 
@@ -220,9 +227,15 @@ JobFiles JobsUnderFaultsTest::ResetList(const ResetValues& values) const {
   return {{}, "ADDRESS.LST", Image(slots)};
 }
 
-void JobsUnderFaultsTest::OldListKept(const CutPoint&, bool) {
+// NAME.OLD holds the list as it was once the list is cleaned; until then
+// the older NAME.OLD stays (or, in the last step, the list as it is).
+void JobsUnderFaultsTest::OldListKept(const CutPoint& point, bool) {
+  const Bytes old_now = ReadBytes("ADDRESS.OLD");
+  if (point.cut == Cut::kRerun) return;  // a second run keeps the first run's result
   if (ReadBytes("ADDRESS.LST") == CleanedList().new_target) {
-    EXPECT_EQ(ReadBytes("ADDRESS.OLD"), before_["ADDRESS.LST"]) << "the list as it was is not beside the cleaned one";
+    EXPECT_EQ(old_now, before_["ADDRESS.LST"]) << "the list as it was is not beside the cleaned one";
+  } else {
+    EXPECT_TRUE(old_now == before_["ADDRESS.OLD"] || old_now == before_["ADDRESS.LST"]) << "the older .OLD is lost";
   }
 }
 
@@ -258,7 +271,8 @@ TEST_F(JobsUnderFaultsTest, FileMaintenance) {
   RunJob(
       "file maintenance", CleanedList(),
       [&] { return CleanAddressFile(dos, block, "ADDRESS.LST", {}).outcome == CleanOutcome::kDone; },
-      [&](const CutPoint& point, bool ok) { OldListKept(point, ok); });
+      [&](const CutPoint& point, bool ok) { OldListKept(point, ok); },
+      [&] { dos.DeleteFile("ADDRESS.OLD"); });  // as the screen does once the user agrees
 }
 
 TEST_F(JobsUnderFaultsTest, FileMaintenanceScreens) {
