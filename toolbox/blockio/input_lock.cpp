@@ -11,7 +11,7 @@ int LockToRead(data::ListLock& lock, std::string_view file, data::ListLock* held
   if (list.empty()) list = std::string(file);
   if (held != nullptr && held->Covers(list)) return 0;
   const int status = lock.Lock(list);
-  return status == host::kDosLockViolation ? status : 0;
+  return status == host::kDosFileNotFound || status == host::kDosPathNotFound ? 0 : status;
 }
 
 }  // namespace zant::toolbox

@@ -67,7 +67,9 @@ ExtractResult ExtractToFile(host::Dos& dos, RecordBlock& block, std::string_view
   // An output that is the input would be locked twice, and replaced.
   if (dos.SameFile(input, output)) return Failed(ExtractFailure::kSameFile, 0);
   data::ListLock input_lock(dos);
-  if (const int status = LockToRead(input_lock, input); status != 0) return Failed(ExtractFailure::kInUse, status);
+  if (const int status = LockToRead(input_lock, input); status != 0) {
+    return Failed(status == host::kDosLockViolation ? ExtractFailure::kInUse : ExtractFailure::kOpenInput, status);
+  }
   OutputList out(dos);
   if (const int status = out.Claim(output); status != 0) {
     return Failed(status == host::kDosLockViolation ? ExtractFailure::kInUse : ExtractFailure::kCreateOutput,

@@ -157,11 +157,13 @@ MergeStep MergeFiles(host::Dos& dos, RecordBlock& block, std::string_view first,
   // An output that is an input would be locked twice, and replaced.
   if (dos.SameFile(output, first) || dos.SameFile(output, second)) return Failed(MergeFailure::kSameFile, 0);
   data::ListLock first_lock(dos), second_lock(dos);
-  if (LockToRead(first_lock, first) != 0 || LockToRead(second_lock, second, &first_lock) != 0) {
-    return Failed(MergeFailure::kInUse, host::kDosLockViolation);
+  int status = LockToRead(first_lock, first);
+  if (status == 0) status = LockToRead(second_lock, second, &first_lock);
+  if (status != 0) {
+    return Failed(status == host::kDosLockViolation ? MergeFailure::kInUse : MergeFailure::kOpen, status);
   }
   OutputList out(dos);
-  if (const int status = out.Claim(output); status != 0) {
+  if (status = out.Claim(output); status != 0) {
     return Failed(status == host::kDosLockViolation ? MergeFailure::kInUse : MergeFailure::kCreateOutput, status);
   }
   MergeStep step;
@@ -172,9 +174,7 @@ MergeStep MergeFiles(host::Dos& dos, RecordBlock& block, std::string_view first,
     if (step.ok()) step = job.RemoveBadRecords({}, {});
     if (step.ok()) step = job.WriteOutput({}, total);
   }
-  if (step.ok()) {
-    if (const int status = out.Install(); status != 0) step = Failed(MergeFailure::kWrite, status);
-  }
+  if (step.ok() && (status = out.Install()) != 0) step = Failed(MergeFailure::kWrite, status);
   return step;
 }
 

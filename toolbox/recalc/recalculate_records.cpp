@@ -68,14 +68,9 @@ bool AskFile(ToolboxState& state, std::string& name, data::ListLock& lock) {
       continue;
     }
     name = data::ListFileName(name);
-    if (state.dos.FileExists(name) != 0) {
-      const int locked = lock.Lock(name);
-      if (locked == 0) return true;
-      if (locked == host::kDosLockViolation) {
-        InUseAlert(state, 20);
-        continue;
-      }
-    }
+    const NamedList named = LockNamedList(state, name, lock, 20);
+    if (named == NamedList::kLocked) return true;
+    if (named == NamedList::kRefused) continue;
     kit::WarningTone(state.con);
     AlertBox(state, " File Not Found - " + name + " ", 20, 24);
   }
