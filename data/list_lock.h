@@ -21,6 +21,10 @@ namespace zant::data {
 // What a refused list is told with, in both programs.
 inline constexpr std::string_view kListInUseText = "THIS FILE IS IN USE BY ANOTHER ZANT";
 inline constexpr std::string_view kListInUseMessage = "THIS FILE IS IN USE BY ANOTHER ZANT - CHOOSE ANOTHER:";
+// A name that is there but is no list file that can be read: a folder, a
+// FIFO or device, a file without permission.
+inline constexpr std::string_view kUnreadableListText = "UNABLE TO READ THIS FILE";
+inline constexpr std::string_view kUnreadableListMessage = "UNABLE TO READ THIS FILE - CHOOSE ANOTHER:";
 
 class ListLock {
  public:

@@ -12,7 +12,7 @@ inline constexpr std::string_view kCannotOpenMessage = "UNABLE TO OPEN THIS FILE
 inline constexpr std::string_view kCannotCreateMessage = "UNABLE TO CREATE THIS FILE - CHOOSE ANOTHER:";
 // A name that is there but cannot be opened (no permission, not a plain
 // file, a drive or directory that cannot be read): not a new list.
-inline constexpr std::string_view kCannotReadMessage = "UNABLE TO READ THIS FILE - CHOOSE ANOTHER:";
+inline constexpr std::string_view kCannotReadMessage = data::kUnreadableListMessage;
 inline constexpr int kFileMessageRow = 12;
 
 // Closes the working file (deleting it with its index files when it holds

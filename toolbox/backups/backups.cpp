@@ -6,6 +6,7 @@
 #include "data/list_names.h"
 #include "toolbox/blockio/drive_check.h"
 #include "toolbox/blockio/file_io.h"
+#include "toolbox/blockio/input_lock.h"
 #include "toolbox/ui/toolbox_jobs.h"
 #include "toolbox/ui/toolbox_ui.h"
 
@@ -78,9 +79,10 @@ CopyOutcome CopyList(ToolboxState& state, const std::string& source, const std::
   // A ".BAK" has no lock of its own: its list's covers it, and that may be
   // the target's own.
   data::ListLock source_lock(state.dos);
-  const std::string source_list = data::ListFileOfMember(source);
-  if (!state.dos.SameFile(source_list, target) && source_lock.Lock(source_list) == host::kDosLockViolation) {
-    return CopyOutcome::kInUse;
+  if (!state.dos.SameFile(data::ListFileOfMember(source), target)) {
+    if (const int status = LockToRead(source_lock, source); status != 0) {
+      return status == host::kDosLockViolation ? CopyOutcome::kInUse : CopyOutcome::kFailed;
+    }
   }
   const int status = CopyReplacing(state.dos, source, target);
   if (status == host::kDosLockViolation) return CopyOutcome::kInUse;
@@ -108,6 +110,7 @@ void ConvertBackup(ToolboxState& state, const Names& names) {
   Clear(state);
   TitleBox(state, 20, 60, " CONVERT BACKUP FILES TO DATA FILES ");
   kit::DrawBox(state.con, 7, 15, 14, 65, kit::kAttrWhiteOnCyan, 0);
+  if (RefusedAsUnreadable(state, names.bak, 9) || RefusedAsUnreadable(state, names.lst, 9)) return;
   if (state.dos.FileExists(names.bak) == 0) {
     Bell(state);
     Say(state, " MISSING FILE - " + names.bak, 9, kit::kAttrWhite);
@@ -144,6 +147,7 @@ void CopyToDrive(ToolboxState& state, const Names& names) {
   GetChoice(state, "YN");
   if (state.Reply() != "Y") return;
 
+  if (RefusedAsUnreadable(state, names.lst, 9)) return;
   if (state.dos.FileExists(names.lst) == 0) {
     Bell(state);
     AlertBox(state, "MISSING FILE - " + names.lst, 9, 0);
@@ -214,6 +218,7 @@ void CopyFromDrive(ToolboxState& state, const Names& names) {
       AlertBox(state, "INSTALL CORRECT DISK - Press 'ENTER' When Ready: ", 15, 0);
       continue;
     }
+    if (RefusedAsUnreadable(state, source, 15) || RefusedAsUnreadable(state, names.lst, 15)) return;
     if (const CopyOutcome outcome = CopyList(state, source, names.lst); outcome != CopyOutcome::kDone) {
       if (outcome == CopyOutcome::kInUse) InUseAlert(state, 9);
       else CopyFailure(state);

@@ -1,12 +1,16 @@
 #include "toolbox/extract/extract_file.h"
 
 #include "data/address_record.h"
+#include "data/list_lock.h"
+#include "toolbox/blockio/input_lock.h"
+#include "toolbox/blockio/output_list.h"
 #include "toolbox/blockio/file_io.h"
 #include "toolbox/blockio/record_rules.h"
 
 namespace zant::toolbox {
-ExtractResult ExtractToFile(host::Dos& dos, RecordBlock& block, std::string_view input, std::string_view output,
-                            const ScreeningRange& range) {
+
+ExtractResult WriteExtraction(host::Dos& dos, RecordBlock& block, std::string_view input, std::string_view output,
+                              const ScreeningRange& range) {
   ExtractResult result;
   if (dos.SameFile(input, output)) {
     result.failure = ExtractFailure::kSameFile;
@@ -46,6 +50,41 @@ ExtractResult ExtractToFile(host::Dos& dos, RecordBlock& block, std::string_view
     result.failure = write_status != 0 ? ExtractFailure::kWrite : ExtractFailure::kRead;
     result.status = write_status != 0 ? write_status : read_status;
     dos.DeleteFile(output);
+  }
+  return result;
+}
+
+namespace {
+
+ExtractResult Failed(ExtractFailure failure, int status) {
+  ExtractResult result;
+  result.failure = failure;
+  result.status = status;
+  return result;
+}
+
+}  // namespace
+
+ExtractResult ExtractToFile(host::Dos& dos, RecordBlock& block, std::string_view input, std::string_view output,
+                            const ScreeningRange& range) {
+  // An output that is the input would be locked twice, and replaced.
+  if (dos.SameFile(input, output)) return Failed(ExtractFailure::kSameFile, 0);
+  data::ListLock input_lock(dos);
+  if (const int status = LockToRead(input_lock, input); status != 0) {
+    return Failed(status == host::kDosLockViolation ? ExtractFailure::kInUse : ExtractFailure::kOpenInput, status);
+  }
+  OutputList out(dos);
+  if (const int status = out.Claim(output); status != 0) {
+    return Failed(status == host::kDosLockViolation ? ExtractFailure::kInUse : ExtractFailure::kCreateOutput,
+                  status);
+  }
+  ExtractResult result = WriteExtraction(dos, block, input, out.successor(), range);
+  if (result.failure == ExtractFailure::kNone) {
+    if (const int status = out.Install(); status != 0) {
+      const int32_t copied = result.copied;
+      result = Failed(ExtractFailure::kWrite, status);
+      result.copied = copied;
+    }
   }
   return result;
 }

@@ -12,7 +12,7 @@
 
 namespace zant::toolbox {
 
-enum class ExtractFailure { kNone, kSameFile, kOpenInput, kCreateOutput, kRead, kWrite };
+enum class ExtractFailure { kNone, kSameFile, kOpenInput, kCreateOutput, kRead, kWrite, kInUse };
 
 struct ExtractResult {
   ExtractFailure failure = ExtractFailure::kNone;
@@ -20,8 +20,15 @@ struct ExtractResult {
   int32_t copied = 0;     // records copied, header not counted
 };
 
-// On any failure the partly written output is deleted; an output that names
-// the input file is refused before anything is opened.
+// Writes the extraction into `file`, a file of a family whose lock the
+// caller holds. On any failure the partly written file is deleted; a file
+// that is the input is refused before anything is opened.
+ExtractResult WriteExtraction(host::Dos& dos, RecordBlock& block, std::string_view input, std::string_view file,
+                              const ScreeningRange& range);
+
+// The whole job under the locks of both lists: the extraction is written
+// as the output's successor, which then takes the output's place, so the
+// output is replaced whole or not at all.
 ExtractResult ExtractToFile(host::Dos& dos, RecordBlock& block, std::string_view input, std::string_view output,
                             const ScreeningRange& range);
 

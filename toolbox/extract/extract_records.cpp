@@ -1,4 +1,4 @@
-// Menu choice E: the extraction screens around ExtractToFile.
+// Menu choice E: the extraction screens around WriteExtraction.
 #include <string>
 
 #include "data/address_record.h"
@@ -76,14 +76,9 @@ bool AskNames(ToolboxState& state, std::string& input, std::string& output, data
     } while (input.empty());
     input = data::ListFileName(input);
     Print(state, input, 7, 59, kit::kAttrYellow);
-    if (state.dos.FileExists(input) != 0) {
-      const int locked = input_lock.Lock(input);
-      if (locked == 0) break;
-      if (locked == host::kDosLockViolation) {
-        InUseAlert(state, 7);
-        continue;
-      }
-    }
+    const NamedList named = LockNamedList(state, input, input_lock, 7);
+    if (named == NamedList::kLocked) break;
+    if (named == NamedList::kRefused) continue;
     kit::WarningTone(state.con);
     AlertBox(state, " Input File NOT Found - " + input + " ", 7, 18);
   }
@@ -106,6 +101,7 @@ bool AskNames(ToolboxState& state, std::string& input, std::string& output, data
       Print(state, "--------    ", 8, 59, kit::kAttrGrey);
       continue;
     }
+    if (RefusedAsUnreadable(state, output, 8)) continue;
     break;
   }
   if (state.dos.FileExists(output) != 0) {
@@ -200,7 +196,7 @@ void ExtractRecords(ToolboxState& state) {
   }
   ShowWorking(state, 20);
   // Written as the output's successor, which takes its place when complete.
-  const ExtractResult result = ExtractToFile(state.dos, state.block, input, output_list.successor(), range);
+  const ExtractResult result = WriteExtraction(state.dos, state.block, input, output_list.successor(), range);
   state.block.Resize(1);
   if (result.failure != ExtractFailure::kNone || output_list.Install() != 0) {
     kit::ErrorBeep(state.con);

@@ -1,6 +1,7 @@
 #include "toolbox/maintenance/clean_list.h"
 
 #include "data/address_record.h"
+#include "data/list_names.h"
 #include "host/open_handle.h"
 #include "toolbox/blockio/file_io.h"
 #include "toolbox/blockio/record_rules.h"
@@ -77,15 +78,31 @@ CleanOutcome WriteCleaned(host::Dos& dos, host::Handle input, host::Handle outpu
   return CleanOutcome::kDone;
 }
 
+// NAME.OLD := the list as it is. The new name is made aside (a copy where
+// the disk has no second names) and then takes NAME.OLD's place, so that an
+// older NAME.OLD stays whole until this one is complete.
+int KeepAsOld(host::Dos& dos, const std::string& list_name, const std::string& old_name) {
+  const std::string aside = WithExtension(list_name, data::kSuccessorExtension);
+  dos.DeleteFile(aside);
+  if (dos.LinkFile(list_name, aside) != 0) return data::CopyOver(dos, list_name, old_name);
+  const int status = dos.ReplaceFile(aside, old_name);
+  // Left when NAME.OLD already was a name of the list.
+  dos.DeleteFile(aside);
+  return status;
+}
+
 }  // namespace
 
 CleanResult CleanAddressFile(host::Dos& dos, RecordBlock& block, const std::string& list_name,
                              const CleanProgress& progress, data::ListLock* held) {
   CleanResult result;
   data::ListLock own_lock(dos);
-  if (held == nullptr && own_lock.Lock(list_name) == host::kDosLockViolation) {
-    result.outcome = CleanOutcome::kInUse;
-    return result;
+  if (held == nullptr) {
+    // A list that cannot be locked is not cleaned: it could not be replaced.
+    if (const int locked = own_lock.Lock(list_name); locked != 0) {
+      result.outcome = locked == host::kDosLockViolation ? CleanOutcome::kInUse : CleanOutcome::kCannotOpen;
+      return result;
+    }
   }
   data::ListLock& lock = held != nullptr ? *held : own_lock;
   const std::string old_name = WithExtension(list_name, ".OLD");
@@ -124,17 +141,14 @@ CleanResult CleanAddressFile(host::Dos& dos, RecordBlock& block, const std::stri
     return result;
   }
 
-  // The list keeps its name throughout: NAME.OLD is a second name for it (a
-  // copy where the disk has no second names) before the cleaned list takes
-  // the name over, locked.
-  if (dos.LinkFile(list_name, old_name) != 0 && dos.CopyFile(list_name, old_name) != 0) {
-    dos.DeleteFile(old_name);
+  // The list keeps its name throughout: NAME.OLD becomes a second name for
+  // it before the cleaned list takes the name over, locked.
+  if (KeepAsOld(dos, list_name, old_name) != 0) {
     dos.DeleteFile(tmp_name);
     result.outcome = CleanOutcome::kRenameFailed;
     return result;
   }
-  if (!lock.held() || lock.ReplaceWith(tmp_name) != 0) {
-    dos.DeleteFile(old_name);
+  if (lock.ReplaceWith(tmp_name) != 0) {
     dos.DeleteFile(tmp_name);
     result.outcome = CleanOutcome::kRenameFailed;
   }

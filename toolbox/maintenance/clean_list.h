@@ -47,10 +47,11 @@ struct CleanResult {
   int32_t duplicates = 0;  // same key as a record met before
 };
 
-// `list_name` ends in ".LST"; any NAME.OLD must already be out of the way.
-// `held` is the list's lock when the caller holds it; otherwise the job
-// takes it. The list as it was keeps its contents under NAME.OLD, and the
-// cleaned list takes the name while the lock is held.
+// `list_name` ends in ".LST". `held` is the list's lock when the caller
+// holds it; otherwise the job takes it. The list as it was keeps its
+// contents under NAME.OLD, and the cleaned list takes the name while the
+// lock is held. An older NAME.OLD is replaced only once the cleaned list is
+// complete, so a job that fails before that leaves it as it was.
 CleanResult CleanAddressFile(host::Dos& dos, RecordBlock& block, const std::string& list_name,
                              const CleanProgress& progress, data::ListLock* held = nullptr);
 

@@ -51,8 +51,9 @@ std::string Upper(std::string text) {
   return text;
 }
 
-// Step 2. The list's name, or empty when the user left.
-std::string AskName(ToolboxState& state) {
+// Step 2. The list's name, or empty when the user left; the list's lock
+// (which covers its .OLD and .TMP) is held from then on.
+std::string AskName(ToolboxState& state, data::ListLock& lock) {
   FreshScreen(state);
   kit::DrawBox(state.con, 2, 10, 17, 70, kit::kAttrWhiteOnCyan, 0);
   PrintCentred(state, 4, " FILE MAINTENANCE ");
@@ -73,12 +74,11 @@ std::string AskName(ToolboxState& state) {
     }
     name = data::ListFileName(name);
     Print(state, name, 7, 51, kit::kAttrWhite);
-    if (state.dos.FileExists(name) == 0) {
-      kit::WarningTone(state.con);
-      AlertBox(state, " File Not Found - " + name + " ", 20, 24);
-      continue;
-    }
-    return name;
+    const NamedList named = LockNamedList(state, name, lock, 20);
+    if (named == NamedList::kLocked) return name;
+    if (named == NamedList::kRefused) continue;
+    kit::WarningTone(state.con);
+    AlertBox(state, " File Not Found - " + name + " ", 20, 24);
   }
 }
 
@@ -162,21 +162,16 @@ void Clean(ToolboxState& state, const std::string& name, data::ListLock& lock) {
 
 void FileMaintenance(ToolboxState& state) {
   if (!Explain(state)) return;
-  const std::string name = AskName(state);
-  if (name.empty()) return;
-  // The list, its .OLD and .TMP are this job's until it ends.
   data::ListLock lock(state.dos);
-  if (const int locked = lock.Lock(name); locked != 0) {
-    if (locked == host::kDosLockViolation) InUseAlert(state, 20);
-    return;
-  }
+  const std::string name = AskName(state, lock);
+  if (name.empty()) return;
   const std::string old_name = WithExtension(name, data::kOldListExtension);
   if (state.dos.FileExists(old_name) != 0) {
     kit::ErrorBeep(state.con);
     AlertBox(state, " " + old_name + " Already Exists! - OverWrite? (Y/N): ", 15, 15);
     if (state.Reply() == "N") return;
   }
-  state.dos.DeleteFile(old_name);
+  // The job replaces it only once the cleaned list is complete.
   Clean(state, name, lock);
   state.block.Resize(1);
 }

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "data/address_record.h"
+#include "data/list_lock.h"
 #include "data/list_names.h"
+#include "toolbox/blockio/input_lock.h"
+#include "toolbox/blockio/output_list.h"
 #include "toolbox/blockio/file_io.h"
 #include "toolbox/blockio/record_rules.h"
 
@@ -151,11 +154,27 @@ MergeStep MergeJob::WriteOutput(const std::function<void(int32_t)>& on_written, 
 
 MergeStep MergeFiles(host::Dos& dos, RecordBlock& block, std::string_view first, std::string_view second,
                      std::string_view output) {
-  MergeJob job(dos, block, std::string(first), std::string(second), std::string(output));
-  int32_t total = 0;
-  MergeStep step = job.RoughMerge(total);
-  if (step.ok()) step = job.RemoveBadRecords({}, {});
-  if (step.ok()) step = job.WriteOutput({}, total);
+  // An output that is an input would be locked twice, and replaced.
+  if (dos.SameFile(output, first) || dos.SameFile(output, second)) return Failed(MergeFailure::kSameFile, 0);
+  data::ListLock first_lock(dos), second_lock(dos);
+  int status = LockToRead(first_lock, first);
+  if (status == 0) status = LockToRead(second_lock, second, &first_lock);
+  if (status != 0) {
+    return Failed(status == host::kDosLockViolation ? MergeFailure::kInUse : MergeFailure::kOpen, status);
+  }
+  OutputList out(dos);
+  if (status = out.Claim(output); status != 0) {
+    return Failed(status == host::kDosLockViolation ? MergeFailure::kInUse : MergeFailure::kCreateOutput, status);
+  }
+  MergeStep step;
+  {
+    MergeJob job(dos, block, std::string(first), std::string(second), out.successor());
+    int32_t total = 0;
+    step = job.RoughMerge(total);
+    if (step.ok()) step = job.RemoveBadRecords({}, {});
+    if (step.ok()) step = job.WriteOutput({}, total);
+  }
+  if (step.ok() && (status = out.Install()) != 0) step = Failed(MergeFailure::kWrite, status);
   return step;
 }
 

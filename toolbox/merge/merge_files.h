@@ -31,6 +31,7 @@ enum class MergeFailure {
   kWrite,
   kIndex,        // the duplicate index failed
   kCreateOutput,
+  kInUse,        // another program or job holds one of the lists
 };
 
 struct MergeStep {
@@ -78,8 +79,9 @@ class MergeJob {
   bool index_open_ = false;
 };
 
-// The whole job without screens: the three phases in order, writing
-// `output` directly; the caller holds the lock of its list.
+// The whole job without screens, under the locks of all three lists: the
+// three phases in order into the output's successor, which then takes the
+// output's place, so the output is replaced whole or not at all.
 MergeStep MergeFiles(host::Dos& dos, RecordBlock& block, std::string_view first, std::string_view second,
                      std::string_view output);
 

@@ -88,14 +88,11 @@ bool AskInput(ToolboxState& state, int row, const std::string* other, std::strin
       continue;
     }
     Print(state, name, row, 57, kit::kAttrYellow);
-    if (state.dos.FileExists(name) != 0) {
-      const int locked = lock.Lock(name);
-      if (locked == 0) return true;
-      if (locked == host::kDosLockViolation) {
-        InUseAlert(state, row);
-        if (other == nullptr) NamesScreen(state);
-        continue;
-      }
+    const NamedList named = LockNamedList(state, name, lock, row);
+    if (named == NamedList::kLocked) return true;
+    if (named == NamedList::kRefused) {
+      if (other == nullptr) NamesScreen(state);
+      continue;
     }
     kit::WarningTone(state.con);
     AlertBox(state, " File NOT Found - '" + name + "' ", row, 20);
@@ -130,6 +127,7 @@ bool AskNames(ToolboxState& state, std::string& first, std::string& second, std:
       kit::WarningTone(state.con);
       continue;
     }
+    if (RefusedAsUnreadable(state, output, 12)) continue;
     break;
   }
   Print(state, output, 12, 56, kit::kAttrYellow);

@@ -4,6 +4,8 @@
 #include <array>
 
 #include "data/address_record.h"
+#include "data/list_names.h"
+#include "host/open_handle.h"
 #include "toolbox/blockio/file_io.h"
 
 namespace zant::toolbox {
@@ -18,33 +20,60 @@ void ApplyResetValues(std::span<uint8_t> slot, const ResetValues& values) {
   std::copy_n(bytes.begin(), std::min(slot.size(), bytes.size()), slot.begin());
 }
 
-RecalcResult RecalcFile(host::Dos& dos, std::string_view name, const ResetValues& values) {
+namespace {
+
+RecalcResult Failed(RecalcResult result, RecalcFailure failure, int status) {
+  result.failure = failure;
+  result.status = status;
+  return result;
+}
+
+}  // namespace
+
+RecalcResult RecalcFile(host::Dos& dos, std::string_view name, const ResetValues& values, data::ListLock* held) {
   RecalcResult result;
-  host::Handle handle = -1;
-  if (const int status = dos.OpenFile(name, 2, 0, handle); status != 0) {
-    result.failure = RecalcFailure::kOpen;
-    result.status = status;
-    return result;
+  data::ListLock own_lock(dos);
+  if (held == nullptr) {
+    const int locked = own_lock.Lock(name);
+    if (locked == host::kDosLockViolation) return Failed(result, RecalcFailure::kInUse, locked);
+    if (locked != 0) return Failed(result, RecalcFailure::kOpen, locked);
   }
-  result.slots = RecordCount(dos, handle);
+  data::ListLock& lock = held != nullptr ? *held : own_lock;
+  host::OpenHandle list(dos);
+  if (const int status = dos.OpenFile(name, 0, 0, list.get()); status != 0) {
+    return Failed(result, RecalcFailure::kOpen, status);
+  }
+  const std::string successor = WithExtension(name, data::kSuccessorExtension);
+  dos.DeleteFile(successor);  // a leftover, or a link that must not be written through
+  host::OpenHandle reset(dos);
+  if (const int status = dos.CreateNewFile(successor, 0, reset.get()); status != 0) {
+    reset.get() = -1;
+    return Failed(result, RecalcFailure::kWrite, status);
+  }
+  result.slots = RecordCount(dos, list.get());
   std::array<uint8_t, data::kRecordLength> slot{};
   for (int32_t n = 1; n <= result.slots; ++n) {
-    // A failed read (or a file cut short since it was counted) stops the
-    // job: writing now would put an empty record over a real one.
-    if (const int status = ReadRecordAt(dos, handle, n, slot); status != 0) {
-      result.failure = RecalcFailure::kRead;
-      result.status = status;
-      break;
+    // A failed read (or a list cut short since it was counted) must not
+    // become an empty record in the reset list.
+    if (const int status = ReadRecordAt(dos, list.get(), n, slot); status != 0) {
+      reset.Close();
+      dos.DeleteFile(successor);
+      return Failed(result, RecalcFailure::kRead, status);
     }
     ApplyResetValues(slot, values);
-    if (const int written = WriteRecordAt(dos, handle, n, slot); written != 0) {
-      result.failure = RecalcFailure::kWrite;
-      result.status = written;
-      break;
+    if (const int status = AppendRecord(dos, reset.get(), slot); status != 0) {
+      reset.Close();
+      dos.DeleteFile(successor);
+      return Failed(result, RecalcFailure::kWrite, status);
     }
     ++result.rewritten;
   }
-  dos.CloseFile(handle);
+  list.Close();
+  reset.Close();
+  if (const int status = lock.ReplaceWith(successor); status != 0) {
+    dos.DeleteFile(successor);
+    return Failed(result, RecalcFailure::kWrite, status);
+  }
   return result;
 }
 

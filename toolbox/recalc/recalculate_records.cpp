@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::string_view kTitle = "RECALCULATE CUSTOMER RECORDS";
 constexpr int kHighestLabelCount = 999;
+constexpr std::string_view kResetFailed = " FILE ERROR - RESET STOPPED - YOUR FILE IS UNCHANGED ";
 
 bool Leaving(ToolboxState& state) { return state.KeyCode() == kit::kKeyF1 || state.KeyCode() == kit::kKeyF10; }
 
@@ -67,14 +68,9 @@ bool AskFile(ToolboxState& state, std::string& name, data::ListLock& lock) {
       continue;
     }
     name = data::ListFileName(name);
-    if (state.dos.FileExists(name) != 0) {
-      const int locked = lock.Lock(name);
-      if (locked == 0) return true;
-      if (locked == host::kDosLockViolation) {
-        InUseAlert(state, 20);
-        continue;
-      }
-    }
+    const NamedList named = LockNamedList(state, name, lock, 20);
+    if (named == NamedList::kLocked) return true;
+    if (named == NamedList::kRefused) continue;
     kit::WarningTone(state.con);
     AlertBox(state, " File Not Found - " + name + " ", 20, 24);
   }
@@ -126,13 +122,10 @@ void RecalculateRecords(ToolboxState& state) {
   PrintCentred(state, 24, std::string(80, ' '));
   PrintCentred(state, 25, std::string(80, ' '));
   ShowWorking(state, 17);
-  const RecalcResult result = RecalcFile(state.dos, name, values);
+  const RecalcResult result = RecalcFile(state.dos, name, values, &lock);
   if (result.failure != RecalcFailure::kNone) {
     kit::ErrorBeep(state.con);
-    AlertBox(state,
-             " FILE ERROR - RESET STOPPED AFTER" + SignedText(result.rewritten) + " OF" +
-                 SignedText(result.slots) + " RECORDS ",
-             12, 0);
+    AlertBox(state, kResetFailed, 12, 0);
   }
 }
 

@@ -130,6 +130,36 @@ void InUseAlert(ToolboxState& state, int row) {
   AlertBox(state, " " + std::string(data::kListInUseMessage) + " ", row, 0);
 }
 
+namespace {
+
+void UnreadableAlert(ToolboxState& state, int row) {
+  kit::WarningTone(state.con);
+  AlertBox(state, data::kUnreadableListMessage, row, 0);
+}
+
+}  // namespace
+
+bool RefusedAsUnreadable(ToolboxState& state, std::string_view name, int row) {
+  host::Handle handle = -1;
+  const int status = state.dos.OpenFile(name, 0, 0, handle);
+  if (status == 0) state.dos.CloseFile(handle);
+  if (status == 0 || status == host::kDosFileNotFound || status == host::kDosPathNotFound) return false;
+  UnreadableAlert(state, row);
+  return true;
+}
+
+NamedList LockNamedList(ToolboxState& state, std::string_view name, data::ListLock& lock, int row) {
+  const int status = lock.Lock(name);
+  if (status == 0) return NamedList::kLocked;
+  if (status == host::kDosFileNotFound || status == host::kDosPathNotFound) return NamedList::kMissing;
+  if (status == host::kDosLockViolation) {
+    InUseAlert(state, row);
+  } else {
+    UnreadableAlert(state, row);
+  }
+  return NamedList::kRefused;
+}
+
 void EditField(ToolboxState& state, std::string& text, int width, int row, int col, uint8_t classes,
                uint8_t attr) {
   // The toolbox's editor: free places shown as "-", keys typed ahead kept

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/list_lock.h"
 #include "toolbox/ui/toolbox_state.h"
 
 namespace zant::toolbox {
@@ -43,6 +44,16 @@ void AlertBox(ToolboxState& state, std::string_view text, int row, int col);
 // A list another program or job holds: the warning tone and the in-use
 // message in an AlertBox centred on `row`.
 void InUseAlert(ToolboxState& state, int row);
+// A name that is there but is no list file that can be read (a folder, a
+// FIFO, a file without permission): true after saying so, with the warning
+// tone, in an AlertBox centred on `row`.
+bool RefusedAsUnreadable(ToolboxState& state, std::string_view name, int row);
+
+enum class NamedList { kLocked, kMissing, kRefused };
+// Locks the list a prompt names for the job. A list another program holds,
+// or a name that is no list file that can be read, is refused here with its
+// message centred on `row`; a missing list is left to the job's own words.
+NamedList LockNamedList(ToolboxState& state, std::string_view name, data::ListLock& lock, int row);
 // Cursor shapes of the toolbox's fields (scan lines, colour screen).
 inline constexpr kit::Console::CursorShape kToolboxInsertShape{4, 7};
 inline constexpr kit::Console::CursorShape kToolboxOverwriteShape{6, 7};

@@ -133,6 +133,7 @@ class ExtractFaultTest : public ExtractTest, public ::testing::WithParamInterfac
 TEST_P(ExtractFaultTest, AFailureLeavesTheInputAndNoPartialOutput) {
   for (int nth = 1; nth <= 6; ++nth) {
     SCOPED_TRACE(nth);
+    dos.DeleteFile("OUT.LST");  // a new output each time
     dos.InjectFault(host::Fault{GetParam().op, nth, GetParam().kind, false});
     const ExtractResult result = ExtractToFile(dos, block, "IN.LST", "OUT.LST", StateRange("FL", "FL"));
     dos.ClearFaults();

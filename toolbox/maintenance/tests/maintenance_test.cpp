@@ -248,7 +248,7 @@ TEST_F(MaintenanceScreenTest, AListZantHoldsOpenIsRefusedAndLeftAlone) {
   host::Dos zant;
   data::ListLock held(zant);
   ASSERT_EQ(held.Lock("ADDRESS.LST"), 0);
-  t.keys.Script("caddress{Enter}y");
+  t.keys.Script("caddress{Enter}y{F10}");  // refused, the alert answered, then leave
   FileMaintenance(state);
   EXPECT_TRUE(ScreenShowed(data::kListInUseText));
   EXPECT_EQ(Read("ADDRESS.LST"), before);

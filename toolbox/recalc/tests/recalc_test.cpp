@@ -73,12 +73,11 @@ TEST_F(RecalcTest, AFailedReadNeverPutsAnEmptyRecordOverARealOne) {
   const RecalcResult result = RecalcFile(dos, "L.LST", values);
   EXPECT_EQ(result.failure, RecalcFailure::kRead);
   EXPECT_EQ(result.rewritten, 2);
-  Bytes expected = Reset(before_, values);
-  std::copy(before_.begin() + 2 * 264, before_.end(), expected.begin() + 2 * 264);  // slots 3 and 4 as before
-  EXPECT_EQ(ReadBytes("L.LST"), expected);
+  EXPECT_EQ(ReadBytes("L.LST"), before_);
+  EXPECT_FALSE(Exists("L.$$$"));
 }
 
-TEST_F(RecalcTest, AFailedWriteStopsWithEveryRecordWholeOldOrNew) {
+TEST_F(RecalcTest, AFailedWriteStopsWithTheListUnchanged) {
   for (const host::FaultKind kind : {host::FaultKind::kDiskFull, host::FaultKind::kIoError}) {
     WriteBytes("L.LST", before_);
     dos.InjectFault(host::Fault{host::FaultOp::kWrite, 2, kind, false});
@@ -87,9 +86,8 @@ TEST_F(RecalcTest, AFailedWriteStopsWithEveryRecordWholeOldOrNew) {
     dos.ClearFaults();
     EXPECT_EQ(result.failure, RecalcFailure::kWrite);
     EXPECT_EQ(result.rewritten, 1);
-    Bytes expected = before_;
-    ApplyResetValues(std::span<uint8_t>(expected).first(264), values);
-    EXPECT_EQ(ReadBytes("L.LST"), expected);
+    EXPECT_EQ(ReadBytes("L.LST"), before_);
+    EXPECT_FALSE(Exists("L.$$$"));
   }
 }
 
