@@ -65,9 +65,15 @@ struct FileId {
 // Directory entry attributes as DOS reports them.
 enum : uint8_t { kAttrReadOnly = 1, kAttrHidden = 2, kAttrSystem = 4, kAttrDirectory = 16, kAttrArchive = 32 };
 
+// Where a Dos keeps its files: on the host, or only in memory (one flat
+// directory standing for drive C, gone with the object), for runs that must
+// be fast and leave nothing behind.
+enum class FileSpace { kHost, kMemory };
+
 class Dos {
  public:
   Dos();
+  explicit Dos(FileSpace space);
   ~Dos();
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;

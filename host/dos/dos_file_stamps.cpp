@@ -16,20 +16,24 @@ namespace {
 constexpr int kFirstDosYear = 1980;
 
 // Reads the stamp through an open handle, as DOS does; nothing on failure.
-std::optional<dos_detail::DosStamp> ReadStamp(Dos& dos, std::string_view name) {
+std::optional<dos_detail::DosStamp> ReadStamp(Dos& dos, dos_detail::MemoryFiles* memory, std::string_view name) {
   Handle handle = -1;
   if (dos_detail::CutName(name).empty() || dos.OpenFile(name, 0, 2, handle) != kDosOk) return std::nullopt;
-  struct stat info {};
-  const bool ok = fstat(handle, &info) == 0;
+  std::optional<time_t> when;
+  if (memory != nullptr) {
+    when = memory->HandleTime(handle);
+  } else if (struct stat info {}; fstat(handle, &info) == 0) {
+    when = info.st_mtim.tv_sec;
+  }
   dos.CloseFile(handle);
-  if (!ok) return std::nullopt;
-  return dos_detail::StampFromTime(info.st_mtim.tv_sec);
+  if (!when) return std::nullopt;
+  return dos_detail::StampFromTime(*when);
 }
 
 }  // namespace
 
 void Dos::FileDate(std::string_view name, int& month, int& day, int& year) {
-  const auto stamp = ReadStamp(*this, name);
+  const auto stamp = ReadStamp(*this, state_->memory.get(), name);
   if (!stamp) {
     month = -1;
     return;
@@ -41,7 +45,7 @@ void Dos::FileDate(std::string_view name, int& month, int& day, int& year) {
 }
 
 void Dos::FileTime(std::string_view name, int& hour, int& minute, int& second) {
-  const auto stamp = ReadStamp(*this, name);
+  const auto stamp = ReadStamp(*this, state_->memory.get(), name);
   if (!stamp) {
     hour = -1;
     return;
@@ -65,6 +69,10 @@ void Dos::SetFileDateTime(std::string_view name, int& month, int day, int year, 
   name = dos_detail::CutName(name);
   if (!when || years < 0 || years > 127 || name.empty()) {
     month = -1;
+    return;
+  }
+  if (auto* memory = state_->memory.get()) {
+    if (memory->SetFileTime(name, *when) != kDosOk) month = -1;
     return;
   }
   const dos_detail::ResolvedName path = dos_detail::ResolveName(name);

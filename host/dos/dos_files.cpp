@@ -57,6 +57,7 @@ int RenameWithoutReplacing(const std::string& from, const std::string& to) {
 }  // namespace
 
 int Dos::CopyFile(std::string_view source, std::string_view target) {
+  if (auto* memory = state_->memory.get()) return memory->CopyFile(source, target);
   Handle input = -1;
   if (const int status = OpenFile(source, 0, 2, input); status != kDosOk) return status;
   Descriptor in(input);
@@ -95,6 +96,7 @@ int Dos::CopyFile(std::string_view source, std::string_view target) {
 }
 
 int Dos::DeleteFile(std::string_view name) {
+  if (auto* memory = state_->memory.get()) return memory->DeleteFile(name);
   name = dos_detail::CutName(name);
   if (name.empty()) return kDosPathNotFound;
   const dos_detail::ResolvedName path = dos_detail::ResolveName(name);
@@ -104,6 +106,7 @@ int Dos::DeleteFile(std::string_view name) {
 }
 
 int Dos::RenameFile(std::string_view old_name, std::string_view new_name) {
+  if (auto* memory = state_->memory.get()) return memory->RenameFile(old_name, new_name);
   old_name = dos_detail::CutName(old_name);
   new_name = dos_detail::CutName(new_name);
   if (old_name.empty() || new_name.empty()) return kDosPathNotFound;
@@ -119,6 +122,7 @@ int Dos::RenameFile(std::string_view old_name, std::string_view new_name) {
 }
 
 int Dos::ReplaceFile(std::string_view replacement, std::string_view target) {
+  if (auto* memory = state_->memory.get()) return memory->ReplaceFile(replacement, target);
   replacement = dos_detail::CutName(replacement);
   target = dos_detail::CutName(target);
   if (replacement.empty() || target.empty()) return kDosPathNotFound;
@@ -134,6 +138,7 @@ int Dos::ReplaceFile(std::string_view replacement, std::string_view target) {
 }
 
 int Dos::LinkFile(std::string_view existing, std::string_view new_name) {
+  if (auto* memory = state_->memory.get()) return memory->LinkFile(existing, new_name);
   existing = dos_detail::CutName(existing);
   new_name = dos_detail::CutName(new_name);
   if (existing.empty() || new_name.empty()) return kDosPathNotFound;
@@ -148,6 +153,7 @@ int Dos::LinkFile(std::string_view existing, std::string_view new_name) {
 }
 
 int Dos::FileIdentity(std::string_view name, FileId& id) {
+  if (auto* memory = state_->memory.get()) return memory->FileIdentity(name, id);
   name = dos_detail::CutName(name);
   if (name.empty()) return kDosPathNotFound;
   const dos_detail::ResolvedName path = dos_detail::ResolveName(name);
@@ -171,6 +177,7 @@ int Dos::FileExists(std::string_view name) {
 }
 
 int32_t Dos::DiskFreeBytes(std::string_view path) {
+  if (auto* memory = state_->memory.get()) return memory->DiskFreeBytes(path);
   const int drive = path.empty() ? 0 : (static_cast<unsigned char>(path[0]) & 31);
   const dos_detail::DriveRoot root = dos_detail::RootOfDrive(drive);
   if (root.status != kDosOk) return -1;

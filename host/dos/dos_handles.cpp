@@ -17,6 +17,7 @@ namespace zant::host {
 using dos_detail::DosStatusFromErrno;
 
 int Dos::OpenFile(std::string_view name, int access, int /*sharing*/, Handle& handle) {
+  if (auto* memory = state_->memory.get()) return memory->OpenFile(name, access, handle);
   name = dos_detail::CutName(name);
   if (name.empty()) return kDosPathNotFound;
   const dos_detail::ResolvedName path = dos_detail::ResolveName(name);
@@ -33,6 +34,7 @@ int Dos::OpenFile(std::string_view name, int access, int /*sharing*/, Handle& ha
 }
 
 int Dos::CreateFile(std::string_view name, int attributes, Handle& handle) {
+  if (auto* memory = state_->memory.get()) return memory->CreateFile(name, attributes, handle);
   const int status = [&] {
     name = dos_detail::CutName(name);
     if (name.empty()) return static_cast<int>(kDosPathNotFound);
@@ -47,6 +49,7 @@ int Dos::CreateFile(std::string_view name, int attributes, Handle& handle) {
 }
 
 int Dos::CreateNewFile(std::string_view name, int attributes, Handle& handle) {
+  if (auto* memory = state_->memory.get()) return memory->CreateNewFile(name, attributes, handle);
   name = dos_detail::CutName(name);
   if (name.empty()) return kDosPathNotFound;
   const dos_detail::ResolvedName path = dos_detail::ResolveName(name);
@@ -61,10 +64,12 @@ int Dos::CreateNewFile(std::string_view name, int attributes, Handle& handle) {
 }
 
 void Dos::CloseFile(Handle handle) {
+  if (auto* memory = state_->memory.get()) return memory->CloseFile(handle);
   if (handle >= 0) close(handle);
 }
 
 void Dos::ReadBlock(Handle handle, void* buffer, uint32_t count, uint32_t& done, int& status) {
+  if (auto* memory = state_->memory.get()) return memory->ReadBlock(handle, buffer, count, done, status);
   if (count == 0) return;
   if (auto fault = state_->faults.Take(FaultOp::kRead)) {
     done = 0;
@@ -89,6 +94,7 @@ void Dos::ReadBlock(Handle handle, void* buffer, uint32_t count, uint32_t& done,
 }
 
 void Dos::WriteBlock(Handle handle, const void* buffer, uint32_t count, uint32_t& done, int& status) {
+  if (auto* memory = state_->memory.get()) return memory->WriteBlock(handle, buffer, count, done, status);
   if (count == 0) return;
   if (auto fault = state_->faults.Take(FaultOp::kWrite)) {
     done = 0;
@@ -114,11 +120,13 @@ void Dos::WriteBlock(Handle handle, const void* buffer, uint32_t count, uint32_t
 }
 
 int Dos::CommitFile(Handle handle) {
+  if (auto* memory = state_->memory.get()) return memory->CommitFile(handle);
   if (auto fault = state_->faults.Take(FaultOp::kCommit)) return dos_detail::InjectedStatus(FaultOp::kCommit, *fault);
   return fsync(handle) == 0 ? kDosOk : DosStatusFromErrno(errno);
 }
 
 int Dos::TruncateFile(Handle handle, int32_t length) {
+  if (auto* memory = state_->memory.get()) return memory->TruncateFile(handle, length);
   if (length < 0) return kDosInvalidAccess;
   if (auto fault = state_->faults.Take(FaultOp::kTruncate)) return dos_detail::InjectedStatus(FaultOp::kTruncate, *fault);
   for (;;) {
@@ -128,22 +136,28 @@ int Dos::TruncateFile(Handle handle, int32_t length) {
 }
 
 int32_t Dos::SeekTo(Handle handle, int32_t position) {
+  if (auto* memory = state_->memory.get()) return memory->Seek(handle, static_cast<int64_t>(position) - 1);
   const off_t now = lseek(handle, static_cast<off_t>(position) - 1, SEEK_SET);
   return now < 0 ? -1 : static_cast<int32_t>(now);
 }
 
 int32_t Dos::SeekToEnd(Handle handle) {
+  if (auto* memory = state_->memory.get()) return memory->SeekToEnd(handle);
   const off_t now = lseek(handle, 0, SEEK_END);
   return now < 0 ? -1 : static_cast<int32_t>(now);
 }
 
 int32_t Dos::SeekToRecord(Handle handle, int32_t record_length, int32_t record_number) {
+  if (auto* memory = state_->memory.get()) {
+    return memory->Seek(handle, (static_cast<int64_t>(record_number) - 1) * record_length);
+  }
   const off_t target = (static_cast<off_t>(record_number) - 1) * record_length;
   const off_t now = lseek(handle, target, SEEK_SET);
   return now < 0 ? -1 : static_cast<int32_t>(now);
 }
 
 int32_t Dos::FileLength(Handle handle) {
+  if (auto* memory = state_->memory.get()) return memory->FileLength(handle);
   const off_t here = lseek(handle, 0, SEEK_CUR);
   if (here < 0) return 0;
   const off_t end = lseek(handle, 0, SEEK_END);
@@ -155,11 +169,13 @@ int32_t Dos::FileLength(Handle handle) {
 // flock rather than fcntl locks: closing some other descriptor of the same
 // file (FileExists, FileDate) must not drop the lock on the working list.
 int Dos::LockFile(Handle handle) {
+  if (auto* memory = state_->memory.get()) return memory->LockFile(handle);
   if (flock(handle, LOCK_EX | LOCK_NB) == 0) return kDosOk;
   return errno == EWOULDBLOCK ? kDosLockViolation : DosStatusFromErrno(errno);
 }
 
 int Dos::HandleIdentity(Handle handle, FileId& id) {
+  if (auto* memory = state_->memory.get()) return memory->HandleIdentity(handle, id);
   struct stat info {};
   if (fstat(handle, &info) != 0) return DosStatusFromErrno(errno);
   id = FileId{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};

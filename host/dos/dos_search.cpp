@@ -36,6 +36,13 @@ std::string UpperAscii(std::string_view text) {
   return upper;
 }
 
+void SortByName(std::vector<FoundEntry>& matches) {
+  std::sort(matches.begin(), matches.end(), [](const FoundEntry& a, const FoundEntry& b) {
+    const std::string ua = UpperAscii(a.name), ub = UpperAscii(b.name);
+    return ua != ub ? ua < ub : a.name < b.name;
+  });
+}
+
 }  // namespace
 
 int Dos::FindFirst(std::string_view pattern, int attributes) {
@@ -44,6 +51,11 @@ int Dos::FindFirst(std::string_view pattern, int attributes) {
   s.next_match = 0;
   pattern = dos_detail::CutName(pattern);
   if (pattern.empty()) return kDosPathNotFound;
+  if (auto* memory = state_->memory.get()) {
+    if (const int status = memory->Matches(pattern, attributes, s.matches); status != kDosOk) return status;
+    SortByName(s.matches);
+    return FindNext();
+  }
   const auto [directory, name_pattern] = SplitPattern(pattern);
   const dos_detail::ResolvedName dir = dos_detail::ResolveName(directory);
   if (dir.status != kDosOk) return dir.status;
@@ -79,10 +91,7 @@ int Dos::FindFirst(std::string_view pattern, int attributes) {
     s.matches.push_back(std::move(found));
   }
   closedir(listing);
-  std::sort(s.matches.begin(), s.matches.end(), [](const FoundEntry& a, const FoundEntry& b) {
-    const std::string ua = UpperAscii(a.name), ub = UpperAscii(b.name);
-    return ua != ub ? ua < ub : a.name < b.name;
-  });
+  SortByName(s.matches);
   return FindNext();
 }
 

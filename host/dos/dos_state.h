@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/dos.h"
 #include "host/dos/dos_faults.h"
+#include "host/dos/memory_files.h"
 #include "host/dos/stamp_words.h"
 
 namespace zant::host {
@@ -26,6 +28,8 @@ struct Dos::State {
   std::vector<FoundEntry> matches;  // of the last FindFirst, in name order
   size_t next_match = 0;
   FoundEntry found;
+  // Set when the files live in memory; every file service then goes there.
+  std::unique_ptr<dos_detail::MemoryFiles> memory;
 };
 
 }  // namespace zant::host

@@ -7,6 +7,9 @@
 namespace zant::host {
 
 Dos::Dos() : state_(std::make_unique<State>()) {}
+Dos::Dos(FileSpace space) : Dos() {
+  if (space == FileSpace::kMemory) state_->memory = std::make_unique<dos_detail::MemoryFiles>(state_->faults);
+}
 Dos::~Dos() = default;
 
 void Dos::DosVersion(int& major, int& minor) const {
@@ -24,6 +27,7 @@ void Dos::CurrentDriveLetter(std::string& text) const {
 }
 
 std::optional<std::string> Dos::HostPath(std::string_view name) const {
+  if (state_->memory) return state_->memory->HostPath(name);
   name = dos_detail::CutName(name);
   if (name.empty()) return std::nullopt;
   dos_detail::ResolvedName path = dos_detail::ResolveName(name);

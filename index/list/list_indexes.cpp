@@ -258,7 +258,8 @@ OpenResult RebuildListIndexes(data::AddressList& list, ListIndexes& indexes, con
   };
 
   const int32_t count = data::RecordCount(list);
-  std::vector<uint8_t> block(static_cast<size_t>(kRebuildBlockRecords) * data::kRecordLength);
+  // Sized to the list: a small list needs no half-megabyte block.
+  std::vector<uint8_t> block(static_cast<size_t>(std::clamp(count, 1, kRebuildBlockRecords)) * data::kRecordLength);
   std::vector<int32_t> taken_ids;  // records whose ID an earlier record holds
   dos.SeekTo(list.ListHandle, 1);
   int32_t n = 0;

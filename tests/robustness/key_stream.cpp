@@ -5,12 +5,14 @@
 #include <vector>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string_view>
 
 #include "data/address_file.h"
 #include "data/dates.h"
 #include "host/dos.h"
+#include "host/dos/dos_file_bytes.h"
 #include "host/memory/test_console.h"
 #include "host/testing/scratch_dir.h"
 #include "screens/display_screens.h"
@@ -102,20 +104,22 @@ std::string KeyScriptOfBytes(const uint8_t* data, size_t size) {
   return script;
 }
 
-KeyStreamResult RunKeyStream(const std::string& key_script, const std::string& screens_file, int addresses) {
+KeyStreamResult RunKeyStream(const std::string& key_script, const std::string& screens_file, int addresses,
+                             host::FileSpace files) {
   KeyStreamResult result;
-  host::testing::ScratchDirectory scratch("zant-keys");
-  const CurrentDirectory inside(scratch.path());
-  {
-    host::Dos maker;
-    MakeList(maker, "ADDRESS.LST", addresses);
+  std::optional<host::testing::ScratchDirectory> scratch;
+  std::optional<CurrentDirectory> inside;
+  if (files == host::FileSpace::kHost) {
+    scratch.emplace("zant-keys");
+    inside.emplace(scratch->path());
   }
+  host::Dos dos(files);
+  MakeList(dos, "ADDRESS.LST", addresses);
 
   host::TestConsole t;
   t.time.Set(host::DateTime{2025, 3, 14, 15, 9, 26, 0});
-  host::Dos dos;
   shell::App app(t.con, dos);
-  app.ProgramDirectory = (scratch.path() / "bin").string();
+  app.ProgramDirectory = scratch ? (scratch->path() / "bin").string() : "BIN";
   screens::DisplayScreens screens;
   const shell::ScreenLoader load = LoadBuiltScreens(screens_file, screens);
 
@@ -133,11 +137,9 @@ KeyStreamResult RunKeyStream(const std::string& key_script, const std::string& s
   if (app.list.ListHandle != data::kNoHandle) dos.CloseFile(app.list.ListHandle);
 
   if (!result.program_ended && app.Ending) result.problem = "the run ended but the loop went on";
-  std::error_code missing;
-  result.address_file_bytes =
-      static_cast<int64_t>(std::filesystem::file_size(scratch.path() / "ADDRESS.LST", missing));
   {
-    const std::string bytes = host::testing::ReadFileBytes(scratch.path() / "ADDRESS.LST");
+    const std::string bytes = host::ReadDosFile(dos, "ADDRESS.LST").value_or("");
+    result.address_file_bytes = static_cast<int64_t>(bytes.size());
     for (size_t at = 0; at + data::kRecordLength <= bytes.size(); at += data::kRecordLength) {
       const auto* image = reinterpret_cast<const uint8_t*>(bytes.data() + at);
       if (data::IsLiveRecord(data::DecodeRecord(std::span<const uint8_t>(image, data::kRecordLength)))) {
@@ -146,16 +148,12 @@ KeyStreamResult RunKeyStream(const std::string& key_script, const std::string& s
     }
   }
   // Names first: the checks may rebuild indexes beside the lists.
-  for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
-    if (!entry.is_regular_file()) continue;
-    std::string extension = entry.path().extension().string();
-    for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (extension == ".LST") result.lists.push_back(entry.path().filename().string());
+  for (int found = dos.FindFirst("*.LST", host::kAttrHidden); found == host::kDosOk; found = dos.FindNext()) {
+    result.lists.push_back(dos.FoundFullName());
   }
   for (const std::string& name : result.lists) {
     if (!result.problem.empty()) break;
-    host::Dos checker;
-    const std::string problem = CheckListFiles(checker, name);
+    const std::string problem = CheckListFiles(dos, name);
     if (!problem.empty()) result.problem = name + ": " + problem;
   }
   return result;

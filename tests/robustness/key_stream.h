@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/dos.h"
 
 namespace zant::robustness {
 
@@ -30,8 +31,9 @@ struct KeyStreamResult {
 // Runs the program from start-up with the title key and the choice of
 // "ADDRESS.LST" (a list of `addresses` records, every third erased), then
 // the given keys until they run out or the program ends, and checks every
-// list in the directory. `screens_file` is the built "ZANT.OVL".
+// list in the directory. `screens_file` is the built "ZANT.OVL". The files
+// live in a scratch directory on the host, or only in memory.
 KeyStreamResult RunKeyStream(const std::string& key_script, const std::string& screens_file,
-                             int addresses = 6);
+                             int addresses = 6, host::FileSpace files = host::FileSpace::kHost);
 
 }  // namespace zant::robustness

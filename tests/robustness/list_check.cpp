@@ -78,13 +78,13 @@ std::string CheckKeys(data::AddressList& list, const index::IndexCheck& names, c
 }  // namespace
 
 std::string CheckListFiles(host::Dos& dos, std::string_view list_file) {
-  std::error_code error;
-  const auto length = std::filesystem::file_size(std::filesystem::path(list_file), error);
-  if (error) return "cannot measure " + std::string(list_file);
-  if (length % data::kRecordLength != 0) return "length " + std::to_string(length) + " is off the record grid";
-
   data::AddressList list(dos);
   if (dos.OpenFile(list_file, 2, 0, list.ListHandle) != 0) return "cannot open " + std::string(list_file);
+  const int32_t length = dos.FileLength(list.ListHandle);
+  if (length % data::kRecordLength != 0) {
+    dos.CloseFile(list.ListHandle);
+    return "length " + std::to_string(length) + " is off the record grid";
+  }
   const std::string base = BaseNameOf(list_file);
   index::ListIndexes indexes;
   const index::OpenResult opened = index::OpenListIndexes(list, indexes, base, index::RebuildScreen{});
@@ -110,8 +110,9 @@ std::string CheckListFiles(host::Dos& dos, std::string_view list_file) {
     }
   }
   if (problem.empty() && opened.outcome == index::OpenOutcome::kRebuilt) {
-    const auto rebuilt = std::filesystem::file_size(std::filesystem::path(list_file), error);
-    if (!error && rebuilt % data::kRecordLength != 0) problem = "the rebuild left the file off the record grid";
+    if (dos.FileLength(list.ListHandle) % data::kRecordLength != 0) {
+      problem = "the rebuild left the file off the record grid";
+    }
   }
   dos.CloseFile(list.ListHandle);
   return problem;

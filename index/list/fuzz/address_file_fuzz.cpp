@@ -1,40 +1,59 @@
 // Arbitrary bytes as a list's address file, and optionally its two index
-// files, opened as the program opens a working list and then walked by name
-// and number, each record read into its texts. Must never crash or hang.
+// files, all in memory, opened as the program opens a working list and then
+// walked by name and number, each record read into its texts. Must never
+// crash or hang; indexes it rebuilt must pass the integrity check, and the
+// rebuild may renumber records and rewrite the header but never change or
+// drop a record's texts.
 //
 // Input: byte 0 flags (1: write ".NAM", 2: write ".NUM", 4: give the three
 // files one stamp so the indexes are trusted), bytes 1-2 and 3-4 the
 // lengths of the ".LST" and ".NAM" parts (little-endian, cut to what is
 // there), then the parts; the rest is the ".NUM" part.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
+#include <span>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "data/address_file.h"
 #include "host/dos.h"
+#include "host/dos/dos_file_bytes.h"
+#include "index/btree/integrity.h"
 #include "index/list/list_indexes.h"
 #include "index/list/list_keys.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using zant::host::Dos;
 
-const fs::path& WorkDirectory() {
-  static const fs::path dir = [] {
-    fs::path made = fs::temp_directory_path() / ("zant_list_fuzz_" + std::to_string(getpid()));
-    fs::create_directories(made);
-    return made;
-  }();
-  return dir;
+// The whole records of an address file, each with its ID cleared, as the
+// rebuild may give a record a fresh one.
+std::vector<zant::data::AddressRecord> RecordsOf(std::string_view bytes) {
+  std::vector<zant::data::AddressRecord> records;
+  for (size_t at = 0; at + zant::data::kRecordLength <= bytes.size(); at += zant::data::kRecordLength) {
+    const auto* image = reinterpret_cast<const uint8_t*>(bytes.data() + at);
+    records.push_back(zant::data::DecodeRecord(std::span<const uint8_t>(image, zant::data::kRecordLength)));
+    records.back().IdNumber = 0;
+  }
+  return records;
 }
 
-void WritePart(const fs::path& path, const uint8_t* data, size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+void CopyStamp(Dos& dos, const char* from, const char* to) {
+  int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
+  dos.FileDate(from, month, day, year);
+  dos.FileTime(from, hour, minute, second);
+  dos.SetFileDateTime(to, month, day, year, hour, minute, second);
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "list fault: %s\n", what.c_str());
+  __builtin_trap();
+}
+
+std::string_view Bytes(const uint8_t* data, size_t size) {
+  return std::string_view(reinterpret_cast<const char*>(data), size);
 }
 
 size_t TakeLength(const uint8_t* data, size_t at, size_t size) {
@@ -56,25 +75,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* names_part = data + at;
   at += names_length;
 
-  const fs::path base = WorkDirectory() / "FUZZ";
-  const fs::path lst = base.string() + ".LST", nam = base.string() + ".NAM", num = base.string() + ".NUM";
-  std::error_code ignored;
-  fs::remove(nam, ignored);
-  fs::remove(num, ignored);
-  WritePart(lst, list_part, list_length);
-  if (flags & 1) WritePart(nam, names_part, names_length);
-  if (flags & 2) WritePart(num, data + at, size - at);
+  Dos dos(host::FileSpace::kMemory);
+  host::WriteDosFile(dos, "FUZZ.LST", Bytes(list_part, list_length));
+  if (flags & 1) host::WriteDosFile(dos, "FUZZ.NAM", Bytes(names_part, names_length));
+  if (flags & 2) host::WriteDosFile(dos, "FUZZ.NUM", Bytes(data + at, size - at));
   if (flags & 4) {
-    const auto stamp = fs::last_write_time(lst, ignored);
-    fs::last_write_time(nam, stamp, ignored);
-    fs::last_write_time(num, stamp, ignored);
+    CopyStamp(dos, "FUZZ.LST", "FUZZ.NAM");
+    CopyStamp(dos, "FUZZ.LST", "FUZZ.NUM");
+  } else {
+    // Stamps that cannot match: the indexes are rebuilt.
+    for (const char* name : {"FUZZ.NAM", "FUZZ.NUM"}) {
+      int month = 1;
+      dos.SetFileDateTime(name, month, 1, 1990, 0, 0, 0);
+    }
   }
-
-  static host::Dos dos;
   data::AddressList list(dos);
-  if (dos.OpenFile(lst.string(), 2, 0, list.ListHandle) != 0) return 0;
+  if (dos.OpenFile("FUZZ.LST", 2, 0, list.ListHandle) != 0) return 0;
   index::ListIndexes indexes;
-  const index::OpenResult opened = index::OpenListIndexes(list, indexes, base.string(), index::RebuildScreen{});
+  const index::OpenResult opened = index::OpenListIndexes(list, indexes, "FUZZ", index::RebuildScreen{});
   if (opened.outcome == index::OpenOutcome::kOpened || opened.outcome == index::OpenOutcome::kRebuilt) {
     const int32_t count = data::RecordCount(list);
     // Every step moves to another key; more steps than the file has records
@@ -90,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       indexes.NameKey = key;
       index::FindName(list, indexes);
     }
+    if (steps == limit && opened.outcome == index::OpenOutcome::kRebuilt) Fail("the name walk does not end");
     for (int32_t back = 0; back < limit && list.Status == 0; ++back) {
       index::PreviousName(list, indexes, key);
       if (list.Status != 0) break;
@@ -104,5 +123,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int status = 0;
   index::CloseListIndexes(indexes, status);
   dos.CloseFile(list.ListHandle);
+  if (opened.outcome != index::OpenOutcome::kRebuilt) return 0;
+  for (const auto& [file, length, order] : {std::tuple{"FUZZ.NAM", index::kNameKeyLength, index::kNameKeyOrder},
+                                            std::tuple{"FUZZ.NUM", index::kNumberKeyLength, index::kNumberKeyOrder}}) {
+    const index::IndexCheck check = index::CheckIndexFile(dos, file, length, order);
+    if (!check.ok) Fail(std::string(file) + " as rebuilt: " + check.problem);
+  }
+  const std::vector<data::AddressRecord> before = RecordsOf(Bytes(list_part, list_length));
+  const std::vector<data::AddressRecord> after = RecordsOf(host::ReadDosFile(dos, "FUZZ.LST").value_or(""));
+  if (after.size() < before.size()) Fail("the rebuild dropped records");
+  for (size_t n = 1; n < before.size(); ++n) {
+    if (!(after[n] == before[n])) Fail("the rebuild changed record " + std::to_string(n + 1));
+  }
   return 0;
 }

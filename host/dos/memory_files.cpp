@@ -1,0 +1,457 @@
+#include "host/dos/memory_files.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "host/dos/dos_path.h"
+#include "host/dos/dos_state.h"
+#include "host/dos/dos_wildcard.h"
+#include "host/dos/stamp_words.h"
+
+namespace zant::host::dos_detail {
+
+namespace {
+
+// Far above any descriptor, so a memory handle given to the host fails.
+constexpr Handle kFirstHandle = 1 << 20;
+constexpr uint64_t kMemoryDevice = 0x4d454d;  // "MEM"
+constexpr size_t kCopyBlock = 2048;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::string Folded(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return folded;
+}
+
+}  // namespace
+
+MemoryFiles::Name MemoryFiles::Resolve(std::string_view name) {
+  Name result;
+  const int drive = DriveOfName(name);
+  if (drive != 0) {
+    if (drive != 3) {
+      result.status = kDosBadDrive;
+      return result;
+    }
+    name.remove_prefix(2);
+  }
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (size_t i = 0; i <= name.size(); ++i) {
+    if (i == name.size() || IsSeparator(name[i])) {
+      if (i > start && name.substr(start, i - start) != ".") parts.push_back(name.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  if (parts.size() > 1) {
+    result.status = kDosPathNotFound;
+    return result;
+  }
+  if (parts.empty()) return result;  // the directory itself
+  std::string_view leaf = parts.front();
+  // DOS reads "NAME." as "NAME": a trailing dot only says "no extension".
+  while (leaf.size() > 1 && leaf.back() == '.') leaf.remove_suffix(1);
+  if (leaf == "." || leaf == "..") return result;
+  result.leaf = std::string(leaf);
+  result.key = Folded(leaf);
+  return result;
+}
+
+MemoryFiles::Entry* MemoryFiles::Find(const Name& name) {
+  const auto found = entries_.find(name.key);
+  return found == entries_.end() ? nullptr : &found->second;
+}
+
+MemoryFiles::Open* MemoryFiles::OpenOf(Handle handle) {
+  const int64_t slot = static_cast<int64_t>(handle) - kFirstHandle;
+  if (slot < 0 || slot >= static_cast<int64_t>(handles_.size())) return nullptr;
+  return handles_[static_cast<size_t>(slot)].get();
+}
+
+Handle MemoryFiles::AddHandle(std::shared_ptr<Node> node, bool can_read, bool can_write) {
+  auto open = std::make_unique<Open>();
+  open->node = std::move(node);
+  open->can_read = can_read;
+  open->can_write = can_write;
+  // The lowest free number, as the host hands out descriptors.
+  auto free = std::find(handles_.begin(), handles_.end(), nullptr);
+  if (free == handles_.end()) free = handles_.insert(free, nullptr);
+  *free = std::move(open);
+  return kFirstHandle + static_cast<Handle>(free - handles_.begin());
+}
+
+std::shared_ptr<MemoryFiles::Node> MemoryFiles::MakeNode(bool read_only) {
+  auto node = std::make_shared<Node>();
+  node->modified = time(nullptr);
+  node->read_only = read_only;
+  node->id = next_id_++;
+  return node;
+}
+
+int64_t MemoryFiles::BytesUsed() const {
+  int64_t used = 0;
+  // A file under two names, or deleted but still open, counts each time:
+  // the drive only needs to be finite.
+  for (const auto& [key, entry] : entries_) used += static_cast<int64_t>(entry.node->bytes.size());
+  return used;
+}
+
+// --- whole files ---
+
+int MemoryFiles::CopyFile(std::string_view source, std::string_view target) {
+  Handle input = -1;
+  if (const int status = OpenFile(source, 0, input); status != kDosOk) return status;
+  const std::shared_ptr<Node> from = OpenOf(input)->node;
+  const int status = [&] {
+    target = CutName(target);
+    if (target.empty()) return -1;
+    const Name to = Resolve(target);
+    if (to.status != kDosOk || to.key.empty()) return -1;
+    const Entry* existing = Find(to);
+    if (existing && existing->node == from) return -1;
+    if (faults_.Take(FaultOp::kCreate)) return -1;
+    Handle output = -1;
+    if (CreateOrTruncate(to, 0, output) != kDosOk) return -1;
+    // Block by block through the services, so faults count as on the host.
+    int result = kDosOk;
+    char block[kCopyBlock];
+    for (;;) {
+      uint32_t got = 0;
+      int read_status = 0;
+      ReadBlock(input, block, kCopyBlock, got, read_status);
+      if (read_status > 0) {
+        result = -1;
+        break;
+      }
+      if (got == 0) break;
+      uint32_t put = 0;
+      int write_status = 0;
+      WriteBlock(output, block, got, put, write_status);
+      if (write_status != 0 || put != got) {
+        result = -1;
+        break;
+      }
+      if (got < kCopyBlock) break;
+    }
+    if (result == kDosOk && faults_.Take(FaultOp::kSetStamp)) result = -1;
+    if (result == kDosOk) OpenOf(output)->node->modified = from->modified;
+    CloseFile(output);
+    return result;
+  }();
+  CloseFile(input);
+  return status;
+}
+
+int MemoryFiles::DeleteFile(std::string_view name) {
+  name = CutName(name);
+  if (name.empty()) return kDosPathNotFound;
+  const Name path = Resolve(name);
+  if (path.status != kDosOk) return path.status;
+  if (auto fault = faults_.Take(FaultOp::kDelete)) return InjectedStatus(FaultOp::kDelete, *fault);
+  if (path.key.empty()) return kDosAccessDenied;
+  return entries_.erase(path.key) == 1 ? kDosOk : kDosFileNotFound;
+}
+
+int MemoryFiles::RenameFile(std::string_view old_name, std::string_view new_name) {
+  old_name = CutName(old_name);
+  new_name = CutName(new_name);
+  if (old_name.empty() || new_name.empty()) return kDosPathNotFound;
+  const Name from = Resolve(old_name);
+  if (from.status != kDosOk) return from.status;
+  const Name to = Resolve(new_name);
+  if (to.status != kDosOk) return to.status;
+  if (from.key.empty()) return kDosAccessDenied;
+  if (!Find(from)) return kDosFileNotFound;
+  if (auto fault = faults_.Take(FaultOp::kRename)) return InjectedStatus(FaultOp::kRename, *fault);
+  // DOS renames never replace an existing file.
+  if (to.key.empty() || Find(to)) return kDosAccessDenied;
+  Entry moved = std::move(entries_.at(from.key));
+  entries_.erase(from.key);
+  moved.name = to.leaf;
+  entries_.emplace(to.key, std::move(moved));
+  return kDosOk;
+}
+
+int MemoryFiles::ReplaceFile(std::string_view replacement, std::string_view target) {
+  replacement = CutName(replacement);
+  target = CutName(target);
+  if (replacement.empty() || target.empty()) return kDosPathNotFound;
+  const Name from = Resolve(replacement);
+  if (from.status != kDosOk) return from.status;
+  const Name to = Resolve(target);
+  if (to.status != kDosOk) return to.status;
+  if (from.key.empty()) return kDosAccessDenied;
+  if (!Find(from)) return kDosFileNotFound;
+  if (auto fault = faults_.Take(FaultOp::kRename)) return InjectedStatus(FaultOp::kRename, *fault);
+  if (to.key.empty()) return kDosAccessDenied;
+  if (from.key == to.key) return kDosOk;
+  Entry moved = std::move(entries_.at(from.key));
+  entries_.erase(from.key);
+  if (const Entry* old = Find(to)) moved.name = old->name;  // the target's spelling stays
+  else moved.name = to.leaf;
+  entries_.insert_or_assign(to.key, std::move(moved));
+  return kDosOk;
+}
+
+int MemoryFiles::LinkFile(std::string_view existing, std::string_view new_name) {
+  existing = CutName(existing);
+  new_name = CutName(new_name);
+  if (existing.empty() || new_name.empty()) return kDosPathNotFound;
+  const Name from = Resolve(existing);
+  if (from.status != kDosOk) return from.status;
+  const Name to = Resolve(new_name);
+  if (to.status != kDosOk) return to.status;
+  if (auto fault = faults_.Take(FaultOp::kLink)) return InjectedStatus(FaultOp::kLink, *fault);
+  const Entry* source = Find(from);
+  if (from.key.empty()) return kDosAccessDenied;
+  if (!source) return kDosFileNotFound;
+  if (to.key.empty() || Find(to)) return kDosFileExists;
+  entries_.emplace(to.key, Entry{to.leaf, source->node});
+  return kDosOk;
+}
+
+int MemoryFiles::FileIdentity(std::string_view name, FileId& id) {
+  name = CutName(name);
+  if (name.empty()) return kDosPathNotFound;
+  const Name path = Resolve(name);
+  if (path.status != kDosOk) return path.status;
+  if (path.key.empty()) {
+    id = FileId{kMemoryDevice, 0};
+    return kDosOk;
+  }
+  const Entry* entry = Find(path);
+  if (!entry) return kDosFileNotFound;
+  id = FileId{kMemoryDevice, entry->node->id};
+  return kDosOk;
+}
+
+int32_t MemoryFiles::DiskFreeBytes(std::string_view path) {
+  const int drive = path.empty() ? 0 : (static_cast<unsigned char>(path[0]) & 31);
+  if (drive != 0 && drive != 3) return -1;
+  if (faults_.DiskFullActive()) return 0;
+  const int64_t free = std::max<int64_t>(kMemoryDriveBytes - BytesUsed(), 0);
+  return static_cast<int32_t>(std::min<int64_t>(free, INT32_MAX));
+}
+
+// --- handles ---
+
+int MemoryFiles::OpenFile(std::string_view name, int access, Handle& handle) {
+  name = CutName(name);
+  if (name.empty()) return kDosPathNotFound;
+  const Name path = Resolve(name);
+  if (path.status != kDosOk) return path.status;
+  if ((access & 3) == 3) return kDosInvalidAccess;
+  if (auto fault = faults_.Take(FaultOp::kOpen)) return InjectedStatus(FaultOp::kOpen, *fault);
+  if (path.key.empty()) return kDosAccessDenied;
+  const Entry* entry = Find(path);
+  if (!entry) return kDosFileNotFound;
+  const bool can_write = (access & 3) != 0;
+  if (can_write && entry->node->read_only) return kDosAccessDenied;
+  handle = AddHandle(entry->node, (access & 3) != 1, can_write);
+  return kDosOk;
+}
+
+int MemoryFiles::CreateFile(std::string_view name, int attributes, Handle& handle) {
+  const int status = [&] {
+    name = CutName(name);
+    if (name.empty()) return static_cast<int>(kDosPathNotFound);
+    const Name path = Resolve(name);
+    if (path.status != kDosOk) return path.status;
+    if (auto fault = faults_.Take(FaultOp::kCreate)) return InjectedStatus(FaultOp::kCreate, *fault);
+    return CreateOrTruncate(path, attributes, handle);
+  }();
+  if (status != kDosOk) handle = status;
+  return status;
+}
+
+int MemoryFiles::CreateNewFile(std::string_view name, int attributes, Handle& handle) {
+  name = CutName(name);
+  if (name.empty()) return kDosPathNotFound;
+  const Name path = Resolve(name);
+  if (path.status != kDosOk) return path.status;
+  if (auto fault = faults_.Take(FaultOp::kCreate)) return InjectedStatus(FaultOp::kCreate, *fault);
+  if (path.key.empty() || Find(path)) return kDosFileExists;
+  const Entry& made = entries_.emplace(path.key, Entry{path.leaf, MakeNode(attributes & kAttrReadOnly)}).first->second;
+  handle = AddHandle(made.node, true, true);
+  return kDosOk;
+}
+
+int MemoryFiles::CreateOrTruncate(const Name& path, int attributes, Handle& handle) {
+  if (path.key.empty()) return kDosAccessDenied;
+  if (Entry* entry = Find(path)) {
+    if (entry->node->read_only) return kDosAccessDenied;
+    entry->node->bytes.clear();
+    entry->node->modified = time(nullptr);
+    handle = AddHandle(entry->node, true, true);
+    return kDosOk;
+  }
+  const Entry& made = entries_.emplace(path.key, Entry{path.leaf, MakeNode(attributes & kAttrReadOnly)}).first->second;
+  handle = AddHandle(made.node, true, true);
+  return kDosOk;
+}
+
+void MemoryFiles::CloseFile(Handle handle) {
+  if (OpenOf(handle) != nullptr) handles_[static_cast<size_t>(handle - kFirstHandle)].reset();
+}
+
+void MemoryFiles::ReadBlock(Handle handle, void* buffer, uint32_t count, uint32_t& done, int& status) {
+  if (count == 0) return;
+  if (auto fault = faults_.Take(FaultOp::kRead)) {
+    done = 0;
+    status = InjectedStatus(FaultOp::kRead, *fault);
+    return;
+  }
+  Open* open = OpenOf(handle);
+  if (!open || !open->can_read) {
+    done = 0;
+    status = kDosBadHandle;
+    return;
+  }
+  const std::string& bytes = open->node->bytes;
+  const int64_t left = std::max<int64_t>(static_cast<int64_t>(bytes.size()) - open->position, 0);
+  const auto moved = static_cast<uint32_t>(std::min<int64_t>(left, count));
+  if (moved > 0) std::memcpy(buffer, bytes.data() + open->position, moved);
+  open->position += moved;
+  done = moved;
+  status = moved == count ? 0 : -1;
+}
+
+void MemoryFiles::WriteBlock(Handle handle, const void* buffer, uint32_t count, uint32_t& done, int& status) {
+  if (count == 0) return;
+  if (auto fault = faults_.Take(FaultOp::kWrite)) {
+    done = 0;
+    status = *fault == FaultKind::kDiskFull ? -1 : InjectedStatus(FaultOp::kWrite, *fault);
+    return;
+  }
+  Open* open = OpenOf(handle);
+  if (!open || !open->can_write) {
+    done = 0;
+    status = kDosBadHandle;
+    return;
+  }
+  std::string& bytes = open->node->bytes;
+  // A full drive takes what fits, as a host write moves fewer bytes.
+  const int64_t room = static_cast<int64_t>(bytes.size()) + kMemoryDriveBytes - BytesUsed() - open->position;
+  const auto moved = static_cast<uint32_t>(std::clamp<int64_t>(room, 0, count));
+  if (moved > 0) {
+    const auto end = static_cast<size_t>(open->position + moved);
+    if (bytes.size() < end) bytes.resize(end, '\0');
+    std::memcpy(bytes.data() + open->position, buffer, moved);
+    open->position += moved;
+    open->node->modified = time(nullptr);
+  }
+  done = moved;
+  status = moved == count ? 0 : -1;
+}
+
+int MemoryFiles::CommitFile(Handle handle) {
+  if (auto fault = faults_.Take(FaultOp::kCommit)) return InjectedStatus(FaultOp::kCommit, *fault);
+  return OpenOf(handle) ? kDosOk : kDosBadHandle;
+}
+
+int MemoryFiles::TruncateFile(Handle handle, int32_t length) {
+  if (length < 0) return kDosInvalidAccess;
+  if (auto fault = faults_.Take(FaultOp::kTruncate)) return InjectedStatus(FaultOp::kTruncate, *fault);
+  Open* open = OpenOf(handle);
+  if (!open) return kDosBadHandle;
+  if (!open->can_write) return kDosGeneralFailure;  // the host's EINVAL
+  std::string& bytes = open->node->bytes;
+  if (length > static_cast<int64_t>(bytes.size()) + kMemoryDriveBytes - BytesUsed()) return kDosWriteFault;
+  bytes.resize(static_cast<size_t>(length), '\0');
+  open->node->modified = time(nullptr);
+  return kDosOk;
+}
+
+int32_t MemoryFiles::Seek(Handle handle, int64_t position) {
+  Open* open = OpenOf(handle);
+  if (!open || position < 0) return -1;
+  open->position = position;
+  return static_cast<int32_t>(position);
+}
+
+int32_t MemoryFiles::SeekToEnd(Handle handle) {
+  Open* open = OpenOf(handle);
+  if (!open) return -1;
+  open->position = static_cast<int64_t>(open->node->bytes.size());
+  return static_cast<int32_t>(open->position);
+}
+
+int32_t MemoryFiles::FileLength(Handle handle) {
+  const Open* open = OpenOf(handle);
+  return open ? static_cast<int32_t>(open->node->bytes.size()) : 0;
+}
+
+int MemoryFiles::LockFile(Handle handle) {
+  Open* open = OpenOf(handle);
+  if (!open) return kDosBadHandle;
+  for (const auto& other : handles_) {
+    if (other && other.get() != open && other->node == open->node && other->locked) return kDosLockViolation;
+  }
+  open->locked = true;
+  return kDosOk;
+}
+
+int MemoryFiles::HandleIdentity(Handle handle, FileId& id) {
+  const Open* open = OpenOf(handle);
+  if (!open) return kDosBadHandle;
+  id = FileId{kMemoryDevice, open->node->id};
+  return kDosOk;
+}
+
+std::optional<time_t> MemoryFiles::HandleTime(Handle handle) {
+  const Open* open = OpenOf(handle);
+  if (!open) return std::nullopt;
+  return open->node->modified;
+}
+
+// --- directory and stamps ---
+
+int MemoryFiles::Matches(std::string_view pattern, int attributes, std::vector<FoundEntry>& found) {
+  size_t cut = pattern.find_last_of("\\/");
+  if (cut == std::string_view::npos) cut = (pattern.size() >= 2 && pattern[1] == ':') ? 1 : std::string_view::npos;
+  const std::string_view directory = cut == std::string_view::npos ? std::string_view() : pattern.substr(0, cut + 1);
+  const std::string_view name_pattern = cut == std::string_view::npos ? pattern : pattern.substr(cut + 1);
+  const Name dir = Resolve(directory);
+  if (dir.status != kDosOk) return dir.status;
+  if (!dir.key.empty()) return kDosPathNotFound;  // memory has no subdirectories
+  const bool all = name_pattern == "*.*";
+  for (const auto& [key, entry] : entries_) {
+    if (!all && !MatchesDosPattern(name_pattern, entry.name)) continue;
+    FoundEntry match;
+    match.attribute = kAttrArchive;
+    if (entry.name.front() == '.') {
+      if (!(attributes & kAttrHidden)) continue;
+      match.attribute |= kAttrHidden;
+    }
+    if (entry.node->read_only) match.attribute |= kAttrReadOnly;
+    match.name = entry.name;
+    match.size = static_cast<uint32_t>(entry.node->bytes.size());
+    match.stamp = StampFromTime(entry.node->modified);
+    found.push_back(std::move(match));
+  }
+  return kDosOk;
+}
+
+int MemoryFiles::SetFileTime(std::string_view name, time_t when) {
+  const Name path = Resolve(name);
+  if (path.status != kDosOk || faults_.Take(FaultOp::kSetStamp)) return -1;
+  Entry* entry = Find(path);
+  if (!entry || entry->node->read_only) return -1;
+  entry->node->modified = when;
+  return kDosOk;
+}
+
+std::optional<std::string> MemoryFiles::HostPath(std::string_view name) const {
+  name = CutName(name);
+  if (name.empty()) return std::nullopt;
+  const Name path = Resolve(name);
+  if (path.status != kDosOk) return std::nullopt;
+  return path.leaf.empty() ? std::string(".") : path.leaf;
+}
+
+}  // namespace zant::host::dos_detail

@@ -1,0 +1,104 @@
+// The DOS file services kept in memory: one flat directory standing for the
+// current directory of drive C, so that a run touches no host file at all
+// (fuzzing runs millions of them). Statuses, bytes and the points where
+// injected faults are counted are those of the host services; the
+// differences are only what a host has and memory has not: no other
+// drives, no subdirectories, no other processes (locks hold against other
+// handles of this object), and a drive of kMemoryDriveBytes.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/dos.h"
+#include "host/dos/dos_faults.h"
+
+namespace zant::host {
+struct FoundEntry;
+}
+
+namespace zant::host::dos_detail {
+
+inline constexpr int64_t kMemoryDriveBytes = 64 << 20;
+
+class MemoryFiles {
+ public:
+  explicit MemoryFiles(FaultList& faults) : faults_(faults) {}
+
+  int CopyFile(std::string_view source, std::string_view target);
+  int DeleteFile(std::string_view name);
+  int RenameFile(std::string_view old_name, std::string_view new_name);
+  int ReplaceFile(std::string_view replacement, std::string_view target);
+  int LinkFile(std::string_view existing, std::string_view new_name);
+  int FileIdentity(std::string_view name, FileId& id);
+  int32_t DiskFreeBytes(std::string_view path);
+
+  int OpenFile(std::string_view name, int access, Handle& handle);
+  int CreateFile(std::string_view name, int attributes, Handle& handle);
+  int CreateNewFile(std::string_view name, int attributes, Handle& handle);
+  void CloseFile(Handle handle);
+  void ReadBlock(Handle handle, void* buffer, uint32_t count, uint32_t& done, int& status);
+  void WriteBlock(Handle handle, const void* buffer, uint32_t count, uint32_t& done, int& status);
+  int CommitFile(Handle handle);
+  int TruncateFile(Handle handle, int32_t length);
+  int32_t Seek(Handle handle, int64_t position);  // 0-based; -1 when refused
+  int32_t SeekToEnd(Handle handle);
+  int32_t FileLength(Handle handle);
+  int LockFile(Handle handle);
+  int HandleIdentity(Handle handle, FileId& id);
+  // The modification time of an open file.
+  std::optional<time_t> HandleTime(Handle handle);
+
+  // Every file matching the pattern's name part, in no particular order.
+  int Matches(std::string_view pattern, int attributes, std::vector<FoundEntry>& found);
+  int SetFileTime(std::string_view name, time_t when);
+  std::optional<std::string> HostPath(std::string_view name) const;
+
+ private:
+  struct Node {
+    std::string bytes;
+    time_t modified = 0;
+    bool read_only = false;
+    uint64_t id = 0;
+  };
+  struct Entry {
+    std::string name;  // as it was created
+    std::shared_ptr<Node> node;
+  };
+  struct Open {
+    std::shared_ptr<Node> node;
+    int64_t position = 0;
+    bool can_read = false;
+    bool can_write = false;
+    bool locked = false;
+  };
+  // A name in the one directory: status 0 and its key (letters folded) and
+  // leaf as given, or 3/15 for a directory or drive that memory has not.
+  struct Name {
+    int status = 0;
+    std::string key;
+    std::string leaf;
+  };
+
+  static Name Resolve(std::string_view name);
+  Entry* Find(const Name& name);
+  Open* OpenOf(Handle handle);
+  // A new file, or an existing one cut to nothing: no fault counted here.
+  int CreateOrTruncate(const Name& path, int attributes, Handle& handle);
+  Handle AddHandle(std::shared_ptr<Node> node, bool can_read, bool can_write);
+  std::shared_ptr<Node> MakeNode(bool read_only);
+  int64_t BytesUsed() const;
+
+  FaultList& faults_;
+  std::map<std::string, Entry> entries_;
+  std::vector<std::unique_ptr<Open>> handles_;  // handle kFirstHandle + i
+  uint64_t next_id_ = 1;
+};
+
+}  // namespace zant::host::dos_detail
