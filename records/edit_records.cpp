@@ -15,7 +15,9 @@
 namespace zant::records {
 namespace {
 
-enum class Found { kYes, kByName, kLeave };
+// How a search step ends: the record is taken, the other search is wanted,
+// or the task is left.
+enum class Found { kYes, kSearchByName, kSearchByNumber, kLeave };
 
 bool FromBrowse(const shell::App& app) { return app.CurrentTask == shell::kTaskBrowse; }
 
@@ -27,7 +29,7 @@ void OfferRecord(shell::App& app) {
   kit::GetChoice(app.con, "YN\r");
 }
 
-// Step 2: by number. kByName moves on to the name search.
+// Step 2: by number.
 Found FindByNumber(shell::App& app) {
   kit::Console& con = app.con;
   data::FieldTexts& texts = app.list.FieldText;
@@ -43,10 +45,10 @@ Found FindByNumber(shell::App& app) {
       continue;
     }
     if (con.KeyCode == kit::kKeyDown || con.KeyCode == kit::kKeyPgUp || con.KeyCode == kit::kKeyPgDn) {
-      return Found::kByName;
+      return Found::kSearchByName;
     }
     const int64_t id = data::LeadingNumber(texts[1]);
-    if (id <= 0 || id > INT32_MAX) return Found::kByName;
+    if (id <= 0 || id > INT32_MAX) return Found::kSearchByName;
     index::FindNumber(app.list, app.indexes, index::NumberKey(static_cast<int32_t>(id)));
     if (app.list.Status != 0) {
       reports::NoMatchNotice(con);
@@ -68,11 +70,11 @@ Found FindByNumber(shell::App& app) {
     index::ClearFieldTexts(app.list);
     texts[4] = name;
     kit::PromptLine(con, " EDITING AN ADDRESS RECORD ");
-    return Found::kByName;
+    return Found::kSearchByName;
   }
 }
 
-// Steps 3 and 4: by name. kByName here means back to the number.
+// Steps 3 and 4: by name.
 Found FindByName(shell::App& app) {
   kit::Console& con = app.con;
   data::AddressList& list = app.list;
@@ -83,7 +85,7 @@ Found FindByName(shell::App& app) {
     kit::EditField(con, typed, width, 6, 40, kit::kClassAll, false, kit::kAttrYellow);
     if (LeavesTask(con.KeyCode)) return Found::kLeave;
     if (typed.empty()) {
-      if (con.KeyCode == kit::kKeyUp || con.KeyCode == kit::kKeyPgUp) return Found::kByName;
+      if (con.KeyCode == kit::kKeyUp || con.KeyCode == kit::kKeyPgUp) return Found::kSearchByNumber;
       if (con.KeyCode == kit::kKeyDown || con.KeyCode == kit::kKeyPgDn) {
         kit::ErrorBeep(con);
         continue;
@@ -168,9 +170,8 @@ void EditRecords(shell::App& app) {
   ShowScreen(con, kRecordFormScreen);
   for (;;) {
     Found found = FindByNumber(app);
-    while (found == Found::kByName) {
-      found = FindByName(app);
-      if (found == Found::kByName) found = FindByNumber(app);
+    while (found == Found::kSearchByName || found == Found::kSearchByNumber) {
+      found = found == Found::kSearchByName ? FindByName(app) : FindByNumber(app);
     }
     if (found == Found::kLeave) return;
     const Edited edited = EditShownRecord(app);

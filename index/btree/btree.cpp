@@ -30,22 +30,17 @@ bool WriteNode(IndexWorkArea& area, const std::vector<uint8_t>& buf) {
 
 bool WriteA(IndexWorkArea& area) { return !area.a_changed || WriteNode(area, area.a); }
 
-bool AllocateNode(IndexWorkArea& area, uint32_t& offset) {
-  if (!WriteA(area)) return false;
+bool AllocateNode(IndexWorkArea& area, std::vector<uint8_t>& scratch, uint32_t& offset) {
   if (area.header.free_head != 0) {
     offset = area.header.free_head;
-    if (!ReadNode(area, offset, area.a)) return false;
-    area.header.free_head = NodeLayout::Leftmost(area.a.data());
+    if (!ReadNode(area, offset, scratch)) return false;
+    area.header.free_head = NodeLayout::Leftmost(scratch.data());
   } else {
     offset = area.header.next_free;
     const uint64_t next = uint64_t{offset} + area.layout.node_size();
     if (next > uint64_t{std::numeric_limits<int32_t>::max()}) return false;
     area.header.next_free = static_cast<uint32_t>(next);
   }
-  NodeLayout::SetOffset(area.a.data(), offset);
-  NodeLayout::SetLeftmost(area.a.data(), 0);
-  NodeLayout::SetCount(area.a.data(), 0);
-  area.a_changed = true;
   area.header_changed = true;
   return true;
 }
@@ -185,6 +180,7 @@ void OpenIndex(host::Dos& dos, std::string_view file_name, int key_len, int orde
   area.c.assign(node_size, 0);
   area.key.assign(static_cast<size_t>(key_len), ' ');
   area.pending.assign(area.layout.entry_size(), 0);
+  area.separator.assign(area.layout.entry_size(), 0);
   area.pending_left = 0;
   area.prefix_len = 0;
   area.path.clear();
@@ -327,9 +323,14 @@ void InsertKey(std::string_view key, IndexWorkArea& area, uint32_t& data, int& s
 
   for (;;) {
     if (area.path.empty()) {
+      // A new root (the first key, or above a split), built in A once A
+      // holds nothing unwritten.
       uint32_t root = 0;
-      if (!AllocateNode(area, root)) return fail();
+      if (!WriteA(area) || !AllocateNode(area, area.a, root)) return fail();
+      NodeLayout::SetOffset(area.a.data(), root);
       NodeLayout::SetLeftmost(area.a.data(), area.pending_left);
+      NodeLayout::SetCount(area.a.data(), 0);
+      area.a_changed = true;
       area.header.root = root;
       area.header_changed = true;
     } else {
@@ -370,9 +371,9 @@ void InsertKey(std::string_view key, IndexWorkArea& area, uint32_t& data, int& s
     area.pending_left = NodeLayout::Offset(a);
     area.a_changed = true;
     if (!WriteA(area)) return fail();
+    // A is written, so its buffer can take a reused node's bytes.
     uint32_t upper = 0;
-    if (!AllocateNode(area, upper)) return fail();
-    area.a_changed = false;  // the allocated node is B's, not A's
+    if (!AllocateNode(area, area.a, upper)) return fail();
     NodeLayout::SetOffset(b, upper);
     StoreU32(pending + key_len + 4, upper);
     if (!WriteNode(area, area.b)) return fail();

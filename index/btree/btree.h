@@ -66,14 +66,24 @@ struct IndexWorkArea {
   std::vector<PathEntry> path;  // root first; never more than max_depth
   bool between_keys = false;
 
-  // Node buffers: A the node being worked on, B and C its sibling and
-  // parent (or the new half during a split).
+  // Node buffers. Searching and stepping: A the node at the end of the
+  // path. Insertion: A the node taking the pending entry; on a split A
+  // keeps the lower half and B the upper half, and once A is written its
+  // buffer takes the bytes of a reused free node (a new root is built in
+  // A). Deletion: A the node losing an entry, C its parent (or the node
+  // of an inner entry being replaced), B the sibling it borrows from or
+  // merges with; after a merge the parent moves from C to A.
   std::vector<uint8_t> a, b, c;
   bool a_changed = false;
 
-  // The entry moving up during an insertion: key, data word, right child.
+  // The entry moving up during an insertion: key, data word, right child;
+  // pending_left is the child left of it.
   std::vector<uint8_t> pending;
   uint32_t pending_left = 0;
+
+  // The parent's separator coming down into A when a deletion borrows
+  // from or merges with the left sibling.
+  std::vector<uint8_t> separator;
 
   size_t cache_bytes = NodeStore::kDefaultCacheBytes;
   NodeStore store;

@@ -15,10 +15,13 @@ bool ReadNode(IndexWorkArea& area, uint32_t offset, std::vector<uint8_t>& buf);
 bool WriteNode(IndexWorkArea& area, const std::vector<uint8_t>& buf);
 // Writes A when it is marked changed (clearing the mark).
 bool WriteA(IndexWorkArea& area);
-// Takes a node from the free list or the end of the file: A becomes the
-// empty node {offset, 0, 0} (its slots keep leftover bytes), marked changed,
-// and the header is marked changed. False when the free node can't be read.
-bool AllocateNode(IndexWorkArea& area, uint32_t& offset);
+// Takes a node offset from the free list or the end of the file and marks
+// the header changed. A reused node is read into scratch to learn the next
+// free one, so scratch must hold nothing still needed; an appended node
+// leaves scratch alone. The caller builds the new node in a buffer of its
+// choice. False when the free node can't be read or the file would pass
+// 2 GB.
+bool AllocateNode(IndexWorkArea& area, std::vector<uint8_t>& scratch, uint32_t& offset);
 // Puts the node in buf at the head of the free list and writes it with the
 // header.
 bool ReleaseNode(IndexWorkArea& area, std::vector<uint8_t>& buf);

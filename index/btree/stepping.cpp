@@ -122,7 +122,7 @@ int Rebalance(IndexWorkArea& area) {
       uint8_t* l = area.b.data();
       const int ln = NodeLayout::Count(l);
       if (un + 1 + ln > static_cast<int>(layout.capacity()) && ln <= order) return kIndexIoError;
-      std::vector<uint8_t>& entry = area.pending;
+      std::vector<uint8_t>& entry = area.separator;
       std::memcpy(entry.data(), layout.Key(p_node, p), layout.key_len());
       StoreU32(entry.data() + layout.key_len(), layout.Data(p_node, p));
       StoreU32(entry.data() + layout.key_len() + 4, NodeLayout::Leftmost(u));
