@@ -148,7 +148,8 @@ TEST_F(StoppedRunTest, ARunStoppedOrFailingAnywhereCountsOnlyPrintedLabels) {
     for (bool stopped = true; stopped; ++changes) {
       const std::string where = std::string(run.name) + ", stopped at change " + std::to_string(changes + 1);
       StartList(run);
-      const bool told = RunWith(run, host::Fault{host::FaultOp::kAnyChange, changes + 1, host::FaultKind::kIoError, true});
+      const host::Fault stop{host::FaultOp::kAnyChange, changes + 1, host::FaultKind::kIoError, true};
+      const bool told = RunWith(run, stop);
       stopped = FaultStillArmed();
       dos.ClearFaults();
       Check(run, where, told, false);
@@ -158,9 +159,8 @@ TEST_F(StoppedRunTest, ARunStoppedOrFailingAnywhereCountsOnlyPrintedLabels) {
 
     for (host::FaultKind kind : {host::FaultKind::kIoError, host::FaultKind::kDiskFull}) {
       for (int nth = 1; nth <= changes; ++nth) {
-        const std::string where = std::string(run.name) +
-                                  (kind == host::FaultKind::kIoError ? ", I/O error" : ", disk full") + " at change " +
-                                  std::to_string(nth);
+        const char* what = kind == host::FaultKind::kIoError ? ", I/O error" : ", disk full";
+        const std::string where = std::string(run.name) + what + " at change " + std::to_string(nth);
         StartList(run);
         const bool told = RunWith(run, host::Fault{host::FaultOp::kAnyChange, nth, kind, false});
         dos.ClearFaults();

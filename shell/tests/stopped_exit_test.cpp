@@ -95,7 +95,8 @@ TEST_F(StoppedExitTest, AnExitStoppedOrFailingAnywhereKeepsTheListAndABackup) {
     const std::string backup = File("ADDRESS.BAK");
     EXPECT_TRUE(backup == list || backup == old_backup) << where << ": the backup is " << backup.size() << " bytes";
     if (single_fault) {
-      EXPECT_EQ(shown.Showed("BACKUP FILE ERROR"), backup != list) << where << ": the backup failed unsaid, or was said to";
+      EXPECT_EQ(shown.Showed("BACKUP FILE ERROR"), backup != list)
+          << where << ": the backup failed unsaid, or was said to";
     }
     RunNextStart();
     EXPECT_EQ(File("ADDRESS.LST"), list) << where << ", next start";
@@ -119,8 +120,8 @@ TEST_F(StoppedExitTest, AnExitStoppedOrFailingAnywhereKeepsTheListAndABackup) {
 
   for (host::FaultKind kind : {host::FaultKind::kIoError, host::FaultKind::kDiskFull}) {
     for (int nth = 1; nth <= changes; ++nth) {
-      const std::string where =
-          std::string(kind == host::FaultKind::kIoError ? "I/O error" : "disk full") + " at change " + std::to_string(nth);
+      const char* what = kind == host::FaultKind::kIoError ? "I/O error" : "disk full";
+      const std::string where = std::string(what) + " at change " + std::to_string(nth);
       StartFiles();
       const host::Fault fault{host::FaultOp::kAnyChange, nth, kind, false};
       RunExit(&fault);

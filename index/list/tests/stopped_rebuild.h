@@ -190,8 +190,8 @@ class StoppedRebuildTest : public ::testing::Test {
 
     for (host::FaultKind kind : {host::FaultKind::kIoError, host::FaultKind::kDiskFull}) {
       for (int nth = 1; nth <= changes; ++nth) {
-        const std::string where = std::string(c.name) + (kind == host::FaultKind::kIoError ? ", I/O error" : ", disk full") +
-                                  " at change " + std::to_string(nth);
+        const char* what = kind == host::FaultKind::kIoError ? ", I/O error" : ", disk full";
+        const std::string where = std::string(c.name) + what + " at change " + std::to_string(nth);
         WriteList(c);
         dos.InjectFault({host::FaultOp::kAnyChange, nth, kind, false});
         const OpenResult result = Open();
