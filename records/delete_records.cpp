@@ -28,14 +28,12 @@ Asked FindByNumber(shell::App& app) {
     number.clear();
     int width = 6;
     kit::EditField(con, number, width, 4, 13, kit::kClassDigits, false, kit::kAttrYellow);
-    if (LeavesTask(con.KeyCode)) return Asked::kLeave;
+    if (kit::IsLeaveKey(con.KeyCode)) return Asked::kLeave;
     kit::VideoWrite(con, number, 4, 13, kit::kAttrYellow);
     const int64_t id = data::LeadingNumber(number);
     if (id <= 0 || id > INT32_MAX) {
       kit::ErrorBeep(con);
-      std::string message(kInvalidNumberMessage);
-      int col = 7;
-      kit::AlertBox(con, message, 7, col);
+      kit::AlertBox(con, kInvalidNumberMessage, 7, 7);
       continue;
     }
     index::FindNumber(app.list, app.indexes, index::NumberKey(static_cast<int32_t>(id)));
@@ -43,7 +41,7 @@ Asked FindByNumber(shell::App& app) {
     // lookup RecordNumber is no record's number.
     if (app.list.Status != 0) {
       reports::NoMatchNotice(con);
-      if (LeavesTask(con.KeyCode)) return Asked::kLeave;
+      if (kit::IsLeaveKey(con.KeyCode)) return Asked::kLeave;
       ShowScreen(con, kRecordFormScreen);
       continue;
     }
@@ -51,7 +49,7 @@ Asked FindByNumber(shell::App& app) {
     ShowRecord(app);
     kit::PromptLine(con, kCorrectRecord);
     kit::GetChoice(con, "YN\r");
-    if (LeavesTask(con.KeyCode)) return Asked::kLeave;
+    if (kit::IsLeaveKey(con.KeyCode)) return Asked::kLeave;
     if (con.Reply == "N") {
       ShowScreen(con, kRecordFormScreen);
       continue;
@@ -64,7 +62,7 @@ Asked ConfirmErase(kit::Console& con) {
   kit::WarningTone(con);
   kit::PromptLine(con, " PERMANENTLY DELETE THIS RECORD? (Y/N): ");
   kit::GetChoice(con, "YN");
-  if (LeavesTask(con.KeyCode)) return Asked::kLeave;
+  if (kit::IsLeaveKey(con.KeyCode)) return Asked::kLeave;
   return con.Reply == "Y" ? Asked::kYes : Asked::kNo;
 }
 
@@ -94,9 +92,7 @@ bool EraseRecord(shell::App& app) {
   list.Record = data::AddressRecord{};
   if (!data::RecordWritten(write_status)) {
     kit::WarningTone(app.con);
-    std::string message(kEraseFailedMessage);
-    int col = 0;
-    kit::AlertBox(app.con, message, data::kNoDiskSpaceRow, col);
+    kit::AlertBox(app.con, kEraseFailedMessage, data::kNoDiskSpaceRow, 0);
     return false;
   }
 
@@ -114,9 +110,7 @@ bool EraseRecord(shell::App& app) {
   shell::MarkListInUse(app);
   if (write_status == data::kStatusNotCommitted) {
     kit::WarningTone(app.con);
-    std::string message(kNotConfirmedMessage);
-    int col = 0;
-    kit::AlertBox(app.con, message, data::kNoDiskSpaceRow, col);
+    kit::AlertBox(app.con, kNotConfirmedMessage, data::kNoDiskSpaceRow, 0);
   }
   return true;
 }
