@@ -77,7 +77,7 @@ void Browse(shell::App& app) {
     // A pass: a search, then steps until the user restarts or runs off an
     // end of the name order.
     bool forward = true;
-    ShowScreen(con, kRecordFormScreen);
+    ShowLoadedScreen(con, kRecordFormScreen);
     index::ClearFieldTexts(list);
     list.Record = data::AddressRecord{};
     if (!data::TrimTrailingSpaces(resume_key).empty()) {

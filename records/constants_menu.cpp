@@ -48,7 +48,7 @@ void ConstantsMenu(shell::App& app) {
     ClearConstants(app);
     return;
   }
-  ShowScreen(con, kRecordFormScreen);
+  ShowLoadedScreen(con, kRecordFormScreen);
   kit::PrintCentred(con, " ENTER YOUR CONSTANTS (Pre-Filled-In Field Entries) ", 23, kit::kAttrWhite);
   for (;;) {
     con.KeyCode = 0;

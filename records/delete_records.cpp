@@ -42,7 +42,7 @@ Asked FindByNumber(shell::App& app) {
     if (app.list.Status != 0) {
       reports::NoMatchNotice(con);
       if (kit::IsLeaveKey(con.KeyCode)) return Asked::kLeave;
-      ShowScreen(con, kRecordFormScreen);
+      ShowLoadedScreen(con, kRecordFormScreen);
       continue;
     }
     data::RecordToTexts(app.list, app.list.RecordNumber);
@@ -51,7 +51,7 @@ Asked FindByNumber(shell::App& app) {
     kit::GetChoice(con, "YN\r");
     if (kit::IsLeaveKey(con.KeyCode)) return Asked::kLeave;
     if (con.Reply == "N") {
-      ShowScreen(con, kRecordFormScreen);
+      ShowLoadedScreen(con, kRecordFormScreen);
       continue;
     }
     return Asked::kYes;
@@ -128,18 +128,18 @@ std::string ErasedSlotKey(int32_t record_number) {
 void DeleteRecords(shell::App& app) {
   kit::Console& con = app.con;
   const bool from_browse = app.CurrentTask == shell::kTaskBrowse;
-  if (!from_browse) ShowScreen(con, kRecordFormScreen);
+  if (!from_browse) ShowLoadedScreen(con, kRecordFormScreen);
   for (;;) {
     if (!from_browse && FindByNumber(app) == Asked::kLeave) return;
     const Asked erase = ConfirmErase(con);
     if (erase == Asked::kLeave) return;
     if (erase == Asked::kNo) {
       if (from_browse) return;
-      ShowScreen(con, kRecordFormScreen);
+      ShowLoadedScreen(con, kRecordFormScreen);
       continue;
     }
     if (!EraseRecord(app)) return;
-    ShowScreen(con, kRecordFormScreen);
+    ShowLoadedScreen(con, kRecordFormScreen);
     kit::ChimeTone(con);
     kit::PromptLine(con, " RECORD HAS BEEN DELETED ");
     WaitKeyCode(con);

@@ -53,7 +53,7 @@ Found FindByNumber(shell::App& app) {
     if (app.list.Status != 0) {
       reports::NoMatchNotice(con);
       if (kit::IsLeaveKey(con.KeyCode)) return Found::kLeave;
-      ShowScreen(con, kRecordFormScreen);
+      ShowLoadedScreen(con, kRecordFormScreen);
       index::ClearFieldTexts(app.list);
       continue;
     }
@@ -61,7 +61,7 @@ Found FindByNumber(shell::App& app) {
     if (kit::IsLeaveKey(con.KeyCode)) return Found::kLeave;
     if (con.Reply == "Y") return Found::kYes;
     if (con.Reply == "N") {
-      ShowScreen(con, kRecordFormScreen);
+      ShowLoadedScreen(con, kRecordFormScreen);
       index::ClearFieldTexts(app.list);
       continue;
     }
@@ -108,7 +108,7 @@ Found FindByName(shell::App& app) {
       if (!matches) {
         reports::NoMatchNotice(con);
         if (kit::IsLeaveKey(con.KeyCode)) return Found::kLeave;
-        ShowScreen(con, kRecordFormScreen);
+        ShowLoadedScreen(con, kRecordFormScreen);
         index::ClearFieldTexts(list);
         break;
       }
@@ -165,7 +165,7 @@ void EditRecords(shell::App& app) {
     while (EditShownRecord(app) == Edited::kAgain) continue;
     return;
   }
-  ShowScreen(con, kRecordFormScreen);
+  ShowLoadedScreen(con, kRecordFormScreen);
   for (;;) {
     Found found = FindByNumber(app);
     while (found == Found::kSearchByName || found == Found::kSearchByNumber) {
@@ -175,7 +175,7 @@ void EditRecords(shell::App& app) {
     const Edited edited = EditShownRecord(app);
     if (edited == Edited::kLeave) return;
     // A refused edit asks for a record again on the form as it stands.
-    if (edited == Edited::kSaved) ShowScreen(con, kRecordFormScreen);
+    if (edited == Edited::kSaved) ShowLoadedScreen(con, kRecordFormScreen);
   }
 }
 

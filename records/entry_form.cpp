@@ -13,7 +13,7 @@ constexpr int kCommentIndex = 18;
 // the form back afterwards.
 void ShowAbbreviations(kit::Console& con) {
   const host::Cursor cursor = con.pc.video.cursor;
-  ShowScreen(con, kAbbreviationsScreen);
+  ShowLoadedScreen(con, kAbbreviationsScreen);
   con.pc.video.cursor = cursor;
 }
 

@@ -64,7 +64,7 @@ bool EditName(shell::App& app) {
 void NewRecords(shell::App& app) {
   kit::Console& con = app.con;
   enum class Step { kName, kForm, kQuestion };
-  ShowScreen(con, kRecordFormScreen);
+  ShowLoadedScreen(con, kRecordFormScreen);
   StartRecord(app);
   Step step = Step::kName;
   bool show_id = true;
@@ -107,7 +107,7 @@ void NewRecords(shell::App& app) {
           const SaveOutcome saved = SaveRecord(app);
           if (saved == SaveOutcome::kFatal) return;
           if (saved == SaveOutcome::kSaved) {
-            ShowScreen(con, kRecordFormScreen);
+            ShowLoadedScreen(con, kRecordFormScreen);
             StartRecord(app);
           } else {
             for (int index = 4; index <= 18; ++index) ShowFieldText(app, index);

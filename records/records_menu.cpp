@@ -18,7 +18,7 @@ void ShowRecordsMenu(shell::App& app) {
   kit::Console& con = app.con;
   // The menu has no clock; the form's would go on writing over its title.
   kit::ClockSwitch(con, false);
-  ShowScreen(con, kRecordsMenuScreen);
+  ShowLoadedScreen(con, kRecordsMenuScreen);
   const int32_t addresses = data::RecordCount(app.list) - 1;
   const std::string title = app.FileName + " = " + std::to_string(addresses) + " Records ";
   kit::PrintCentred(con, title, 5, kit::kAttrBlackOnGrey);

@@ -12,7 +12,7 @@ namespace zant::records {
 
 // Display screen n through the console's screens (nothing when none are
 // loaded).
-void ShowScreen(kit::Console& con, int n);
+void ShowLoadedScreen(kit::Console& con, int n);
 
 // Waits for a key as WaitKey does, and leaves it in KeyCode (its ASCII
 // code, or minus the scan code of an extended key) so F1 and F10 are seen.

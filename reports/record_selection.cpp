@@ -62,7 +62,7 @@ bool AskValue(kit::Console& con, std::string_view prompt, int col, std::string& 
 
 }  // namespace
 
-long LeadingNumber(std::string_view text) {
+long LeadingSignedNumber(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -151,7 +151,7 @@ LabelVerdict AcceptForLabel(const LabelSelection& selection, const data::Address
       return in_range(data::TrimTrailingSpaces(data::FieldBytes(record.ZipCode)), selection.HighValue);
     case 'E': {
       const long area = record.AreaCode1;
-      return area < LeadingNumber(selection.LowValue) || area > LeadingNumber(selection.HighValue)
+      return area < LeadingSignedNumber(selection.LowValue) || area > LeadingSignedNumber(selection.HighValue)
                  ? LabelVerdict::kSkip
                  : LabelVerdict::kAccept;
     }

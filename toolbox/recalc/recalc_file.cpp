@@ -26,7 +26,7 @@ RecalcResult RecalcFile(host::Dos& dos, std::string_view name, const ResetValues
     result.status = status;
     return result;
   }
-  result.slots = RecordCount(dos, handle);
+  result.slots = RecordCountOfFile(dos, handle);
   std::array<uint8_t, data::kRecordLength> slot{};
   for (int32_t n = 1; n <= result.slots; ++n) {
     // A failed read (or a file cut short since it was counted) stops the
