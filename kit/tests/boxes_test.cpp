@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 #include "kit/console.h"
 
 namespace zant::kit {
 namespace {
 
-using host::TestConsole;
+using kit::TestConsole;
 
 std::string Times(const char* utf8, int n) {
   std::string out;
@@ -186,7 +186,7 @@ namespace zant::kit {
 namespace {
 
 TEST(DrawBox, TooNarrowDrawsCornersOnly) {
-  host::TestConsole t;
+  kit::TestConsole t;
   DrawBox(t.con, 5, 10, 7, 11, kAttrWhiteOnRed, kAttrWhite);  // right - left below 2
   EXPECT_EQ(t.Text(5, 10, 2), "╔╗");
   EXPECT_EQ(t.Text(7, 10, 2), "╚╝");

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 #include "kit/console.h"
 
 namespace zant::kit {
 namespace {
 
-using host::TestConsole;
+using kit::TestConsole;
 
 struct ChoiceCase {
   const char* name;

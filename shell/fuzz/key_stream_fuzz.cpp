@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const zant::robustness::KeyStreamResult result =
-      zant::robustness::RunKeyStream(zant::robustness::KeyScriptOfBytes(data, size), ZANT_OVL_PATH);
+      zant::robustness::RunKeyStream(zant::robustness::KeyScriptOfBytes(data, size), ZANT_SCREENS_FILE);
   if (!result.problem.empty()) {
     std::fprintf(stderr, "unsound list: %s\n", result.problem.c_str());
     __builtin_trap();

@@ -11,7 +11,7 @@
 #include "data/address_file.h"
 #include "data/dates.h"
 #include "host/dos.h"
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 #include "host/testing/scratch_dir.h"
 #include "screens/display_screens.h"
 #include "shell/loop/program.h"
@@ -111,7 +111,7 @@ KeyStreamResult RunKeyStream(const std::string& key_script, const std::string& s
     MakeList(maker, "ADDRESS.LST", addresses);
   }
 
-  host::TestConsole t;
+  kit::TestConsole t;
   t.time.Set(host::DateTime{2025, 3, 14, 15, 9, 26, 0});
   host::Dos dos;
   shell::App app(t.con, dos);
