@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "data/dates.h"
+#include "host/rounding.h"
 
 namespace zant::data {
 namespace {
@@ -23,10 +24,7 @@ int32_t RecordPosition(int32_t n) {
 }
 
 int32_t RecordCountOfLength(int64_t length) {
-  int64_t count = length / kRecordLength;
-  const int64_t rest = length % kRecordLength;
-  if (rest * 2 > kRecordLength || (rest * 2 == kRecordLength && count % 2 == 1)) ++count;
-  return Saturated<int32_t>(count);
+  return Saturated<int32_t>(host::HalfToEven(length, int64_t{kRecordLength}));
 }
 
 int32_t RecordCount(AddressList& list) { return RecordCountOfLength(list.dos.FileLength(list.ListHandle)); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "data/address_record.h"
+
 namespace zant::data {
 namespace {
 
@@ -47,8 +49,7 @@ int64_t LeadingNumber(std::string_view text) {
 }
 
 int32_t DateKey(std::string& text) {
-  std::string work = text;
-  while (!work.empty() && work.back() == ' ') work.pop_back();
+  std::string work = TrimTrailingSpaces(text);
   if (work.empty()) work = kNoDate;
   const std::string_view year = Right(work, 2);
   std::string century;

@@ -1,6 +1,7 @@
 // Boxes, prompts and message windows: the fixed look of every screen.
 #include <string>
 
+#include "host/rounding.h"
 #include "kit/console.h"
 
 namespace zant::kit {
@@ -23,17 +24,11 @@ std::string FrameLine(uint8_t left, uint8_t fill, uint8_t right, int inner) {
 }  // namespace
 
 int CentreColumn(int length) {
-  const int room = host::kCols - length;
-  int col = room / 2;  // truncates toward zero
-  if (room % 2 != 0) {
-    // A half: take the even neighbour of the two integers around room / 2.
-    const int low = room > 0 ? col : col - 1;
-    col = (low % 2 == 0) ? low : low + 1;
-  }
+  const int col = host::HalfToEven(host::kCols - length, 2);
   return col < 1 ? 1 : col;
 }
 
-void PrintAt(Console& con, std::string_view text, int row, int& col, uint8_t attr, int cursor_after) {
+void PrintAt(Console& con, std::string_view text, int row, int col, uint8_t attr, int cursor_after) {
   ShowCursor(con, false);
   if (col == 0) col = CentreColumn(static_cast<int>(text.size()));
   VideoWrite(con, text, row, col, attr);
@@ -56,16 +51,15 @@ void DrawBox(Console& con, int top, int left, int bottom, int right, uint8_t fra
   for (int row = top + 1; row <= bottom - 1; ++row) VideoWrite(con, interior, row, left + 2, fill_attr);
 }
 
-void AlertBox(Console& con, std::string& text, int row, int& col) {
-  text = " " + text + " ";
-  const int length = static_cast<int>(text.size());
+void AlertBox(Console& con, std::string_view text, int row, int col) {
+  const std::string padded = " " + std::string(text) + " ";
+  const int length = static_cast<int>(padded.size());
   if (col == 0) col = CentreColumn(length);
   const int right = col + length + 3;
   const int top = row - 1, left = col - 2, bottom = row + 1;
   const std::vector<host::Cell> saved = SaveRegion(con, top, left, bottom, right);
   DrawBox(con, top, left, bottom, right, kAttrWhiteOnRed, kAttrWhite);
-  int at = col;
-  PrintAt(con, text, row, at, kAttrWhite, 0);
+  PrintAt(con, padded, row, col, kAttrWhite, 0);
   SetCursor(con, row, col + length);
   ShowCursor(con, true);
   GetChoice(con, "YN\r");
@@ -84,8 +78,7 @@ void HitAnyKeyBox(Console& con, int row) {
 
 void ShowWorking(Console& con, int row) {
   DrawBox(con, row - 1, 32, row + 1, 49, kAttrWhiteOnRed, kAttrWhite);
-  int col = 0;
-  PrintAt(con, "W O R K I N G", row, col, kAttrBlinkWhite, 0);
+  PrintCentred(con, "W O R K I N G", row, kAttrBlinkWhite);
   ShowCursor(con, false);
   // Shown just before a long job that does not wait for keys: without this
   // the user would never see it.
@@ -94,8 +87,7 @@ void ShowWorking(Console& con, int row) {
 
 void PromptLine(Console& con, std::string_view text) {
   if (con.show_screen) con.show_screen(7);
-  int col = 0;
-  PrintAt(con, text, 20, col, kAttrWhite, 1);
+  PrintCentred(con, text, 20, kAttrWhite, 1);
 }
 
 }  // namespace zant::kit

@@ -28,6 +28,9 @@ enum KeyCodes : int {
   kKeyCtrlLeft = -115, kKeyCtrlRight = -116, kKeyCtrlEnd = -117, kKeyCtrlHome = -119,
 };
 
+// F1 (back to the menu) or F10 (quit): the task or dialogue returns at once.
+inline bool IsLeaveKey(int key_code) { return key_code == kKeyF1 || key_code == kKeyF10; }
+
 // Attribute bytes the screens use.
 enum Attr : uint8_t {
   kAttrGrey = 7, kAttrYellow = 14, kAttrWhite = 15, kAttrGreyOnBlue = 23,
@@ -110,12 +113,18 @@ void ShowCursor(Console& con, bool visible);
 void SetCursorShape(Console& con, uint8_t first_line, uint8_t last_line);
 
 // --- boxes, prompts, messages, tones ---
-// Column 0 centres ((80 - length) / 2, halves to even, at least 1) and the
-// column is written back.
+// Column 0 centres: (80 - length) / 2, halves to even, at least 1.
 int CentreColumn(int length);
-void PrintAt(Console& con, std::string_view text, int row, int& col, uint8_t attr, int cursor_after);
+// cursor_after >= 1 adds a white blank after the text and puts the cursor
+// on it.
+void PrintAt(Console& con, std::string_view text, int row, int col, uint8_t attr, int cursor_after);
+inline void PrintCentred(Console& con, std::string_view text, int row, uint8_t attr, int cursor_after = 0) {
+  PrintAt(con, text, row, 0, attr, cursor_after);
+}
 void DrawBox(Console& con, int top, int left, int bottom, int right, uint8_t frame_attr, uint8_t fill_attr);
-void AlertBox(Console& con, std::string& text, int row, int& col);
+// The text with a blank either side in a red box (column 0 centres), asking
+// Y, N or Enter; the screen under the box comes back afterwards.
+void AlertBox(Console& con, std::string_view text, int row, int col);
 void HitAnyKeyBox(Console& con, int row);
 void ShowWorking(Console& con, int row);
 void PromptLine(Console& con, std::string_view text);

@@ -43,7 +43,7 @@ Next OfferPrint(shell::App& app) {
   kit::ErrorBeep(con);
   kit::PromptLine(con, " Print Mailing LABEL or ROLODEX Card? (L/R): ");
   kit::GetChoice(con, "LR");
-  if (LeavesTask(con.KeyCode)) return Next::kLeave;
+  if (kit::IsLeaveKey(con.KeyCode)) return Next::kLeave;
   if (con.Reply != "L" && con.Reply != "R") return Next::kPass;
   // Whatever the last report used, one label or card goes to the printer.
   if (app.ClosePrintChannels) app.ClosePrintChannels();
@@ -86,7 +86,7 @@ void Browse(shell::App& app) {
     // A pass: a search, then steps until the user restarts or runs off an
     // end of the name order.
     bool forward = true;
-    ShowScreen(con, kRecordFormScreen);
+    ShowLoadedScreen(con, kRecordFormScreen);
     index::ClearFieldTexts(list);
     list.Record = data::AddressRecord{};
     if (!data::TrimTrailingSpaces(resume_key).empty()) {
@@ -97,7 +97,7 @@ void Browse(shell::App& app) {
       typed.clear();
       int width = 30;
       kit::EditField(con, typed, width, 6, 40, kit::kClassAll, false, kit::kAttrYellow);
-      if (LeavesTask(con.KeyCode)) return;
+      if (kit::IsLeaveKey(con.KeyCode)) return;
       indexes.NameKey = BrowseSearchKey(typed);
     }
     index::FindName(list, indexes);
@@ -120,7 +120,7 @@ void Browse(shell::App& app) {
             kit::PromptLine(con, kBeginningOfFile);
             WaitKeyCode(con);
           }
-          if (LeavesTask(con.KeyCode)) return;
+          if (kit::IsLeaveKey(con.KeyCode)) return;
           list.FieldText[4].clear();
           resume_key.clear();
           break;
@@ -135,7 +135,7 @@ void Browse(shell::App& app) {
         kit::PromptLine(con, ChoicePrompt());
         kit::GetChoice(con, "EDPNR\r");
         kit::ShowCursor(con, false);
-        if (LeavesTask(con.KeyCode)) return;
+        if (kit::IsLeaveKey(con.KeyCode)) return;
         std::string reply = con.Reply;
         if (reply == "\r" || IsForwardKey(con.KeyCode)) reply = "N";
         if (IsBackwardKey(con.KeyCode)) {
@@ -155,7 +155,7 @@ void Browse(shell::App& app) {
           } else {
             DeleteRecords(app);
           }
-          if (LeavesTask(con.KeyCode)) return;
+          if (kit::IsLeaveKey(con.KeyCode)) return;
           next = Next::kPass;
         } else if (reply == "P") {
           next = OfferPrint(app);

@@ -22,17 +22,14 @@ void ShowConstantsMenu(kit::Console& con) {
   kit::ClockSwitch(con, false);
   reports::ReportScreen(con);
   kit::DrawBox(con, 1, 30, 3, 50, kit::kAttrWhiteOnCyan, kit::kAttrWhite);
-  int col = 0;
-  kit::PrintAt(con, "CONSTANT MENU", 2, col, kit::kAttrWhite, 0);
+  kit::PrintCentred(con, "CONSTANT MENU", 2, kit::kAttrWhite);
   reports::CenteredBox(con, 5, 17, 70, kit::kAttrWhiteOnCyan);
   int row = 7;
   for (std::string_view line : kExplanation) {
-    col = 0;
-    kit::PrintAt(con, line, row++, col, kit::kAttrGrey, 0);
+    kit::PrintCentred(con, line, row++, kit::kAttrGrey);
   }
-  col = 24;
-  kit::PrintAt(con, "A - Enter Field Constants", 13, col, kit::kAttrYellow, 0);
-  kit::PrintAt(con, "B - Clear All Field Constants", 15, col, kit::kAttrYellow, 0);
+  kit::PrintAt(con, "A - Enter Field Constants", 13, 24, kit::kAttrYellow, 0);
+  kit::PrintAt(con, "B - Clear All Field Constants", 15, 24, kit::kAttrYellow, 0);
 }
 
 void ClearConstants(shell::App& app) {
@@ -51,17 +48,16 @@ void ConstantsMenu(shell::App& app) {
     ClearConstants(app);
     return;
   }
-  ShowScreen(con, kRecordFormScreen);
-  int col = 0;
-  kit::PrintAt(con, " ENTER YOUR CONSTANTS (Pre-Filled-In Field Entries) ", 23, col, kit::kAttrWhite, 0);
+  ShowLoadedScreen(con, kRecordFormScreen);
+  kit::PrintCentred(con, " ENTER YOUR CONSTANTS (Pre-Filled-In Field Entries) ", 23, kit::kAttrWhite);
   for (;;) {
     con.KeyCode = 0;
     EntryForm(app);
-    if (LeavesTask(con.KeyCode)) return;
+    if (kit::IsLeaveKey(con.KeyCode)) return;
     if (con.KeyCode == kit::kKeyUp || con.KeyCode == kit::kKeyPgUp) continue;
     con.console_attr = kit::MakeAttr(14, 0);
     kit::GetChoice(con, "YN\r");
-    if (LeavesTask(con.KeyCode)) return;
+    if (kit::IsLeaveKey(con.KeyCode)) return;
     if (con.KeyCode == kit::kKeyUp || con.KeyCode == kit::kKeyPgUp || con.Reply == "N") continue;
     ClearConstants(app);
     for (int index = 6; index <= 18; ++index) {

@@ -28,14 +28,12 @@ Asked FindByNumber(shell::App& app) {
     number.clear();
     int width = 6;
     kit::EditField(con, number, width, 4, 13, kit::kClassDigits, false, kit::kAttrYellow);
-    if (LeavesTask(con.KeyCode)) return Asked::kLeave;
+    if (kit::IsLeaveKey(con.KeyCode)) return Asked::kLeave;
     kit::VideoWrite(con, number, 4, 13, kit::kAttrYellow);
     const int64_t id = data::LeadingNumber(number);
     if (id <= 0 || id > INT32_MAX) {
       kit::ErrorBeep(con);
-      std::string message(kInvalidNumberMessage);
-      int col = 7;
-      kit::AlertBox(con, message, 7, col);
+      kit::AlertBox(con, kInvalidNumberMessage, 7, 7);
       continue;
     }
     index::FindNumber(app.list, app.indexes, index::NumberKey(static_cast<int32_t>(id)));
@@ -43,17 +41,17 @@ Asked FindByNumber(shell::App& app) {
     // lookup RecordNumber is no record's number.
     if (app.list.Status != 0) {
       reports::NoMatchNotice(con);
-      if (LeavesTask(con.KeyCode)) return Asked::kLeave;
-      ShowScreen(con, kRecordFormScreen);
+      if (kit::IsLeaveKey(con.KeyCode)) return Asked::kLeave;
+      ShowLoadedScreen(con, kRecordFormScreen);
       continue;
     }
     data::RecordToTexts(app.list, app.list.RecordNumber);
     ShowRecord(app);
     kit::PromptLine(con, kCorrectRecord);
     kit::GetChoice(con, "YN\r");
-    if (LeavesTask(con.KeyCode)) return Asked::kLeave;
+    if (kit::IsLeaveKey(con.KeyCode)) return Asked::kLeave;
     if (con.Reply == "N") {
-      ShowScreen(con, kRecordFormScreen);
+      ShowLoadedScreen(con, kRecordFormScreen);
       continue;
     }
     return Asked::kYes;
@@ -64,7 +62,7 @@ Asked ConfirmErase(kit::Console& con) {
   kit::WarningTone(con);
   kit::PromptLine(con, " PERMANENTLY DELETE THIS RECORD? (Y/N): ");
   kit::GetChoice(con, "YN");
-  if (LeavesTask(con.KeyCode)) return Asked::kLeave;
+  if (kit::IsLeaveKey(con.KeyCode)) return Asked::kLeave;
   return con.Reply == "Y" ? Asked::kYes : Asked::kNo;
 }
 
@@ -94,9 +92,7 @@ bool EraseRecord(shell::App& app) {
   list.Record = data::AddressRecord{};
   if (!data::RecordWritten(write_status)) {
     kit::WarningTone(app.con);
-    std::string message(kEraseFailedMessage);
-    int col = 0;
-    kit::AlertBox(app.con, message, data::kNoDiskSpaceRow, col);
+    kit::AlertBox(app.con, kEraseFailedMessage, data::kNoDiskSpaceRow, 0);
     return false;
   }
 
@@ -114,9 +110,7 @@ bool EraseRecord(shell::App& app) {
   shell::MarkListInUse(app);
   if (write_status == data::kStatusNotCommitted) {
     kit::WarningTone(app.con);
-    std::string message(kNotConfirmedMessage);
-    int col = 0;
-    kit::AlertBox(app.con, message, data::kNoDiskSpaceRow, col);
+    kit::AlertBox(app.con, kNotConfirmedMessage, data::kNoDiskSpaceRow, 0);
   }
   return true;
 }
@@ -134,18 +128,18 @@ std::string ErasedSlotKey(int32_t record_number) {
 void DeleteRecords(shell::App& app) {
   kit::Console& con = app.con;
   const bool from_browse = app.CurrentTask == shell::kTaskBrowse;
-  if (!from_browse) ShowScreen(con, kRecordFormScreen);
+  if (!from_browse) ShowLoadedScreen(con, kRecordFormScreen);
   for (;;) {
     if (!from_browse && FindByNumber(app) == Asked::kLeave) return;
     const Asked erase = ConfirmErase(con);
     if (erase == Asked::kLeave) return;
     if (erase == Asked::kNo) {
       if (from_browse) return;
-      ShowScreen(con, kRecordFormScreen);
+      ShowLoadedScreen(con, kRecordFormScreen);
       continue;
     }
     if (!EraseRecord(app)) return;
-    ShowScreen(con, kRecordFormScreen);
+    ShowLoadedScreen(con, kRecordFormScreen);
     kit::ChimeTone(con);
     kit::PromptLine(con, " RECORD HAS BEEN DELETED ");
     WaitKeyCode(con);

@@ -39,7 +39,7 @@ Found FindByNumber(shell::App& app) {
     con.console_attr = kit::MakeAttr(14, 0);
     int width = 6;
     kit::EditField(con, texts[1], width, 4, 13, kit::kClassDigits, false, kit::kAttrYellow);
-    if (LeavesTask(con.KeyCode)) return Found::kLeave;
+    if (kit::IsLeaveKey(con.KeyCode)) return Found::kLeave;
     if (con.KeyCode == kit::kKeyUp) {
       kit::ErrorBeep(con);
       continue;
@@ -52,16 +52,16 @@ Found FindByNumber(shell::App& app) {
     index::FindNumber(app.list, app.indexes, index::NumberKey(static_cast<int32_t>(id)));
     if (app.list.Status != 0) {
       reports::NoMatchNotice(con);
-      if (LeavesTask(con.KeyCode)) return Found::kLeave;
-      ShowScreen(con, kRecordFormScreen);
+      if (kit::IsLeaveKey(con.KeyCode)) return Found::kLeave;
+      ShowLoadedScreen(con, kRecordFormScreen);
       index::ClearFieldTexts(app.list);
       continue;
     }
     OfferRecord(app);
-    if (LeavesTask(con.KeyCode)) return Found::kLeave;
+    if (kit::IsLeaveKey(con.KeyCode)) return Found::kLeave;
     if (con.Reply == "Y") return Found::kYes;
     if (con.Reply == "N") {
-      ShowScreen(con, kRecordFormScreen);
+      ShowLoadedScreen(con, kRecordFormScreen);
       index::ClearFieldTexts(app.list);
       continue;
     }
@@ -83,7 +83,7 @@ Found FindByName(shell::App& app) {
     if (typed.empty()) kit::PromptLine(con, " EDIT: Type Part Of Name Or 'Enter'");
     int width = 30;
     kit::EditField(con, typed, width, 6, 40, kit::kClassAll, false, kit::kAttrYellow);
-    if (LeavesTask(con.KeyCode)) return Found::kLeave;
+    if (kit::IsLeaveKey(con.KeyCode)) return Found::kLeave;
     if (typed.empty()) {
       if (con.KeyCode == kit::kKeyUp || con.KeyCode == kit::kKeyPgUp) return Found::kSearchByNumber;
       if (con.KeyCode == kit::kKeyDown || con.KeyCode == kit::kKeyPgDn) {
@@ -107,15 +107,15 @@ Found FindByName(shell::App& app) {
       }
       if (!matches) {
         reports::NoMatchNotice(con);
-        if (LeavesTask(con.KeyCode)) return Found::kLeave;
-        ShowScreen(con, kRecordFormScreen);
+        if (kit::IsLeaveKey(con.KeyCode)) return Found::kLeave;
+        ShowLoadedScreen(con, kRecordFormScreen);
         index::ClearFieldTexts(list);
         break;
       }
       ShowRecord(app);
       kit::PromptLine(con, kCorrectRecord);
       kit::GetChoice(con, "YN\r");
-      if (LeavesTask(con.KeyCode)) return Found::kLeave;
+      if (kit::IsLeaveKey(con.KeyCode)) return Found::kLeave;
       if (con.Reply != "N") return Found::kYes;
     }
   }
@@ -132,10 +132,10 @@ Edited EditShownRecord(shell::App& app) {
     kit::PromptLine(con, " EDITING AN EXISTING ADDRESS ");
     con.KeyCode = 0;
     EntryForm(app);
-    if (LeavesTask(con.KeyCode)) return Edited::kLeave;
+    if (kit::IsLeaveKey(con.KeyCode)) return Edited::kLeave;
     con.console_attr = kit::MakeAttr(14, 0);
     kit::GetChoice(con, "YN\r");
-    if (LeavesTask(con.KeyCode)) return Edited::kLeave;
+    if (kit::IsLeaveKey(con.KeyCode)) return Edited::kLeave;
     if (con.KeyCode == kit::kKeyPgUp || con.Reply == "N") return Edited::kAgain;
     const SaveOutcome saved = SaveRecord(app);
     if (saved == SaveOutcome::kSaved) return Edited::kSaved;
@@ -152,9 +152,7 @@ bool ReadShownRecord(shell::App& app) {
   data::RecordToTexts(app.list, app.list.RecordNumber);
   if (app.list.Status == 0 && data::IsLiveRecord(app.list.Record)) return true;
   kit::WarningTone(app.con);
-  std::string message(kReadFailedMessage);
-  int col = 0;
-  kit::AlertBox(app.con, message, data::kNoDiskSpaceRow, col);
+  kit::AlertBox(app.con, kReadFailedMessage, data::kNoDiskSpaceRow, 0);
   return false;
 }
 
@@ -167,7 +165,7 @@ void EditRecords(shell::App& app) {
     while (EditShownRecord(app) == Edited::kAgain) continue;
     return;
   }
-  ShowScreen(con, kRecordFormScreen);
+  ShowLoadedScreen(con, kRecordFormScreen);
   for (;;) {
     Found found = FindByNumber(app);
     while (found == Found::kSearchByName || found == Found::kSearchByNumber) {
@@ -177,7 +175,7 @@ void EditRecords(shell::App& app) {
     const Edited edited = EditShownRecord(app);
     if (edited == Edited::kLeave) return;
     // A refused edit asks for a record again on the form as it stands.
-    if (edited == Edited::kSaved) ShowScreen(con, kRecordFormScreen);
+    if (edited == Edited::kSaved) ShowLoadedScreen(con, kRecordFormScreen);
   }
 }
 

@@ -13,7 +13,7 @@ constexpr int kCommentIndex = 18;
 // the form back afterwards.
 void ShowAbbreviations(kit::Console& con) {
   const host::Cursor cursor = con.pc.video.cursor;
-  ShowScreen(con, kAbbreviationsScreen);
+  ShowLoadedScreen(con, kAbbreviationsScreen);
   con.pc.video.cursor = cursor;
 }
 
@@ -35,8 +35,7 @@ void ReshapeAfter(shell::App& app, int index) {
 void EntryForm(shell::App& app) {
   kit::Console& con = app.con;
   const bool new_record = app.CurrentTask == shell::kTaskNewRecord;
-  int hint_col = kHintCol;
-  kit::PrintAt(con, kAbbreviationsHint, kHintRow, hint_col, kit::kAttrGreyOnBlue, 0);
+  kit::PrintAt(con, kAbbreviationsHint, kHintRow, kHintCol, kit::kAttrGreyOnBlue, 0);
 
   int index = con.KeyCode == kit::kKeyPgDn ? kCommentIndex : (new_record ? 5 : 6);
   for (;;) {
@@ -52,7 +51,7 @@ void EntryForm(shell::App& app) {
     if (before.size() > static_cast<size_t>(field.width) && text == before.substr(0, static_cast<size_t>(field.width))) {
       text = before;
     }
-    if (LeavesTask(con.KeyCode)) return;
+    if (kit::IsLeaveKey(con.KeyCode)) return;
     ReshapeAfter(app, index);
     if (con.KeyCode == kit::kKeyF5) {
       ShowAbbreviations(con);

@@ -45,16 +45,14 @@ bool EditName(shell::App& app) {
     kit::PromptLine(con, field.prompt);
     int width = field.width;
     kit::EditField(con, name, width, field.row, field.col, field.classes, false, kit::kAttrYellow);
-    if (LeavesTask(con.KeyCode)) return false;
+    if (kit::IsLeaveKey(con.KeyCode)) return false;
     if (con.KeyCode == kit::kKeyUp || con.KeyCode == kit::kKeyPgUp) {
       kit::ErrorBeep(con);
       continue;
     }
     if (data::TrimSpaces(name).empty()) {
       kit::ErrorBeep(con);
-      std::string message(kInvalidNameMessage);
-      int col = 42;
-      kit::AlertBox(con, message, 8, col);
+      kit::AlertBox(con, kInvalidNameMessage, 8, 42);
       continue;
     }
     return true;
@@ -66,7 +64,7 @@ bool EditName(shell::App& app) {
 void NewRecords(shell::App& app) {
   kit::Console& con = app.con;
   enum class Step { kName, kForm, kQuestion };
-  ShowScreen(con, kRecordFormScreen);
+  ShowLoadedScreen(con, kRecordFormScreen);
   StartRecord(app);
   Step step = Step::kName;
   bool show_id = true;
@@ -76,9 +74,7 @@ void NewRecords(shell::App& app) {
         if (show_id && index::ListIsFull(app.HighestId)) {
           // The next ID could not be indexed; no record is begun.
           kit::WarningTone(con);
-          std::string message(kListFullNotice);
-          int col = 0;
-          kit::AlertBox(con, message, data::kNoDiskSpaceRow, col);
+          kit::AlertBox(con, kListFullNotice, data::kNoDiskSpaceRow, 0);
           return;
         }
         if (show_id) ShowIdAndDates(app);
@@ -88,7 +84,7 @@ void NewRecords(shell::App& app) {
         break;
       case Step::kForm:
         EntryForm(app);
-        if (LeavesTask(con.KeyCode)) return;
+        if (kit::IsLeaveKey(con.KeyCode)) return;
         step = Step::kQuestion;
         if (con.KeyCode == kit::kKeyUp || con.KeyCode == kit::kKeyPgUp) step = Step::kName;
         if (data::TrimSpaces(app.list.FieldText[4]).empty()) {
@@ -99,7 +95,7 @@ void NewRecords(shell::App& app) {
       case Step::kQuestion:
         con.console_attr = kit::MakeAttr(14, 0);
         kit::GetChoice(con, "YN\r");
-        if (LeavesTask(con.KeyCode)) return;
+        if (kit::IsLeaveKey(con.KeyCode)) return;
         if (con.KeyCode == kit::kKeyPgUp) {
           step = Step::kName;
         } else if (con.KeyCode == kit::kKeyPgDn) {
@@ -111,7 +107,7 @@ void NewRecords(shell::App& app) {
           const SaveOutcome saved = SaveRecord(app);
           if (saved == SaveOutcome::kFatal) return;
           if (saved == SaveOutcome::kSaved) {
-            ShowScreen(con, kRecordFormScreen);
+            ShowLoadedScreen(con, kRecordFormScreen);
             StartRecord(app);
           } else {
             for (int index = 4; index <= 18; ++index) ShowFieldText(app, index);

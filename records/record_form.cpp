@@ -84,7 +84,7 @@ void ShowRecord(shell::App& app) {
   kit::Console& con = app.con;
   const data::AddressRecord& record = app.list.Record;
   const data::FieldTexts& texts = app.list.FieldText;
-  ShowScreen(con, kRecordWindowScreen);
+  ShowLoadedScreen(con, kRecordWindowScreen);
   kit::ShowCursor(con, false);
   kit::VideoWrite(con, texts[1], 4, 8, kit::kAttrWhite);
   if (record.EntryDate > data::kNoDateNumber) kit::VideoWrite(con, texts[2], 4, 26, kit::kAttrWhite);

@@ -18,11 +18,10 @@ void ShowRecordsMenu(shell::App& app) {
   kit::Console& con = app.con;
   // The menu has no clock; the form's would go on writing over its title.
   kit::ClockSwitch(con, false);
-  ShowScreen(con, kRecordsMenuScreen);
+  ShowLoadedScreen(con, kRecordsMenuScreen);
   const int32_t addresses = data::RecordCount(app.list) - 1;
   const std::string title = app.FileName + " = " + std::to_string(addresses) + " Records ";
-  int col = 0;
-  kit::PrintAt(con, title, 5, col, kit::kAttrBlackOnGrey, 0);
+  kit::PrintCentred(con, title, 5, kit::kAttrBlackOnGrey);
   kit::SetCursor(con, 21, 61);
   kit::ShowCursor(con, true);
   con.console_attr = kit::MakeAttr(14, 0);
@@ -48,7 +47,7 @@ void RecordsMenu(shell::App& app) {
     app.list.Record = data::AddressRecord{};
     ShowRecordsMenu(app);
     kit::GetChoice(con, "ABCDE");
-    if (LeavesTask(con.KeyCode)) return;
+    if (kit::IsLeaveKey(con.KeyCode)) return;
     const std::string reply = con.Reply;
     if (reply == "A") {
       data::ReadRecord(app.list, 1);

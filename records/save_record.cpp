@@ -36,9 +36,7 @@ std::string_view MessageFor(int status) {
 // that its write was not confirmed.
 void ReportNotSaved(shell::App& app, std::string_view text) {
   kit::WarningTone(app.con);
-  std::string message(text);
-  int col = 0;
-  kit::AlertBox(app.con, message, data::kNoDiskSpaceRow, col);
+  kit::AlertBox(app.con, text, data::kNoDiskSpaceRow, 0);
 }
 
 // Edit changes only the address part. The key fields keep their stored

@@ -2,7 +2,7 @@
 
 namespace zant::records {
 
-void ShowScreen(kit::Console& con, int n) {
+void ShowLoadedScreen(kit::Console& con, int n) {
   if (con.show_screen) con.show_screen(n);
 }
 

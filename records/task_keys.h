@@ -1,5 +1,5 @@
-// Small helpers every record task shares: the keys that leave a task,
-// showing a display screen, and text shaping for search keys.
+// Small helpers every record task shares: showing a display screen, and
+// text shaping for search keys.
 #pragma once
 
 #include <cstddef>
@@ -10,12 +10,9 @@
 
 namespace zant::records {
 
-// F1 (back to the menu) or F10 (quit): every task returns at once.
-inline bool LeavesTask(int key_code) { return key_code == kit::kKeyF1 || key_code == kit::kKeyF10; }
-
 // Display screen n through the console's screens (nothing when none are
 // loaded).
-void ShowScreen(kit::Console& con, int n);
+void ShowLoadedScreen(kit::Console& con, int n);
 
 // Waits for a key as WaitKey does, and leaves it in KeyCode (its ASCII
 // code, or minus the scan code of an extended key) so F1 and F10 are seen.

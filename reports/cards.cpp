@@ -10,18 +10,11 @@
 namespace zant::reports {
 namespace {
 
-bool LeavesReport(int key_code) { return key_code == kit::kKeyF1 || key_code == kit::kKeyF10; }
-
-void Centre(kit::Console& con, std::string_view text, int row, uint8_t attr, bool cursor_after = false) {
-  int col = 0;
-  kit::PrintAt(con, text, row, col, attr, cursor_after ? 1 : 0);
-}
-
 void CardsTitle(kit::Console& con, std::string_view title) {
   ReportScreen(con);
   FunctionKeyBar(con);
   kit::DrawBox(con, 2, 20, 4, 60, kit::kAttrWhiteOnCyan, kit::kAttrWhite);
-  Centre(con, title, 3, kit::kAttrWhite);
+  kit::PrintCentred(con, title, 3, kit::kAttrWhite);
 }
 
 // Card kind screen. False: the report ends.
@@ -30,11 +23,11 @@ bool AskCardKind(PrintSession& session) {
   kit::Console& con = app.con;
   CardsTitle(con, "PRINTING ROLODEX & INDEX CARDS");
   CenteredBox(con, 7, 13, 60, kit::kAttrWhiteOnCyan);
-  Centre(con, "ROLODEX CARD SIZE SHOULD BE 2 1/6 INCHES BY 4.0 INCHES", 9, kit::kAttrYellow);
-  Centre(con, "INDEX CARD SIZE SHOULD BE 3.0 INCHES BY 5.0 INCHES", 11, kit::kAttrYellow);
-  Centre(con, kCardKindQuestion, 16, kit::kAttrWhite, true);
+  kit::PrintCentred(con, "ROLODEX CARD SIZE SHOULD BE 2 1/6 INCHES BY 4.0 INCHES", 9, kit::kAttrYellow);
+  kit::PrintCentred(con, "INDEX CARD SIZE SHOULD BE 3.0 INCHES BY 5.0 INCHES", 11, kit::kAttrYellow);
+  kit::PrintCentred(con, kCardKindQuestion, 16, kit::kAttrWhite, 1);
   kit::GetChoice(con, "IR");
-  if (LeavesReport(con.KeyCode)) {
+  if (kit::IsLeaveKey(con.KeyCode)) {
     session.CloseAll();
     return false;
   }
@@ -50,11 +43,11 @@ char AskCardDestination(PrintSession& session) {
   kit::Console& con = app.con;
   for (;;) {
     CardsTitle(con, "PRINTING " + app.CardKind + " CARDS");
-    Centre(con, " Current File = " + app.FileName + " ", 6, kit::kAttrYellow);
+    kit::PrintCentred(con, " Current File = " + app.FileName + " ", 6, kit::kAttrYellow);
     kit::ErrorBeep(con);
-    Centre(con, kCardsDestinationPrompt, 8, kit::kAttrWhite, true);
+    kit::PrintCentred(con, kCardsDestinationPrompt, 8, kit::kAttrWhite, 1);
     kit::GetChoice(con, kCardsReport.choices);
-    if (LeavesReport(con.KeyCode)) {
+    if (kit::IsLeaveKey(con.KeyCode)) {
       session.CloseAll();
       return 0;
     }
@@ -65,11 +58,11 @@ char AskCardDestination(PrintSession& session) {
 // Test cards until the stock is lined up. False: the report ends.
 bool OfferTestCards(PrintSession& session) {
   kit::Console& con = session.app.con;
-  Centre(con, kTwoTestCards, 12, kit::kAttrGrey);
+  kit::PrintCentred(con, kTwoTestCards, 12, kit::kAttrGrey);
   for (;;) {
-    Centre(con, kTestCardsQuestion, 13, kit::kAttrWhite, true);
+    kit::PrintCentred(con, kTestCardsQuestion, 13, kit::kAttrWhite, 1);
     kit::GetChoice(con, "YN\r");
-    if (LeavesReport(con.KeyCode)) {
+    if (kit::IsLeaveKey(con.KeyCode)) {
       session.CloseAll();
       return false;
     }
@@ -78,7 +71,7 @@ bool OfferTestCards(PrintSession& session) {
       session.ReportOutputProblem();
       return false;
     }
-    Centre(con, std::string(50, ' '), 13, kit::kAttrWhite);
+    kit::PrintCentred(con, std::string(50, ' '), 13, kit::kAttrWhite);
   }
 }
 

@@ -1,41 +1,34 @@
 #include "reports/directory.h"
 
+#include "host/rounding.h"
+
 namespace zant::reports {
 namespace {
-
-std::string TrimmedRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
 std::string Fitted(std::string text, size_t width) {
   text.resize(width, ' ');
   return text;
 }
 
-// Half of `twice`, a half going to the even neighbour.
-int HalveToEven(int twice) {
-  const int low = twice >= 0 ? twice / 2 : (twice - 1) / 2;
-  if (twice % 2 == 0) return low;
-  return low % 2 == 0 ? low : low + 1;
-}
 
 }  // namespace
 
 std::string DirectoryName(const data::AddressRecord& record) {
-  std::string name = TrimmedRight(data::FieldBytes(record.LastName));
-  if (!TrimmedRight(data::FieldBytes(record.FirstName)).empty()) name += ", " + data::FieldBytes(record.FirstName);
+  std::string name = data::TrimTrailingSpaces(data::FieldBytes(record.LastName));
+  if (!data::TrimTrailingSpaces(data::FieldBytes(record.FirstName)).empty())
+    name += ", " + data::FieldBytes(record.FirstName);
   return Fitted(std::move(name), 33);
 }
 
 std::string DirectoryAddress(const data::AddressRecord& record) {
   std::string address;
-  const std::string attention = TrimmedRight(data::FieldBytes(record.Attention));
+  const std::string attention = data::TrimTrailingSpaces(data::FieldBytes(record.Attention));
   if (!attention.empty()) address = attention + ", ";
-  address += TrimmedRight(data::FieldBytes(record.Street));
-  for (const std::string& part : {TrimmedRight(data::FieldBytes(record.City)), TrimmedRight(data::FieldBytes(record.State)),
-                                  TrimmedRight(data::FieldBytes(record.ZipCode)),
-                                  TrimmedRight(data::FieldBytes(record.Country))})
+  address += data::TrimTrailingSpaces(data::FieldBytes(record.Street));
+  for (const std::string& part : {data::TrimTrailingSpaces(data::FieldBytes(record.City)),
+                                  data::TrimTrailingSpaces(data::FieldBytes(record.State)),
+                                  data::TrimTrailingSpaces(data::FieldBytes(record.ZipCode)),
+                                  data::TrimTrailingSpaces(data::FieldBytes(record.Country))})
     if (!part.empty()) address += ", " + part;
   return Fitted(std::move(address), 90);
 }
@@ -56,7 +49,7 @@ void WriteDirectoryHeader(ReportOutput& out, std::string_view title_base, std::s
   out.Write(std::string(1, kDC2));
   out.EndLine();
   const std::string title = "\"" + std::string(title_base) + " LIST\"";
-  out.WriteAt(HalveToEven(79 - static_cast<int>(title.size())), title);
+  out.WriteAt(host::HalfToEven(79 - static_cast<int>(title.size()), 2), title);
   out.EndLine();
   out.Write("PRINTED: " + std::string(today));
   const std::string page_text = "PAGE #:" + NumberText(page);

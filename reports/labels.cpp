@@ -12,8 +12,6 @@
 namespace zant::reports {
 namespace {
 
-bool LeavesReport(int key_code) { return key_code == kit::kKeyF1 || key_code == kit::kKeyF10; }
-
 // A label waiting in its row, with the record it counts in (0: none).
 struct WaitingLabel {
   LabelLines lines;
@@ -85,7 +83,7 @@ bool OfferTestLabels(PrintSession& session, int across) {
   for (;;) {
     kit::PromptLine(con, kTestLabelsQuestion);
     kit::GetChoice(con, "YN");
-    if (LeavesReport(con.KeyCode)) {
+    if (kit::IsLeaveKey(con.KeyCode)) {
       session.CloseAll();
       return false;
     }

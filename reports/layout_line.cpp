@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/rounding.h"
+
 namespace zant::reports {
 
 LayoutLines& LayoutLines::Text(std::string_view text) {
@@ -25,19 +27,7 @@ LayoutLines& LayoutLines::End() {
   return *this;
 }
 
-int HalfToEven(int numerator, int denominator) {
-  int quotient = numerator / denominator;
-  int remainder = numerator % denominator;
-  if (remainder < 0) {
-    remainder += denominator;
-    --quotient;
-  }
-  const int twice = 2 * remainder;
-  if (twice > denominator || (twice == denominator && quotient % 2 != 0)) ++quotient;
-  return quotient;
-}
-
-int CardCentreColumn(int length) { return HalfToEven(40 - length, 2); }
+int CardCentreColumn(int length) { return host::HalfToEven(40 - length, 2); }
 
 std::string Digits(int64_t value) { return std::to_string(value); }
 

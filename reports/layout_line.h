@@ -47,7 +47,5 @@ inline void WriteLines(ReportOutput& out, std::string_view bytes) {
 int CardCentreColumn(int length);
 // The digits of a number, "-" first when it is negative.
 std::string Digits(int64_t value);
-// Halves to the even neighbour, as every centring of a report does.
-int HalfToEven(int numerator, int denominator);
 
 }  // namespace zant::reports

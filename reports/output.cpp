@@ -1,9 +1,12 @@
 #include "reports/output.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "data/address_file.h"
+#include "data/address_record.h"
 #include "data/dates.h"
+#include "host/rounding.h"
 #include "index/list/list_indexes.h"
 #include "records/record_form.h"
 
@@ -13,13 +16,6 @@ namespace {
 // Lines are held back and sent in blocks of about this size.
 constexpr size_t kSendBytes = 4096;
 
-bool IsFunctionExit(int key_code) { return key_code == kit::kKeyF1 || key_code == kit::kKeyF10; }
-
-std::string TrimmedRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 }  // namespace
 
 std::string OverwriteQuestion(std::string_view file_name) {
@@ -28,11 +24,8 @@ std::string OverwriteQuestion(std::string_view file_name) {
 
 int32_t PrintFileEstimate(int32_t list_bytes, int size_factor) {
   const int64_t tenths = static_cast<int64_t>(list_bytes) * size_factor;
-  int64_t whole = tenths / 10;
-  const int64_t rest = tenths % 10;
-  if (rest > 5 || (rest == 5 && whole % 2 != 0)) ++whole;
-  if (whole > INT32_MAX) whole = INT32_MAX;
-  return static_cast<int32_t>(whole);
+  const int64_t whole = host::HalfToEven(tenths, int64_t{10});
+  return static_cast<int32_t>(std::min<int64_t>(whole, INT32_MAX));
 }
 
 std::string NumberText(int64_t value) { return (value >= 0 ? " " : "") + std::to_string(value); }
@@ -185,9 +178,7 @@ void PrintSession::ReportOutputProblem() {
   kit::Console& con = app.con;
   kit::WarningTone(con);
   kit::PromptLine(con, " " + reason + " ");
-  std::string text(printer ? kPrinterFailedMessage : kPrintFileFailedMessage);
-  int col = 0;
-  kit::AlertBox(con, text, kOutputFailedRow, col);
+  kit::AlertBox(con, printer ? kPrinterFailedMessage : kPrintFileFailedMessage, kOutputFailedRow, 0);
   con.KeyCode = 0;
   failed_ = Destination::kNone;
 }
@@ -225,7 +216,7 @@ char AskDestination(PrintSession& session, const ReportKind& kind) {
     kit::ErrorBeep(con);
     kit::PromptLine(con, kind.prompt);
     kit::GetChoice(con, kind.choices);
-    if (IsFunctionExit(con.KeyCode)) {
+    if (kit::IsLeaveKey(con.KeyCode)) {
       session.CloseAll();
       return 0;
     }
@@ -245,10 +236,8 @@ OutputChoice UsePrintFile(PrintSession& session, const ReportKind& kind) {
   kit::Console& con = app.con;
   if (app.dos.FileExists(kind.file_name) == -1) {
     kit::WarningTone(con);
-    std::string question = OverwriteQuestion(kind.file_name);
-    int col = kind.overwrite_col;
-    kit::AlertBox(con, question, kind.overwrite_row, col);
-    if (IsFunctionExit(con.KeyCode)) {
+    kit::AlertBox(con, OverwriteQuestion(kind.file_name), kind.overwrite_row, kind.overwrite_col);
+    if (kit::IsLeaveKey(con.KeyCode)) {
       session.CloseAll();
       return OutputChoice::kEnded;
     }
@@ -260,10 +249,8 @@ OutputChoice UsePrintFile(PrintSession& session, const ReportKind& kind) {
   const int32_t free_bytes = app.dos.DiskFreeBytes(app.CurrentDrive.empty() ? "" : app.CurrentDrive + ":");
   if (free_bytes < estimate) {
     kit::WarningTone(con);
-    std::string text(kNoSpaceMessage);
-    int col = 0;
-    kit::AlertBox(con, text, kNoSpaceRow, col);
-    if (IsFunctionExit(con.KeyCode)) {
+    kit::AlertBox(con, kNoSpaceMessage, kNoSpaceRow, 0);
+    if (kit::IsLeaveKey(con.KeyCode)) {
       session.CloseAll();
       return OutputChoice::kEnded;
     }
@@ -310,7 +297,7 @@ bool NameWalk::Next() {
 }
 
 bool NameWalk::Skippable() const {
-  const std::string last = TrimmedRight(data::FieldBytes(app_.list.Record.LastName));
+  const std::string last = data::TrimTrailingSpaces(data::FieldBytes(app_.list.Record.LastName));
   return last == data::kHeaderName || last == data::kErasedName;
 }
 

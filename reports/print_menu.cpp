@@ -11,19 +11,12 @@
 namespace zant::reports {
 namespace {
 
-bool IsFunctionExit(int key_code) { return key_code == kit::kKeyF1 || key_code == kit::kKeyF10; }
-
-void Centred(kit::Console& con, std::string_view text, int row, uint8_t attr, int cursor_after = 0) {
-  int col = 0;
-  kit::PrintAt(con, text, row, col, attr, cursor_after);
-}
-
 void ShowPrintMenu(shell::App& app) {
   kit::Console& con = app.con;
   if (con.show_screen) con.show_screen(kPrintMenuScreen);
   kit::VideoWrite(con, TodayText(con), 2, 2, kit::kAttrBlackOnGrey);
-  Centred(con, std::string(35, ' '), 5, kit::kAttrBlackOnGrey);
-  Centred(con, app.FileName + " =" + NumberText(data::RecordCount(app.list) - 1) + " Records", 5,
+  kit::PrintCentred(con, std::string(35, ' '), 5, kit::kAttrBlackOnGrey);
+  kit::PrintCentred(con, app.FileName + " =" + NumberText(data::RecordCount(app.list) - 1) + " Records", 5,
           kit::kAttrBlackOnGrey);
   screens::StartBarClock(con, 73);
 }
@@ -32,13 +25,13 @@ void ShowPrintMenu(shell::App& app) {
 // F1/F10.
 char AskDirectoryForm(kit::Console& con) {
   CenteredBox(con, 8, 18, 56, kit::kAttrWhiteOnGreen);
-  Centred(con, "\"PRINT ADDRESS DIRECTORY\"", 10, kit::kAttrWhite);
-  Centred(con, " 1 - SHORT LIST ---- One Line Per Entry   ", 12, kit::kAttrYellow);
-  Centred(con, " 2 - COMPLETE DATA - Four Lines Per Entry ", 14, kit::kAttrYellow);
-  Centred(con, "Enter 'NUMBER' Of Your Choice: ", 16, kit::kAttrWhite, 1);
+  kit::PrintCentred(con, "\"PRINT ADDRESS DIRECTORY\"", 10, kit::kAttrWhite);
+  kit::PrintCentred(con, " 1 - SHORT LIST ---- One Line Per Entry   ", 12, kit::kAttrYellow);
+  kit::PrintCentred(con, " 2 - COMPLETE DATA - Four Lines Per Entry ", 14, kit::kAttrYellow);
+  kit::PrintCentred(con, "Enter 'NUMBER' Of Your Choice: ", 16, kit::kAttrWhite, 1);
   kit::ShowCursor(con, true);
   kit::GetChoice(con, "12");
-  if (IsFunctionExit(con.KeyCode)) return 0;
+  if (kit::IsLeaveKey(con.KeyCode)) return 0;
   return con.Reply.empty() ? '2' : con.Reply[0];
 }
 
@@ -56,7 +49,7 @@ void PrintMenu(shell::App& app, const std::string& printer_setting) {
     kit::SetCursor(con, 21, 59);
     kit::ShowCursor(con, true);
     kit::GetChoice(con, "ACELT");
-    if (con.Reply == "E" || IsFunctionExit(con.KeyCode)) {
+    if (con.Reply == "E" || kit::IsLeaveKey(con.KeyCode)) {
       kit::ClockSwitch(con, false);
       session.CloseAll();
       return;
@@ -64,10 +57,8 @@ void PrintMenu(shell::App& app, const std::string& printer_setting) {
     if (con.Reply.empty()) continue;  // Esc or a cursor key: nothing chosen
     const char letter = con.Reply[0];
     kit::ChimeTone(con);
-    std::string ready(kPrinterReady);
-    int col = 14;
-    kit::AlertBox(con, ready, 21, col);
-    if (IsFunctionExit(con.KeyCode)) {
+    kit::AlertBox(con, kPrinterReady, 21, 14);
+    if (kit::IsLeaveKey(con.KeyCode)) {
       kit::ClockSwitch(con, false);
       session.CloseAll();
       return;

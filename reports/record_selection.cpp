@@ -3,6 +3,7 @@
 #include <array>
 #include <climits>
 
+#include "data/address_record.h"
 #include "reports/report_screen.h"
 
 namespace zant::reports {
@@ -22,31 +23,19 @@ constexpr std::array<CategoryInfo, 5> kCategories{{
     {'E', " E - AREA CODES    Labels For A Range Of Area Codes ", " AREA CODE: "},
 }};
 
-bool IsFunctionExit(int key_code) { return key_code == kit::kKeyF1 || key_code == kit::kKeyF10; }
-
 std::string Upper(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return text;
 }
 
-std::string TrimmedRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-void Centred(kit::Console& con, std::string_view text, int row, uint8_t attr) {
-  int col = 0;
-  kit::PrintAt(con, text, row, col, attr, 0);
-}
-
 void AllOrCategoryScreen(kit::Console& con) {
   ReportScreen(con);
   kit::DrawBox(con, 3, 19, 5, 62, kit::kAttrWhiteOnCyan, kit::kAttrWhite);
-  Centred(con, "PRINT ADDRESS MAILING LABELS", 4, kit::kAttrWhite);
+  kit::PrintCentred(con, "PRINT ADDRESS MAILING LABELS", 4, kit::kAttrWhite);
   CenteredBox(con, 8, 14, 44, kit::kAttrWhiteOnCyan);
-  Centred(con, "A - Labels For 'ALL' Addresses       ", 10, kit::kAttrYellow);
-  Centred(con, "B - Labels By Category (Zip/City/Etc)", 12, kit::kAttrYellow);
+  kit::PrintCentred(con, "A - Labels For 'ALL' Addresses       ", 10, kit::kAttrYellow);
+  kit::PrintCentred(con, "B - Labels By Category (Zip/City/Etc)", 12, kit::kAttrYellow);
   FunctionKeyBar(con);
 }
 
@@ -54,9 +43,9 @@ void CategoryScreen(kit::Console& con) {
   ReportScreen(con);
   kit::DrawBox(con, 1, 25, 3, 56, kit::kAttrWhite, kit::kAttrWhite);
   CenteredBox(con, 5, 17, 60, kit::kAttrWhiteOnCyan);
-  Centred(con, "PRINT LABELS BY CATEGORY", 2, kit::kAttrWhite);
+  kit::PrintCentred(con, "PRINT LABELS BY CATEGORY", 2, kit::kAttrWhite);
   for (size_t i = 0; i < kCategories.size(); ++i)
-    Centred(con, kCategories[i].menu_line, 7 + 2 * static_cast<int>(i), kit::kAttrYellow);
+    kit::PrintCentred(con, kCategories[i].menu_line, 7 + 2 * static_cast<int>(i), kit::kAttrYellow);
   FunctionKeyBar(con);
 }
 
@@ -66,14 +55,14 @@ bool AskValue(kit::Console& con, std::string_view prompt, int col, std::string& 
   con.Reply.clear();
   int width = 8;
   kit::EditField(con, con.Reply, width, 20, col, kit::kClassAll, false, kit::kAttrYellow);
-  if (IsFunctionExit(con.KeyCode)) return false;
+  if (kit::IsLeaveKey(con.KeyCode)) return false;
   value = Upper(con.Reply);
   return true;
 }
 
 }  // namespace
 
-long LeadingNumber(std::string_view text) {
+long LeadingSignedNumber(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -95,7 +84,7 @@ bool ChooseLabelSelection(PrintSession& session, LabelSelection& selection) {
     kit::PromptLine(con, " Enter The 'LETTER' Of Your Choice: ");
     kit::ShowCursor(con, true);
     kit::GetChoice(con, "AB");
-    if (IsFunctionExit(con.KeyCode)) return false;
+    if (kit::IsLeaveKey(con.KeyCode)) return false;
     const std::string choice = con.Reply;
     // A question ended without a digit would print nothing while still
     // counting a label, so it is asked again.
@@ -103,7 +92,7 @@ bool ChooseLabelSelection(PrintSession& session, LabelSelection& selection) {
       kit::ErrorBeep(con);
       kit::PromptLine(con, " Number Of LABELS 'Across'? (1/2/3): ");
       kit::GetChoice(con, "123");
-      if (IsFunctionExit(con.KeyCode)) return false;
+      if (kit::IsLeaveKey(con.KeyCode)) return false;
     } while (con.Reply.empty());
     selection.Across = con.Reply[0] - '0';
     if (choice == "A" || choice == "B") all_or_category = choice[0];
@@ -117,20 +106,18 @@ bool ChooseLabelSelection(PrintSession& session, LabelSelection& selection) {
   do {
     kit::PromptLine(con, " Enter The 'LETTER' Of Your Selection: ");
     kit::GetChoice(con, "ABCDE");
-    if (IsFunctionExit(con.KeyCode)) return false;
+    if (kit::IsLeaveKey(con.KeyCode)) return false;
   } while (con.Reply.empty());
   selection.Category = con.Reply[0];
   const std::string prefix(kCategories[static_cast<size_t>(selection.Category - 'A')].prefix);
   for (;;) {
     if (!AskValue(con, prefix + "Enter LOWEST Value:          ", 53, selection.LowValue)) return false;
     if (!AskValue(con, prefix + " Enter HIGHEST Value:          ", 54, selection.HighValue)) return false;
-    selection.HighPrefix = TrimmedRight(selection.HighValue);
+    selection.HighPrefix = data::TrimTrailingSpaces(selection.HighValue);
     if (selection.LowValue <= selection.HighValue) return true;
     kit::WarningTone(con);
-    std::string text(kLowHigherError);
-    int col = 0;
-    kit::AlertBox(con, text, 16, col);
-    if (IsFunctionExit(con.KeyCode)) return false;
+    kit::AlertBox(con, kLowHigherError, 16, 0);
+    if (kit::IsLeaveKey(con.KeyCode)) return false;
   }
 }
 
@@ -139,8 +126,7 @@ std::string LabelStartKey(const LabelSelection& selection) {
   // The smallest key that begins with the name: padding with blanks would
   // start after a name that has no first name, whose key carries the
   // record number's bytes (below a blank) right after it.
-  std::string key = selection.LowValue;
-  while (!key.empty() && key.back() == ' ') key.pop_back();
+  std::string key = data::TrimTrailingSpaces(selection.LowValue);
   key.resize(34, '\0');
   return key;
 }
@@ -162,10 +148,10 @@ LabelVerdict AcceptForLabel(const LabelSelection& selection, const data::Address
     case 'C':
       return in_range(Upper(data::FieldBytes(record.State)), high_bound);
     case 'D':
-      return in_range(TrimmedRight(data::FieldBytes(record.ZipCode)), selection.HighValue);
+      return in_range(data::TrimTrailingSpaces(data::FieldBytes(record.ZipCode)), selection.HighValue);
     case 'E': {
       const long area = record.AreaCode1;
-      return area < LeadingNumber(selection.LowValue) || area > LeadingNumber(selection.HighValue)
+      return area < LeadingSignedNumber(selection.LowValue) || area > LeadingSignedNumber(selection.HighValue)
                  ? LabelVerdict::kSkip
                  : LabelVerdict::kAccept;
     }

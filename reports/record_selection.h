@@ -33,8 +33,8 @@ enum class LabelVerdict { kAccept, kSkip, kStop };
 // For a live record (header and erased ones are skipped by the walk).
 LabelVerdict AcceptForLabel(const LabelSelection& selection, const data::AddressRecord& record);
 
-// The number formed by an optional sign and the leading digits; 0 when
-// there are none.
-long LeadingNumber(std::string_view text);
+// The number formed by an optional sign and the digits after any leading
+// blanks (saturated at the long range); 0 when there are none.
+long LeadingSignedNumber(std::string_view text);
 
 }  // namespace zant::reports

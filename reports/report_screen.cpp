@@ -2,21 +2,12 @@
 
 #include <string>
 
+#include "host/rounding.h"
+
 namespace zant::reports {
-namespace {
 
-// Twice the edge column (80 +/- width) halved, a half going to the even
-// neighbour.
-int HalveToEven(int twice) {
-  const int low = twice >= 0 ? twice / 2 : (twice - 1) / 2;
-  if (twice % 2 == 0) return low;
-  return low % 2 == 0 ? low : low + 1;
-}
-
-}  // namespace
-
-int CenteredBoxLeft(int width) { return HalveToEven(80 - width); }
-int CenteredBoxRight(int width) { return HalveToEven(80 + width); }
+int CenteredBoxLeft(int width) { return host::HalfToEven(80 - width, 2); }
+int CenteredBoxRight(int width) { return host::HalfToEven(80 + width, 2); }
 
 void ReportScreen(kit::Console& con) {
   const uint8_t white_on_blue = kit::MakeAttr(15, 1);

@@ -17,10 +17,8 @@ constexpr int kFailTop = 15, kFailLeft = 17, kFailBottom = 24, kFailRight = 63;
 void ShowLoadFailure(kit::Console& con) {
   kit::WarningTone(con);
   kit::DrawBox(con, kFailTop, kFailLeft, kFailBottom, kFailRight, kit::kAttrWhiteOnRed, kit::kAttrWhite);
-  int col = 0;
-  kit::PrintAt(con, std::string(" MISSING OR CORRUPT FILE - \"") + kScreensFileName + "\" ", 17, col, kit::kAttrYellow, 0);
-  col = 0;
-  kit::PrintAt(con, " (Unable To Load Display Screens) ", 18, col, kit::kAttrGrey, 0);
+  kit::PrintCentred(con, std::string(" MISSING OR CORRUPT FILE - \"") + kScreensFileName + "\" ", 17, kit::kAttrYellow);
+  kit::PrintCentred(con, " (Unable To Load Display Screens) ", 18, kit::kAttrGrey);
   kit::HitAnyKeyBox(con, 21);
   // Leave the terminal as plain light grey on black for the end.
   con.console_attr = kit::kAttrGrey;

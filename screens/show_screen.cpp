@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <cmath>
 
 #include "data/dates.h"
+#include "host/rounding.h"
 #include "screens/codec.h"
 #include "screens/display_screens.h"
 
@@ -37,9 +37,7 @@ std::string StatusLineText(const StatusFacts& facts) {
 }
 
 int StatusLineColumn(int length) {
-  const double half = (80.0 - length) / 2.0;
-  const int centred = static_cast<int>(std::nearbyint(half));  // halves to even
-  return std::max(centred + 1, 1);
+  return std::max(host::HalfToEven(80 - length, 2) + 1, 1);
 }
 
 void ShowScreen(kit::Console& con, const DisplayScreens& screens, const StatusSource& status, int n) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "data/address_record.h"
 #include "transfer/record_fields.h"
 
 namespace zant::transfer {
@@ -28,7 +29,7 @@ bool ParsePhone(std::string_view text, PhoneNumber& phone) {
     if (at == std::string::npos) continue;
     std::string rest = lower.substr(at + mark.size());
     while (!rest.empty() && (rest.front() == ' ' || rest.front() == '.' || rest.front() == ':')) rest.erase(0, 1);
-    while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+    rest = data::TrimTrailingSpaces(rest);
     if (rest.empty() || rest.find_first_not_of("0123456789") != std::string::npos) continue;
     phone.extension = rest;
     main = lower.substr(0, at);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/address_record.h"
 #include "data/dates.h"
 #include "files/picker/pick_file.h"
 #include "files/picker/sort_fixed_records.h"
@@ -15,13 +16,6 @@ constexpr size_t kExtensionLength = 3;
 constexpr size_t kDosNameLength = 12;
 constexpr int kSortFirstCol = 3;
 constexpr int kSortLastCol = 10;
-
-std::string TrimmedBlanks(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 std::string PaddedTo(std::string text, size_t length) {
   text.resize(length, ' ');
@@ -40,7 +34,7 @@ std::string SizeText(uint32_t size) {
 
 std::optional<std::string> PickLine(std::string_view drive, std::string_view found_name, uint32_t size, int month,
                                     int day, int year) {
-  const std::string name = TrimmedBlanks(found_name);
+  const std::string name = data::TrimSpaces(found_name);
   if (name.empty() || name.size() > kDosNameLength || name.find(' ') != std::string::npos) return std::nullopt;
   std::string base, extension;
   const size_t dot = name.find('.');

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/address_record.h"
 #include "data/list_names.h"
 #include "files/picker/pick_file.h"
 #include "files/utilities/utility_texts.h"
@@ -42,25 +43,17 @@ class ListLocks {
   std::vector<std::unique_ptr<data::ListLock>> locks_;
 };
 
-bool LeavesUtilities(const kit::Console& con) { return con.KeyCode == kit::kKeyF1 || con.KeyCode == kit::kKeyF10; }
-
-std::string UpperTrimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
+std::string UpperTrimmed(std::string_view name) {
+  std::string text = data::TrimTrailingSpaces(name);
   for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return text;
 }
 
-void Centred(kit::Console& con, std::string_view text, int row, uint8_t attr) {
-  int col = 0;
-  kit::PrintAt(con, text, row, col, attr, 0);
-}
-
 // Edits one field under its label; the text comes back as typed.
 std::string EditNamed(kit::Console& con, const FieldPlace& place) {
-  int col = kLabelCol;
-  kit::PrintAt(con, place.label, place.row, col, kit::kAttrYellow, 0);
+  kit::PrintAt(con, place.label, place.row, kLabelCol, kit::kAttrYellow, 0);
   con.Reply.clear();
   std::string text;
   int width = place.width;
@@ -78,13 +71,13 @@ struct SourceName {
 };
 
 SourceName GetSourceName(kit::Console& con, host::Dos& dos, const UtilityTexts& texts) {
-  Centred(con, texts.heading, kHeadingRow, kit::kAttrWhite);
+  kit::PrintCentred(con, texts.heading, kHeadingRow, kit::kAttrWhite);
   kit::PromptLine(con, texts.strip);
   // The row under the hint comes back when the hint changes.
   const std::vector<host::Cell> hint_row = kit::SaveRegion(con, kHintRow, 1, kHintRow, host::kCols);
-  Centred(con, kPickHint, kHintRow, kit::kAttrBlinkWhite);
+  kit::PrintCentred(con, kPickHint, kHintRow, kit::kAttrBlinkWhite);
   std::string text = EditNamed(con, texts.first);
-  if (LeavesUtilities(con)) return {Next::kLeave, false, {}};
+  if (kit::IsLeaveKey(con.KeyCode)) return {Next::kLeave, false, {}};
   if (con.KeyCode == kit::kKeyF2) {
     const PickResult picked = PickFile(con, dos, "*.*", 0, kPickTitle);
     if (picked.count != 1) return {Next::kMenu, false, {}};
@@ -95,7 +88,7 @@ SourceName GetSourceName(kit::Console& con, host::Dos& dos, const UtilityTexts& 
   }
   SourceName source{Next::kMenu, true, UpperTrimmed(text)};
   kit::RestoreRegion(con, hint_row, kHintRow, 1, kHintRow, host::kCols);
-  Centred(con, kDirectoryHint, kHintRow, kit::kAttrGrey);
+  kit::PrintCentred(con, kDirectoryHint, kHintRow, kit::kAttrGrey);
   return source;
 }
 
@@ -135,7 +128,7 @@ Next CopyOneFile(kit::Console& con, host::Dos& dos, data::ListLock* held) {
   const SourceName source = GetSourceName(con, dos, kCopyTexts);
   if (!source.go_on) return source.next;
   const std::string destination = UpperTrimmed(EditNamed(con, kCopyTexts.second));
-  if (LeavesUtilities(con)) return Next::kLeave;
+  if (kit::IsLeaveKey(con.KeyCode)) return Next::kLeave;
   // A copy onto itself is refused by the copy service and leaves the file whole.
   const std::string target = CopyTarget(destination, source.name);
   ShowOutcome(con, kCopyTexts,
@@ -144,13 +137,13 @@ Next CopyOneFile(kit::Console& con, host::Dos& dos, data::ListLock* held) {
 }
 
 Next DeleteOneFile(kit::Console& con, host::Dos& dos, data::ListLock* held) {
-  Centred(con, kDeleteLine, kDeleteLineRow, kit::kAttrWhite);
+  kit::PrintCentred(con, kDeleteLine, kDeleteLineRow, kit::kAttrWhite);
   const SourceName source = GetSourceName(con, dos, kDeleteTexts);
   if (!source.go_on || source.name.empty()) return source.next;
   kit::PromptLine(con, kDeleteQuestion);
   kit::ChimeTone(con);
   kit::GetChoice(con, "YN");
-  if (LeavesUtilities(con)) return Next::kLeave;
+  if (kit::IsLeaveKey(con.KeyCode)) return Next::kLeave;
   if (con.Reply != "Y") return Next::kMenu;
   ShowOutcome(con, kDeleteTexts, Locked(dos, held, {source.name}, [&] { return dos.DeleteFile(source.name); }));
   return Next::kMenu;
@@ -160,7 +153,7 @@ Next RenameOneFile(kit::Console& con, host::Dos& dos, data::ListLock* held) {
   const SourceName source = GetSourceName(con, dos, kRenameTexts);
   if (!source.go_on) return source.next;
   const std::string new_name = UpperTrimmed(EditNamed(con, kRenameTexts.second));
-  if (LeavesUtilities(con)) return Next::kLeave;
+  if (kit::IsLeaveKey(con.KeyCode)) return Next::kLeave;
   ShowOutcome(con, kRenameTexts, Locked(dos, held, {source.name, new_name}, [&] {
                 return dos.RenameFile(source.name, new_name);
               }));
@@ -172,10 +165,9 @@ Next RenameOneFile(kit::Console& con, host::Dos& dos, data::ListLock* held) {
 void FileUtilities(kit::Console& con, host::Dos& dos, data::ListLock* held) {
   for (;;) {
     if (con.show_screen) con.show_screen(kMenuScreen);
-    int col = kMenuCol;
-    kit::PrintAt(con, "", kMenuRow, col, kit::kAttrWhite, 1);
+    kit::PrintAt(con, "", kMenuRow, kMenuCol, kit::kAttrWhite, 1);
     kit::GetChoice(con, "ABC");
-    if (LeavesUtilities(con)) return;
+    if (kit::IsLeaveKey(con.KeyCode)) return;
     Next next = Next::kLeave;
     if (con.Reply == "A") next = CopyOneFile(con, dos, held);
     else if (con.Reply == "B") next = DeleteOneFile(con, dos, held);

@@ -82,16 +82,13 @@ void FileErrorScreen(shell::App& app, std::string_view tag) {
   ClearScreen(con, kit::kAttrWhiteOnBlue);
   con.console_attr = kit::kAttrYellow;
   kit::DrawBox(con, 1, 1, 21, 81, kit::kAttrWhiteOnRed, kit::kAttrWhite);
-  int col = 0;
-  kit::PrintAt(con, FileErrorLine(tag, engine_status), 2, col, kit::kAttrWhite, 0);
+  kit::PrintCentred(con, FileErrorLine(tag, engine_status), 2, kit::kAttrWhite);
   for (size_t i = 0; i < kHelpRows.size(); ++i) {
-    col = 0;
-    kit::PrintAt(con, kHelp[i], kHelpRows[i], col, kit::kAttrGrey, 0);
+    kit::PrintCentred(con, kHelp[i], kHelpRows[i], kit::kAttrGrey);
   }
   const std::string base = data::ListBaseName(app.FileName);
   const std::string list_file = data::ListFamilyFile(base, data::kListExtension);
-  col = 0;
-  kit::PrintAt(con, "Address File = " + list_file, 8, col, kit::kAttrYellow, 0);
+  kit::PrintCentred(con, "Address File = " + list_file, 8, kit::kAttrYellow);
 
   shell::CloseListFile(app.list);
   int ignored = 0;
@@ -101,8 +98,7 @@ void FileErrorScreen(shell::App& app, std::string_view tag) {
 
   kit::WarningTone(con);
   kit::DrawBox(con, 23, 10, 25, 71, kit::kAttrWhiteOnRed, kit::kAttrBlackOnGrey);
-  col = 0;
-  kit::PrintAt(con, kChoices, 24, col, kit::kAttrWhite, 1);
+  kit::PrintCentred(con, kChoices, 24, kit::kAttrWhite, 1);
   kit::SetCursor(con, 24, 65);
   kit::ShowCursor(con, true);
   kit::GetChoice(con, "1234");

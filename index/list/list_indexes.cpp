@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/address_record.h"
 #include "data/dates.h"
 #include "data/list_names.h"
 #include "index/list/list_keys.h"
@@ -52,10 +53,7 @@ bool SkippedByRebuild(int32_t id_number, int32_t entry_date) {
          (entry_date > 0 && entry_date < data::kNoDateNumber);
 }
 
-bool IsErasedNamePart(std::string_view name) {
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  return name == data::kErasedName;
-}
+bool IsErasedNamePart(std::string_view name) { return data::TrimTrailingSpaces(name) == data::kErasedName; }
 
 // Starts a fresh address file holding only the header record.
 bool MakeFreshListFile(data::AddressList& list, const ListFileNames& files) {

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 #include "kit/console.h"
 
 namespace zant::kit {
 namespace {
 
-using host::TestConsole;
+using kit::TestConsole;
 
 std::string Times(const char* utf8, int n) {
   std::string out;
@@ -23,17 +23,15 @@ TEST(CentreColumn, HalvesGoToEvenNeighbour) {
   for (const auto& c : cases) EXPECT_EQ(CentreColumn(c.length), c.col) << "length " << c.length;
 }
 
-TEST(PrintAt, CentresAndWritesColumnBack) {
+TEST(PrintAt, CentresAtColumnZeroOrWritesAtTheColumn) {
   TestConsole t;
-  int col = 0;
-  PrintAt(t.con, "Thirteen char", 4, col, kAttrYellow, 0);
-  EXPECT_EQ(col, 34);
+  PrintAt(t.con, "Thirteen char", 4, 0, kAttrYellow, 0);
   EXPECT_EQ(t.Text(4, 34, 13), "Thirteen char");
   EXPECT_FALSE(t.cursor().visible);
-  col = 5;
-  PrintAt(t.con, "Thirteen char", 6, col, kAttrYellow, 0);
-  EXPECT_EQ(col, 5);
+  PrintAt(t.con, "Thirteen char", 6, 5, kAttrYellow, 0);
   EXPECT_EQ(t.Text(6, 5, 13), "Thirteen char");
+  PrintCentred(t.con, "Thirteen char", 8, kAttrYellow);
+  EXPECT_EQ(t.Text(8, 34, 13), "Thirteen char");
 }
 
 TEST(PrintAt, CursorAfterAddsWhiteBlank) {
@@ -78,11 +76,7 @@ TEST(AlertBox, PadsCentresFramesAndRestores) {
   const auto before = t.pc.video.cells();
   const std::string message(49, 'M');
 
-  std::string text = message;
-  int col = 0;
-  EXPECT_THROW(AlertBox(t.con, text, 12, col), host::ScriptExhausted);  // look while it waits
-  EXPECT_EQ(text, " " + message + " ");
-  EXPECT_EQ(col, 14);
+  EXPECT_THROW(AlertBox(t.con, message, 12, 0), host::ScriptExhausted);  // look while it waits
   EXPECT_EQ(t.Text(11, 12, 1), "╔");
   EXPECT_EQ(t.Text(11, 67, 1), "╗");
   EXPECT_EQ(t.Text(11, 68, 1), ".");
@@ -97,9 +91,7 @@ TEST(AlertBox, PadsCentresFramesAndRestores) {
   TestConsole u;
   u.pc.video.cells() = before;
   u.keys.Script("x{Enter}");
-  text = message;
-  col = 0;
-  AlertBox(u.con, text, 12, col);
+  AlertBox(u.con, message, 12, 0);
   EXPECT_EQ(u.pc.video.cells(), before);
   EXPECT_EQ(u.con.Reply, "Y");
   EXPECT_EQ(u.pc.tones.size(), 1u) << "x was refused";
@@ -107,11 +99,11 @@ TEST(AlertBox, PadsCentresFramesAndRestores) {
 
 TEST(AlertBox, KeepsGivenColumn) {
   TestConsole t;
+  EXPECT_THROW(AlertBox(t.con, "Disk full", 5, 20), host::ScriptExhausted);  // look while it waits
+  EXPECT_EQ(t.Text(5, 20, 11), " Disk full ");
+  EXPECT_EQ(t.Text(4, 18, 1), "╔");
   t.keys.Script("{F1}");
-  std::string text = "Disk full";
-  int col = 20;
-  AlertBox(t.con, text, 5, col);
-  EXPECT_EQ(col, 20);
+  AlertBox(t.con, "Disk full", 5, 20);
   EXPECT_EQ(t.con.KeyCode, kKeyF1);
 }
 
@@ -194,7 +186,7 @@ namespace zant::kit {
 namespace {
 
 TEST(DrawBox, TooNarrowDrawsCornersOnly) {
-  host::TestConsole t;
+  kit::TestConsole t;
   DrawBox(t.con, 5, 10, 7, 11, kAttrWhiteOnRed, kAttrWhite);  // right - left below 2
   EXPECT_EQ(t.Text(5, 10, 2), "╔╗");
   EXPECT_EQ(t.Text(7, 10, 2), "╚╝");

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 #include "kit/console.h"
 
 namespace zant::kit {
 namespace {
 
-using host::TestConsole;
+using kit::TestConsole;
 
 struct ChoiceCase {
   const char* name;
@@ -55,6 +55,13 @@ TEST_P(GetChoiceTable, Answers) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, GetChoiceTable, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<ChoiceCase>& param_info) { return std::string(param_info.param.name); });
+
+TEST(IsLeaveKey, OnlyF1AndF10Leave) {
+  for (int key : {kKeyF1, kKeyF10}) EXPECT_TRUE(IsLeaveKey(key));
+  for (int key : {0, int{'q'}, int{kKeyEnter}, int{kKeyChoiceEsc}, int{kKeyF2}, int{kKeyF9}, int{kKeyUp}}) {
+    EXPECT_FALSE(IsLeaveKey(key)) << key;
+  }
+}
 
 TEST(GetChoice, EchoesAnswerAtCursorInConsoleColours) {
   TestConsole t;

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 #include "kit/console.h"
 
 namespace zant::kit {
 namespace {
 
 using host::DateTime;
-using host::TestConsole;
+using kit::TestConsole;
 
 int64_t TicksAt(TestConsole& t, int hour, int minute, int second = 0) {
   t.time.Set(DateTime{2024, 3, 15, hour, minute, second, 0});

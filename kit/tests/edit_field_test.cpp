@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 #include "host/terminal/key_decoder.h"
 #include "kit/console.h"
 
 namespace zant::kit {
 namespace {
 
-using host::TestConsole;
+using kit::TestConsole;
 
 constexpr int kRow = 5;
 constexpr int kCol = 10;

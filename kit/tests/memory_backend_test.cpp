@@ -2,10 +2,12 @@
 
 #include <stdexcept>
 
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 
 namespace zant::host {
 namespace {
+
+using kit::TestConsole;
 
 TEST(ScriptedKeys, WaitOnEmptyScriptThrows) {
   ScriptedKeys keys;

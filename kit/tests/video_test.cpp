@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 #include "kit/console.h"
 
 namespace zant::kit {
 namespace {
 
-using host::TestConsole;
+using kit::TestConsole;
 
 // Paints every cell differently so a misplaced write shows.
 void Pattern(TestConsole& t) {

@@ -14,7 +14,7 @@
 #include "data/address_file.h"
 #include "data/dates.h"
 #include "host/dos.h"
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 #include "index/list/list_indexes.h"
 #include "records/browse.h"
 #include "records/record_form.h"
@@ -26,7 +26,7 @@ using namespace zant;
 
 struct BrowseList {
   std::filesystem::path dir;
-  host::TestConsole t;
+  kit::TestConsole t;
   host::Dos dos;
   shell::App app{t.con, dos};
 

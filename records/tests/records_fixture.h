@@ -14,7 +14,7 @@
 #include "data/address_file.h"
 #include "data/dates.h"
 #include "host/dos.h"
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 #include "host/testing/looking_keys.h"
 #include "host/testing/scratch_dir.h"
 #include "index/btree/integrity.h"
@@ -33,7 +33,7 @@ class RecordsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     t.time.Set(host::DateTime{2026, 3, 14, 9, 30, 0});
-    std::vector<std::string> candidates{ZANT_TEST_SCREENS_FILE};
+    std::vector<std::string> candidates{ZANT_SCREENS_FILE};
     ASSERT_EQ(screens::LoadScreens(t.con, candidates, loaded), screens::LoadStatus::kOk);
     screens::InstallShowScreen(t.con, loaded, [this] {
       return screens::StatusFacts{app.FileName, data::RecordCount(app.list)};
@@ -119,7 +119,7 @@ class RecordsTest : public ::testing::Test {
   }
 
   host::testing::ScratchDirectory dir;
-  host::TestConsole t;
+  kit::TestConsole t;
   host::Dos dos;
   screens::DisplayScreens loaded;
   shell::App app{t.con, dos};

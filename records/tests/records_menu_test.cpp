@@ -116,7 +116,7 @@ TEST_F(RecordsMenuTest, TheFormsClockStopsAtTheRecordsAndConstantsMenus) {
   RecordsMenu(app);
   EXPECT_FALSE(t.con.clock_running);
   // The constants menu on its own, reached while the form's clock runs.
-  ShowScreen(t.con, kRecordFormScreen);
+  ShowLoadedScreen(t.con, kRecordFormScreen);
   ASSERT_TRUE(t.con.clock_running);
   t.keys.Pause(3000).Script("B");
   ConstantsMenu(app);

@@ -37,7 +37,7 @@ size_t Count(const std::string& text, const std::string& part) {
 // answer with `poll_key` at the nth poll once the run message is shown.
 class PrintKeys : public host::KeySource {
  public:
-  PrintKeys(host::TestConsole& t, std::vector<std::string>& screens) : t_(t), screens_(screens) {}
+  PrintKeys(kit::TestConsole& t, std::vector<std::string>& screens) : t_(t), screens_(screens) {}
   std::optional<host::Key> ReadKey(int timeout_ms) override {
     if (timeout_ms != 0) {
       screens_.push_back(t_.Dump());
@@ -62,7 +62,7 @@ class PrintKeys : public host::KeySource {
 
  private:
   int poll_at = 1;
-  host::TestConsole& t_;
+  kit::TestConsole& t_;
   std::vector<std::string>& screens_;
   int polls_ = 0;
 };

@@ -20,7 +20,7 @@ namespace {
 // after the run's message is on the screen finds it waiting.
 class KeyDuringRun : public host::KeySource {
  public:
-  KeyDuringRun(host::TestConsole& t, std::string_view message, host::Key key) : t_(t), message_(message), key_(key) {}
+  KeyDuringRun(kit::TestConsole& t, std::string_view message, host::Key key) : t_(t), message_(message), key_(key) {}
   std::optional<host::Key> ReadKey(int timeout_ms) override {
     if (timeout_ms == 0 && !pressed_ && t_.Dump().find(message_) != std::string::npos) {
       pressed_ = true;
@@ -30,7 +30,7 @@ class KeyDuringRun : public host::KeySource {
   }
 
  private:
-  host::TestConsole& t_;
+  kit::TestConsole& t_;
   std::string message_;
   host::Key key_;
   bool pressed_ = false;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 #include "reports/no_match_notice.h"
 
 namespace zant::reports {
@@ -20,7 +20,7 @@ TEST(CenteredBox, EdgesAreFortyLessAndPlusHalfTheWidthHalvesToEven) {
 }
 
 TEST(CenteredBox, DrawsTheFrameAndAWhiteInside) {
-  host::TestConsole t;
+  kit::TestConsole t;
   CenteredBox(t.con, 5, 17, 70, kit::kAttrWhiteOnCyan);
   // The kit's boxes end one column before their right edge.
   EXPECT_EQ(t.pc.video.At(5, 5).ch, 0xC9);
@@ -32,7 +32,7 @@ TEST(CenteredBox, DrawsTheFrameAndAWhiteInside) {
 }
 
 TEST(ReportScreen, ClearsWhiteOnBlueThenYellowOnBlack) {
-  host::TestConsole t;
+  kit::TestConsole t;
   kit::VideoWrite(t.con, "left over", 12, 30, kit::kAttrYellow);
   ReportScreen(t.con);
   for (int row : {1, 12, 25}) {
@@ -46,7 +46,7 @@ TEST(ReportScreen, ClearsWhiteOnBlueThenYellowOnBlack) {
 TEST(NoMatchNotice, BeepsShowsTheNoticeAndReportsTheKey) {
   const std::pair<const char*, int> cases[] = {{"x", 'x'}, {"{F1}", kit::kKeyF1}, {"{F10}", kit::kKeyF10}};
   for (const auto& [script, code] : cases) {
-    host::TestConsole t;
+    kit::TestConsole t;
     t.keys.Script(script);
     NoMatchNotice(t.con);
     EXPECT_NE(t.Row(20).find("END OF FILE - NO MATCH FOUND"), std::string::npos);

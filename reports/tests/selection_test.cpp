@@ -74,11 +74,11 @@ TEST(LabelSelection, StartKeyIsTheLowNameOnlyForLastNames) {
   EXPECT_EQ(LabelStartKey(Range('A', "SMITH   ", "T")), "SMITH" + std::string(29, '\0'));
 }
 
-TEST(LabelSelection, LeadingNumber) {
+TEST(LabelSelection, LeadingSignedNumber) {
   const std::vector<std::pair<std::string, long>> cases = {
       {"", 0}, {"212", 212}, {" 212", 212}, {"-5", -5}, {"+7x", 7}, {"12ab3", 12}, {"ab", 0},
       {"99999999999999999999999", LONG_MAX}};
-  for (const auto& [text, value] : cases) EXPECT_EQ(LeadingNumber(text), value) << text;
+  for (const auto& [text, value] : cases) EXPECT_EQ(LeadingSignedNumber(text), value) << text;
 }
 
 TEST(ReportOutputRules, PrintFileEstimateRoundsHalvesToEven) {

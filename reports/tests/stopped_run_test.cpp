@@ -21,7 +21,7 @@ namespace {
 // (the run's message is up), and notes every failure message shown.
 class FaultDuringRun : public host::KeySource {
  public:
-  FaultDuringRun(host::TestConsole& t, host::Dos& dos, std::string_view run_message, std::optional<host::Fault> fault)
+  FaultDuringRun(kit::TestConsole& t, host::Dos& dos, std::string_view run_message, std::optional<host::Fault> fault)
       : t_(t), dos_(dos), run_message_(run_message), fault_(fault) {}
   std::optional<host::Key> ReadKey(int timeout_ms) override {
     const std::string screen = t_.Dump();
@@ -36,7 +36,7 @@ class FaultDuringRun : public host::KeySource {
   bool told = false;
 
  private:
-  host::TestConsole& t_;
+  kit::TestConsole& t_;
   host::Dos& dos_;
   std::string run_message_;
   std::optional<host::Fault> fault_;

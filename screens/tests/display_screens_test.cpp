@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 #include "host/testing/scratch_dir.h"
 
 namespace zant::screens {
@@ -44,7 +44,7 @@ class DisplayScreensTest : public testing::Test {
   }
   void Show(int n) { ShowScreen(t.con, screens, status, n); }
 
-  host::TestConsole t;
+  kit::TestConsole t;
   DisplayScreens screens;
   StatusFacts facts{"ADDRESS.LST", 12};
   StatusSource status = [this] { return facts; };
@@ -192,7 +192,7 @@ class LoadFailure : public testing::Test {
 
   host::testing::ScratchDirectory scratch{"zant-screens"};
   fs::path dir = scratch.path();
-  host::TestConsole t;
+  kit::TestConsole t;
   PhotographingKeys keys{t.pc.video};
   DisplayScreens screens;
 };

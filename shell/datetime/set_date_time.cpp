@@ -24,13 +24,6 @@ constexpr int kWorkingRow = 15;
 constexpr int kResultRow = 13;
 constexpr int kAnyKeyRow = 16;
 
-bool EndsTask(const kit::Console& con) { return con.KeyCode == kit::kKeyF1 || con.KeyCode == kit::kKeyF10; }
-
-void Centred(kit::Console& con, std::string_view text, int row, uint8_t attr) {
-  int col = 0;
-  kit::PrintAt(con, text, row, col, attr, 0);
-}
-
 std::string TwoDigitText(int value) {
   return std::string{static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
 }
@@ -40,9 +33,7 @@ data::DateFieldScreen DateFieldOn(kit::Console& con) {
       [&con](std::string_view text, int row, int col) { kit::VideoWrite(con, text, row, col, kit::kAttrYellow); },
       [&con] {
         kit::ErrorBeep(con);
-        std::string message(data::kInvalidDateMessage);
-        int col = data::kInvalidDateCol;
-        kit::AlertBox(con, message, data::kInvalidDateRow, col);
+        kit::AlertBox(con, data::kInvalidDateMessage, data::kInvalidDateRow, data::kInvalidDateCol);
       },
   };
 }
@@ -63,14 +54,14 @@ bool AskDate(kit::Console& con, std::string& date_text) {
     date_text.clear();
     int width = kFieldWidth;
     kit::EditField(con, date_text, width, kDateRow, kFieldCol, kDateTimeClasses, false, kit::kAttrYellow);
-    if (EndsTask(con)) return false;
+    if (kit::IsLeaveKey(con.KeyCode)) return false;
     if (date_text.empty()) {
       const host::DateTime now = con.pc.time->Now();
       date_text = TwoDigitText(now.month) + TwoDigitText(now.day) + TwoDigitText(now.year % 100);
     }
     if (data::CheckDateField(date_text, kDateRow, kFieldCol, DateFieldOn(con)) == 0) return true;
     kit::DrawBox(con, 9, 22, 12, 58, kit::kAttrWhiteOnGreen, kit::kAttrWhite);
-    Centred(con, kDatePrompt, kDateRow, kit::kAttrWhite);
+    kit::PrintCentred(con, kDatePrompt, kDateRow, kit::kAttrWhite);
   }
 }
 
@@ -84,7 +75,7 @@ TimeAnswer AskTime(kit::Console& con, std::string& time_text, TimeOfDay& time) {
     int width = kFieldWidth;
     kit::EditField(con, time_text, width, kTimeRow, kFieldCol, kDateTimeClasses, false, kit::kAttrYellow);
     if (con.KeyCode == kit::kKeyUp) return TimeAnswer::kBackToDate;
-    if (EndsTask(con)) return TimeAnswer::kEnds;
+    if (kit::IsLeaveKey(con.KeyCode)) return TimeAnswer::kEnds;
     if (time_text.empty()) {
       const host::DateTime now = con.pc.time->Now();
       time_text = TwoDigitText(now.hour) + ":" + TwoDigitText(now.minute) + ":" + TwoDigitText(now.second);
@@ -108,15 +99,15 @@ void ShowApplied(kit::Console& con, ClockApplied applied) {
   kit::VideoWrite(con, std::string(39, ' '), kWorkingRow + 1, 21, kit::kAttrWhite);
   switch (applied) {
     case ClockApplied::kHostClock:
-      Centred(con, kHostClockLine, kResultRow, kit::kAttrYellow);
+      kit::PrintCentred(con, kHostClockLine, kResultRow, kit::kAttrYellow);
       break;
     case ClockApplied::kOffset:
-      Centred(con, kOffsetLine1, kResultRow, kit::kAttrYellow);
-      Centred(con, kOffsetLine2, kResultRow + 1, kit::kAttrYellow);
+      kit::PrintCentred(con, kOffsetLine1, kResultRow, kit::kAttrYellow);
+      kit::PrintCentred(con, kOffsetLine2, kResultRow + 1, kit::kAttrYellow);
       break;
     case ClockApplied::kRefused:
-      Centred(con, kRefusedLine1, kResultRow, kit::kAttrYellow);
-      Centred(con, kRefusedLine2, kResultRow + 1, kit::kAttrYellow);
+      kit::PrintCentred(con, kRefusedLine1, kResultRow, kit::kAttrYellow);
+      kit::PrintCentred(con, kRefusedLine2, kResultRow + 1, kit::kAttrYellow);
       break;
   }
   kit::HitAnyKeyBox(con, kAnyKeyRow);
@@ -144,10 +135,10 @@ void SetDateTime(App& app, const ClockSetter& set_clock) {
   TimeOfDay time;
 
   kit::DrawBox(con, 9, 22, 12, 58, kit::kAttrWhiteOnGreen, kit::kAttrWhite);
-  Centred(con, kDatePrompt, kDateRow, kit::kAttrWhite);
+  kit::PrintCentred(con, kDatePrompt, kDateRow, kit::kAttrWhite);
   for (bool asked = false; !asked;) {
     if (!AskDate(con, date_text)) return;
-    Centred(con, kTimePrompt, kTimeRow, kit::kAttrWhite);
+    kit::PrintCentred(con, kTimePrompt, kTimeRow, kit::kAttrWhite);
     switch (AskTime(con, time_text, time)) {
       case TimeAnswer::kGiven: asked = true; break;
       case TimeAnswer::kBackToDate: break;
@@ -156,10 +147,10 @@ void SetDateTime(App& app, const ClockSetter& set_clock) {
   }
 
   kit::DrawBox(con, 5, 19, 18, 62, kit::kAttrWhiteOnGreen, kit::kAttrWhite);
-  Centred(con, kResettingLine, 7, kit::kAttrWhite);
-  Centred(con, kNewValuesLine, 9, kit::kAttrWhite);
-  Centred(con, "DATE: " + date_text, 11, kit::kAttrYellow);
-  Centred(con, "TIME: " + time_text, 12, kit::kAttrYellow);
+  kit::PrintCentred(con, kResettingLine, 7, kit::kAttrWhite);
+  kit::PrintCentred(con, kNewValuesLine, 9, kit::kAttrWhite);
+  kit::PrintCentred(con, "DATE: " + date_text, 11, kit::kAttrYellow);
+  kit::PrintCentred(con, "TIME: " + time_text, 12, kit::kAttrYellow);
   kit::ShowWorking(con, kWorkingRow);
   kit::ShowCursor(con, false);
 

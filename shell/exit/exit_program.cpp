@@ -13,11 +13,6 @@ namespace {
 
 constexpr char kQuote = '"';
 
-void PrintCentred(kit::Console& con, std::string_view text, int row, uint8_t attr, int cursor_after = 0) {
-  int col = 0;
-  kit::PrintAt(con, text, row, col, attr, cursor_after);
-}
-
 bool IsProgram(const std::filesystem::path& path) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
@@ -30,8 +25,8 @@ bool IsProgram(const std::filesystem::path& path) {
 bool WantsBackup(kit::Console& con) {
   kit::DrawBox(con, 6, 16, 18, 64, kit::kAttrWhiteOnRed, kit::kAttrWhiteOnRed);
   kit::DrawBox(con, 7, 18, 17, 62, kit::kAttrRedOnRed, kit::kAttrWhite);
-  PrintCentred(con, " ********  EXITING  PROGRAM  ******** ", 9, kit::kAttrWhiteOnRed);
-  PrintCentred(con, "BACKUP THE DATA FILES? (Y/N): ", 11, kit::kAttrWhite, 1);
+  kit::PrintCentred(con, " ********  EXITING  PROGRAM  ******** ", 9, kit::kAttrWhiteOnRed);
+  kit::PrintCentred(con, "BACKUP THE DATA FILES? (Y/N): ", 11, kit::kAttrWhite, 1);
   kit::GetChoice(con, "YN\r");
   return con.Reply != "N";
 }
@@ -48,10 +43,10 @@ void MakeBackup(App& app) {
   if (app.list.Status == 0) return;
   con.show_screen(2);
   kit::WarningTone(con);
-  PrintCentred(con, "BACKUP FILE ERROR", 8, kit::kAttrWhite);
-  PrintCentred(con, "Problem Creating 'Backup' File", 10, kit::kAttrYellow);
-  PrintCentred(con, std::string(1, kQuote) + backup + kQuote, 12, kit::kAttrYellow);
-  PrintCentred(con, "Probable Cause - Not Enough Disk Space", 14, kit::kAttrYellow);
+  kit::PrintCentred(con, "BACKUP FILE ERROR", 8, kit::kAttrWhite);
+  kit::PrintCentred(con, "Problem Creating 'Backup' File", 10, kit::kAttrYellow);
+  kit::PrintCentred(con, std::string(1, kQuote) + backup + kQuote, 12, kit::kAttrYellow);
+  kit::PrintCentred(con, "Probable Cause - Not Enough Disk Space", 14, kit::kAttrYellow);
   kit::HitAnyKeyBox(con, 17);
 }
 
@@ -65,7 +60,7 @@ void ClosingScreen(kit::Console& con) {
   const std::string bar(62, ' ');
   kit::VideoWrite(con, bar, 2, 9, kit::kAttrBlackOnGrey);
   kit::VideoWrite(con, bar, 16, 9, kit::kAttrBlackOnGrey);
-  PrintCentred(con, std::string(1, kQuote) + "ZANT's HANDY ADDRESS PROGRAM" + kQuote, 2, kit::kAttrBlackOnGrey);
+  kit::PrintCentred(con, std::string(1, kQuote) + "ZANT's HANDY ADDRESS PROGRAM" + kQuote, 2, kit::kAttrBlackOnGrey);
 }
 
 }  // namespace
@@ -73,9 +68,7 @@ void ClosingScreen(kit::Console& con) {
 bool CheckToolbox(App& app) {
   if (IsProgram(std::filesystem::path(app.ProgramDirectory) / kToolboxProgram)) return true;
   kit::WarningTone(app.con);
-  std::string text(kMissingToolboxMessage);
-  int col = 0;
-  kit::AlertBox(app.con, text, 12, col);
+  kit::AlertBox(app.con, kMissingToolboxMessage, 12, 0);
   app.ToolboxNext = 0;
   app.con.KeyCode = 0;
   return false;
@@ -101,13 +94,13 @@ void ExitProgram(App& app) {
   ClosingScreen(con);
   ProgramEnd end;
   if (app.ToolboxNext == 1) {
-    PrintCentred(con, std::string("LOADING ") + kQuote + "ZANTTOOL.EXE" + kQuote + " PROGRAM", 16,
+    kit::PrintCentred(con, std::string("LOADING ") + kQuote + "ZANTTOOL.EXE" + kQuote + " PROGRAM", 16,
                  kit::kAttrBlackOnGrey);
     kit::ShowWorking(con, 22);
     end.start_program = kToolboxProgram;
   } else {
     kit::ErrorBeep(con);
-    PrintCentred(con, "HIT ANY KEY TO EXIT PROGRAM:", 16, kit::kAttrBlackOnGrey, 1);
+    kit::PrintCentred(con, "HIT ANY KEY TO EXIT PROGRAM:", 16, kit::kAttrBlackOnGrey, 1);
     kit::WaitInput(con);
     kit::SetCursor(con, 19, 1);
     kit::ShowCursor(con, true);

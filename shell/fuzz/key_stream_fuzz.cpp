@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const zant::robustness::KeyStreamResult result = zant::robustness::RunKeyStream(
-      zant::robustness::KeyScriptOfBytes(data, size), ZANT_OVL_PATH, 6, zant::host::FileSpace::kMemory);
+      zant::robustness::KeyScriptOfBytes(data, size), ZANT_SCREENS_FILE, 6, zant::host::FileSpace::kMemory);
   if (!result.problem.empty()) {
     std::fprintf(stderr, "unsound list: %s\n", result.problem.c_str());
     __builtin_trap();

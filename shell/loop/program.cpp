@@ -52,9 +52,7 @@ bool StartUp(App& app, const ScreenLoader& load_screens) {
   app.dos.DosVersion(major, minor);
   if (major < 3) {
     kit::WarningTone(con);
-    std::string text(kOldDosWarning);
-    int col = 14;
-    kit::AlertBox(con, text, 12, col);
+    kit::AlertBox(con, kOldDosWarning, 12, 14);
   }
   if (!load_screens(app)) {
     ProgramEnd end;

@@ -14,11 +14,6 @@ bool IsRecordTask(std::string_view task) {
   return task == kTaskNewRecord || task == kTaskBrowse || task == kTaskEdit || task == kTaskDelete;
 }
 
-void PrintCentred(kit::Console& con, std::string_view text, int row, uint8_t attr) {
-  int col = 0;
-  kit::PrintAt(con, text, row, col, attr, 0);
-}
-
 }  // namespace
 
 void MainMenu(App& app) {
@@ -49,11 +44,11 @@ bool EmptyFileNotice(App& app) {
   kit::WarningTone(con);
   con.show_screen(2);
   for (int row = 8; row <= 19; ++row) kit::VideoWrite(con, std::string(40, ' '), row, 21, kit::kAttrWhite);
-  PrintCentred(con, "EMPTY ADDRESS DATA FILE", 9, kit::kAttrWhite);
-  PrintCentred(con, "Before Any Other Menu Can Be", 11, kit::kAttrYellow);
-  PrintCentred(con, "Used, You Must First Enter Some", 12, kit::kAttrYellow);
-  PrintCentred(con, "Address Name & Address Records.", 13, kit::kAttrYellow);
-  PrintCentred(con, "*** USE MENU SELECTION 'A' ***", 15, kit::kAttrWhite);
+  kit::PrintCentred(con, "EMPTY ADDRESS DATA FILE", 9, kit::kAttrWhite);
+  kit::PrintCentred(con, "Before Any Other Menu Can Be", 11, kit::kAttrYellow);
+  kit::PrintCentred(con, "Used, You Must First Enter Some", 12, kit::kAttrYellow);
+  kit::PrintCentred(con, "Address Name & Address Records.", 13, kit::kAttrYellow);
+  kit::PrintCentred(con, "*** USE MENU SELECTION 'A' ***", 15, kit::kAttrWhite);
   kit::HitAnyKeyBox(con, 17);
   return false;
 }

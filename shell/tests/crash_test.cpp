@@ -9,7 +9,7 @@
 #include <string>
 
 #include "data/address_file.h"
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 #include "host/testing/scratch_dir.h"
 #include "index/list/list_keys.h"
 #include "shell/workfile/open_list.h"
@@ -58,7 +58,7 @@ class CrashTest : public ::testing::Test {
 
   host::testing::ScratchDirectory scratch_{"zc"};
   std::filesystem::path dir_ = scratch_.path();
-  host::TestConsole t;
+  kit::TestConsole t;
   host::Dos dos;
   App app{t.con, dos};
 };

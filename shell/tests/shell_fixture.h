@@ -15,7 +15,7 @@
 #include "data/address_file.h"
 #include "data/dates.h"
 #include "host/dos.h"
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 #include "host/testing/looking_keys.h"
 #include "host/testing/scratch_dir.h"
 #include "screens/display_screens.h"
@@ -53,7 +53,7 @@ class ShellTest : public ::testing::Test {
 
   // The real screens, as the program loads them.
   bool LoadScreens() {
-    const std::vector<std::string> candidates = {ZANT_OVL_PATH};
+    const std::vector<std::string> candidates = {ZANT_SCREENS_FILE};
     if (screens::LoadScreens(t.con, candidates, screens_) != screens::LoadStatus::kOk) return false;
     screens::InstallShowScreen(t.con, screens_, [this]() {
       return screens::StatusFacts{app.FileName, data::RecordCount(app.list)};
@@ -108,7 +108,7 @@ class ShellTest : public ::testing::Test {
     return month + day + year + hour + minute + second;
   }
 
-  host::TestConsole t;
+  kit::TestConsole t;
   RecordingDisplay shown;
   host::Dos dos;
   App app{t.con, dos};

@@ -1,5 +1,6 @@
 #include "shell/workfile/choose_work_file.h"
 
+#include "data/address_record.h"
 #include "shell/menu/tasks.h"
 #include "shell/state/list_file.h"
 #include "shell/workfile/file_name.h"
@@ -23,14 +24,7 @@ void DeleteListFiles(App& app) {
 
 void Refuse(App& app, std::string_view message) {
   kit::WarningTone(app.con);
-  std::string text(message);
-  int col = 0;
-  kit::AlertBox(app.con, text, kFileMessageRow, col);
-}
-
-void PrintCentred(kit::Console& con, const std::string& text, int row, uint8_t attr, int cursor_after = 0) {
-  int col = 0;
-  kit::PrintAt(con, text, row, col, attr, cursor_after);
+  kit::AlertBox(app.con, message, kFileMessageRow, 0);
 }
 
 // The working handle on the list just locked.
@@ -44,10 +38,9 @@ bool OpenLockedList(App& app) {
 Answer NewFile(App& app) {
   kit::Console& con = app.con;
   con.show_screen(10);
-  PrintCentred(con, std::string(" ") + kQuote + app.FullName + kQuote + " ", 15, kit::kAttrWhite);
+  kit::PrintCentred(con, std::string(" ") + kQuote + app.FullName + kQuote + " ", 15, kit::kAttrWhite);
   kit::ChimeTone(con);
-  int col = 57;
-  kit::PrintAt(con, "", 20, col, kit::kAttrWhite, 1);
+  kit::PrintAt(con, "", 20, 57, kit::kAttrWhite, 1);
   kit::GetChoice(con, "YN\r");
   if (con.KeyCode == kit::kKeyF10) return Answer::kQuit;
   if (con.Reply != "Y") return Answer::kRedrawAgain;
@@ -70,9 +63,9 @@ Answer ExistingFile(App& app) {
     return Answer::kRedrawAgain;
   }
   con.show_screen(9);
-  PrintCentred(con, std::string("  ") + kQuote + app.FileName + kQuote + "  ", 12, kit::kAttrWhite);
+  kit::PrintCentred(con, std::string("  ") + kQuote + app.FileName + kQuote + "  ", 12, kit::kAttrWhite);
   const int32_t addresses = data::RecordCount(app.list) - 1;
-  PrintCentred(con, " File Contains " + std::to_string(addresses < 0 ? 0 : addresses) + " Records ", 14,
+  kit::PrintCentred(con, " File Contains " + std::to_string(addresses < 0 ? 0 : addresses) + " Records ", 14,
                kit::kAttrYellow);
   kit::SetCursor(con, 20, 58);
   kit::ShowCursor(con, true);
@@ -130,7 +123,7 @@ void ChooseWorkFile(App& app) {
         continue;
       }
     }
-    while (!reply.empty() && reply.back() == ' ') reply.pop_back();
+    reply = data::TrimTrailingSpaces(reply);
     const CompletedName name = CompleteFileName(reply);
     app.FileName = name.file_name;
     app.BaseName = name.base_name;

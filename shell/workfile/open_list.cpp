@@ -10,9 +10,7 @@ namespace {
 
 void NoSpace(App& app, std::string_view message) {
   kit::WarningTone(app.con);
-  std::string text(message);
-  int col = 0;
-  kit::AlertBox(app.con, text, index::kNoSpaceMessageRow, col);
+  kit::AlertBox(app.con, message, index::kNoSpaceMessageRow, 0);
   app.con.KeyCode = kit::kKeyF10;
 }
 

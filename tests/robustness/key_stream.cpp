@@ -13,7 +13,7 @@
 #include "data/dates.h"
 #include "host/dos.h"
 #include "host/dos/dos_file_bytes.h"
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 #include "host/testing/scratch_dir.h"
 #include "screens/display_screens.h"
 #include "shell/loop/program.h"
@@ -116,7 +116,7 @@ KeyStreamResult RunKeyStream(const std::string& key_script, const std::string& s
   host::Dos dos(files);
   MakeList(dos, "ADDRESS.LST", addresses);
 
-  host::TestConsole t;
+  kit::TestConsole t;
   t.time.Set(host::DateTime{2025, 3, 14, 15, 9, 26, 0});
   shell::App app(t.con, dos);
   app.ProgramDirectory = scratch ? (scratch->path() / "bin").string() : "BIN";

@@ -13,7 +13,7 @@ TEST(KeyStreamSoak, ManySeeds) {
   const char* first_text = std::getenv("ZANT_SOAK_FIRST_SEED");
   const uint32_t first = first_text ? static_cast<uint32_t>(std::strtoul(first_text, nullptr, 10)) : 100000;
   for (uint32_t seed = first; seed < first + 300; ++seed) {
-    const KeyStreamResult result = RunKeyStream(RandomKeyScript(seed, 3000), ZANT_OVL_PATH);
+    const KeyStreamResult result = RunKeyStream(RandomKeyScript(seed, 3000), ZANT_SCREENS_FILE);
     ASSERT_EQ(result.problem, "") << "seed " << seed;
   }
 }

@@ -18,7 +18,7 @@ std::string Enters(int count) {
 void RunSeeds(uint32_t first, uint32_t seeds, size_t keys) {
   int ended = 0;
   for (uint32_t seed = first; seed < first + seeds; ++seed) {
-    const KeyStreamResult result = RunKeyStream(RandomKeyScript(seed, keys), ZANT_OVL_PATH);
+    const KeyStreamResult result = RunKeyStream(RandomKeyScript(seed, keys), ZANT_SCREENS_FILE);
     ASSERT_EQ(result.problem, "") << "seed " << seed << " (" << keys << " keys)";
     ASSERT_FALSE(result.lists.empty()) << "seed " << seed;
     if (result.program_ended) ++ended;
@@ -35,7 +35,7 @@ TEST(KeyStreamTest, TheScriptIsTheSameForTheSameSeed) {
 }
 
 TEST(KeyStreamTest, AStreamWithoutKeysLeavesTheListSound) {
-  const KeyStreamResult result = RunKeyStream("", ZANT_OVL_PATH);
+  const KeyStreamResult result = RunKeyStream("", ZANT_SCREENS_FILE);
   EXPECT_FALSE(result.program_ended);
   EXPECT_EQ(result.problem, "");
   EXPECT_EQ(result.lists, std::vector<std::string>{"ADDRESS.LST"});
@@ -44,7 +44,7 @@ TEST(KeyStreamTest, AStreamWithoutKeysLeavesTheListSound) {
 TEST(KeyStreamTest, ANewAddressThenExitLeavesTrustedSoundIndexes) {
   // Records menu, new address typed and confirmed, back, exit with backup.
   const KeyStreamResult result =
-      RunKeyStream("AABROWN{Enter}" + Enters(14) + "Y{F1}{F1}{F10}Yx", ZANT_OVL_PATH);
+      RunKeyStream("AABROWN{Enter}" + Enters(14) + "Y{F1}{F1}{F10}Yx", ZANT_SCREENS_FILE);
   EXPECT_EQ(result.problem, "");
   EXPECT_TRUE(result.program_ended);
   EXPECT_EQ(result.live_addresses, 5);

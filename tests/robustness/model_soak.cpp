@@ -58,7 +58,7 @@ TEST(UserModelSoak, ManySeeds) {
   long total = 0;
   int failed = 0;
   for (uint32_t seed = first; seed < first + count; ++seed) {
-    const UserRunResult result = RunUserOperations(seed, operations, mix, ZANT_OVL_PATH);
+    const UserRunResult result = RunUserOperations(seed, operations, mix, ZANT_SCREENS_FILE);
     total += result.operations;
     if (std::getenv("ZANT_MODEL_TRACE")) {
       for (const std::string& line : result.history) std::printf("seed %u %s\n", seed, line.c_str());

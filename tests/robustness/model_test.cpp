@@ -9,7 +9,7 @@ namespace {
 
 void RunSeeds(uint32_t first, uint32_t seeds, int operations, const OperationMix& mix) {
   for (uint32_t seed = first; seed < first + seeds; ++seed) {
-    const UserRunResult result = RunUserOperations(seed, operations, mix, ZANT_OVL_PATH);
+    const UserRunResult result = RunUserOperations(seed, operations, mix, ZANT_SCREENS_FILE);
     ASSERT_TRUE(result.problem.empty()) << result.problem;
     EXPECT_EQ(result.operations, operations) << "seed " << seed;
   }
@@ -23,8 +23,8 @@ OperationMix CleanMixWith(bool OperationMix::*scenario) {
 }
 
 TEST(UserModelTest, TheSameSeedDoesTheSame) {
-  const UserRunResult a = RunUserOperations(5, 25, OperationMix::WithoutKnownFaults(), ZANT_OVL_PATH);
-  const UserRunResult b = RunUserOperations(5, 25, OperationMix::WithoutKnownFaults(), ZANT_OVL_PATH);
+  const UserRunResult a = RunUserOperations(5, 25, OperationMix::WithoutKnownFaults(), ZANT_SCREENS_FILE);
+  const UserRunResult b = RunUserOperations(5, 25, OperationMix::WithoutKnownFaults(), ZANT_SCREENS_FILE);
   EXPECT_TRUE(a.problem.empty()) << a.problem;
   EXPECT_EQ(a.records, b.records);
   EXPECT_EQ(a.program_runs, b.program_runs);

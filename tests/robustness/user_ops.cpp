@@ -14,7 +14,7 @@
 #include "data/dates.h"
 #include "host/cp437.h"
 #include "host/dos.h"
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 #include "host/testing/scratch_dir.h"
 #include "host/utf8.h"
 #include "index/list/list_indexes.h"
@@ -208,7 +208,7 @@ class UserRun {
 
   // ---- one run of the program ----
   void RunSession() {
-    host::TestConsole t;
+    kit::TestConsole t;
     t.time.Set(host::DateTime{2025, 3, 14, 8, 0, 0, 0});
     UserKeys keys(t.keys, [this]() { OnIdle(); });
     t.pc.keys = &keys;
@@ -843,7 +843,7 @@ class UserRun {
   std::vector<std::string> history_;
   std::deque<Stage> stages_;
   int done_ = 0;
-  host::TestConsole* t_ = nullptr;
+  kit::TestConsole* t_ = nullptr;
   shell::App* app_ = nullptr;
   int last_screen_ = 0;
   bool backup_expected_ = false;

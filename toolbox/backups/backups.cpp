@@ -21,11 +21,6 @@ struct Names {
   std::string lst;
 };
 
-void Say(ToolboxState& state, std::string_view text, int row, uint8_t attr, int cursor_after = 0) {
-  int col = 0;
-  kit::PrintAt(state.con, text, row, col, attr, cursor_after);
-}
-
 void Bell(ToolboxState& state) {
   if (state.con.pc.display) state.con.pc.display->Bell();
 }
@@ -37,7 +32,7 @@ void Clear(ToolboxState& state) { FreshScreen(state); }
 
 void TitleBox(ToolboxState& state, int left, int right, std::string_view title) {
   kit::DrawBox(state.con, 2, left, 4, right, kit::kAttrWhiteOnCyan, 0);
-  Say(state, title, 3, kit::kAttrWhite);
+  kit::PrintCentred(state.con, title, 3, kit::kAttrWhite);
 }
 
 std::string BackupDrive(ToolboxState& state) {
@@ -55,7 +50,7 @@ bool DriveTest(ToolboxState& state, const std::string& drive) {
   if (status == kDriveBadDisk) text = " ERROR: DRIVE " + drive + ": -- BAD DISK: ";
   else if (status == kDriveOpenDoor) text = " ERROR: DRIVE " + drive + ": - OPEN DOOR: ";
   else text = " ERROR: DRIVE " + drive + ": - NO SUCH DRIVE: ";
-  Say(state, text, 23, kAttrBlinkRed);
+  kit::PrintCentred(state.con, text, 23, kAttrBlinkRed);
   kit::ShowCursor(state.con, false);
   Bell(state);
   Wait(state);
@@ -65,7 +60,7 @@ bool DriveTest(ToolboxState& state, const std::string& drive) {
 void CopyFailure(ToolboxState& state) {
   Bell(state);
   kit::DrawBox(state.con, 22, 19, 24, 61, kit::kAttrWhiteOnRed, kit::kAttrBlackOnGrey);
-  Say(state, " COPY FAILURE - UNABLE TO COPY FILE: ", 23, kAttrBlinkRed, 1);
+  kit::PrintCentred(state.con, " COPY FAILURE - UNABLE TO COPY FILE: ", 23, kAttrBlinkRed, 1);
   Wait(state);
 }
 
@@ -100,8 +95,8 @@ void ConvertBackup(ToolboxState& state, const Names& names) {
       "your ZANT address files.  The primary purpose of this routine is to",
       "make it easy for you to replace corrupt data files with 'Backups'. ",
   };
-  for (int i = 0; i < 5; ++i) Say(state, lines[i], 10 + i, kit::kAttrGrey);
-  Say(state, "CONTINUE? (Y/N): ", 16, kit::kAttrYellow, 1);
+  for (int i = 0; i < 5; ++i) kit::PrintCentred(state.con, lines[i], 10 + i, kit::kAttrGrey);
+  kit::PrintCentred(state.con, "CONTINUE? (Y/N): ", 16, kit::kAttrYellow, 1);
   ToolboxKeyBar(state);
   kit::SetCursor(state.con, 16, kit::CentreColumn(17) + 17);
   GetChoice(state, "YN\r");
@@ -113,23 +108,23 @@ void ConvertBackup(ToolboxState& state, const Names& names) {
   if (RefusedAsUnreadable(state, names.bak, 9) || RefusedAsUnreadable(state, names.lst, 9)) return;
   if (state.dos.FileExists(names.bak) == 0) {
     Bell(state);
-    Say(state, " MISSING FILE - " + names.bak, 9, kit::kAttrWhite);
-    Say(state, "UNABLE TO BACKUP " + names.lst, 10, kit::kAttrWhite);
+    kit::PrintCentred(state.con, " MISSING FILE - " + names.bak, 9, kit::kAttrWhite);
+    kit::PrintCentred(state.con, "UNABLE TO BACKUP " + names.lst, 10, kit::kAttrWhite);
   } else {
-    Say(state, "Copying " + names.bak + " To " + names.lst, 9, kit::kAttrWhite, 1);
+    kit::PrintCentred(state.con, "Copying " + names.bak + " To " + names.lst, 9, kit::kAttrWhite, 1);
     kit::PresentNow(state.con);
     const CopyOutcome outcome = CopyList(state, names.bak, names.lst);
     if (outcome == CopyOutcome::kDone) {
-      Say(state, "Successful Backup", 10, kit::kAttrYellow);
+      kit::PrintCentred(state.con, "Successful Backup", 10, kit::kAttrYellow);
     } else if (outcome == CopyOutcome::kInUse) {
       Bell(state);
-      Say(state, data::kListInUseText, 10, kAttrBlinkRed);
+      kit::PrintCentred(state.con, data::kListInUseText, 10, kAttrBlinkRed);
     } else {
       Bell(state);
-      Say(state, "ERROR: UNABLE TO COPY FILE", 10, kAttrBlinkRed);
+      kit::PrintCentred(state.con, "ERROR: UNABLE TO COPY FILE", 10, kAttrBlinkRed);
     }
   }
-  Say(state, "Press Any Key To Continue...", 12, kit::kAttrYellow, 1);
+  kit::PrintCentred(state.con, "Press Any Key To Continue...", 12, kit::kAttrYellow, 1);
   Wait(state);
 }
 
@@ -138,12 +133,15 @@ void CopyToDrive(ToolboxState& state, const Names& names) {
   Clear(state);
   TitleBox(state, 23, 57, "CREATE INSURANCE BACKUP FILES");
   kit::DrawBox(state.con, 7, 3, 19, 78, kit::kAttrWhiteOnCyan, 0);
-  Say(state, "This routine will make Insurance copies of any existing address file.", 9, kit::kAttrYellow);
-  Say(state, "It will allow you to copy any 'LST' file to a removable backup disk. ", 10, kit::kAttrYellow);
-  Say(state, "READY TO COPY " + names.lst + " TO " + drive + ":" + names.lst, 13, kit::kAttrYellow);
-  if (drive == "A") Say(state, "Insert 'Insurance Backup' Disk Into Drive " + drive + ":", 15, kit::kAttrWhite);
+  kit::PrintCentred(state.con, "This routine will make Insurance copies of any existing address file.", 9,
+                    kit::kAttrYellow);
+  kit::PrintCentred(state.con, "It will allow you to copy any 'LST' file to a removable backup disk. ", 10,
+                    kit::kAttrYellow);
+  kit::PrintCentred(state.con, "READY TO COPY " + names.lst + " TO " + drive + ":" + names.lst, 13, kit::kAttrYellow);
+  if (drive == "A")
+    kit::PrintCentred(state.con, "Insert 'Insurance Backup' Disk Into Drive " + drive + ":", 15, kit::kAttrWhite);
   ToolboxKeyBar(state);
-  Say(state, "PROCEED? (Y/N):", 17, kit::kAttrWhite, 1);
+  kit::PrintCentred(state.con, "PROCEED? (Y/N):", 17, kit::kAttrWhite, 1);
   GetChoice(state, "YN");
   if (state.Reply() != "Y") return;
 
@@ -162,10 +160,10 @@ void CopyToDrive(ToolboxState& state, const Names& names) {
     else CopyFailure(state);
     return;
   }
-  for (int row = 13; row <= 17; ++row) Say(state, std::string(60, ' '), row, kit::kAttrWhite);
+  for (int row = 13; row <= 17; ++row) kit::PrintCentred(state.con, std::string(60, ' '), row, kit::kAttrWhite);
   for (int row = 20; row <= 24; ++row) kit::VideoWrite(state.con, std::string(80, ' '), row, 1, kit::kAttrWhiteOnBlue);
-  Say(state, "COMPLETED SUCCESSFUL BACKUP", 15, kit::kAttrWhite);
-  Say(state, "Press Any Key To Continue...", 17, kit::kAttrWhite, 1);
+  kit::PrintCentred(state.con, "COMPLETED SUCCESSFUL BACKUP", 15, kit::kAttrWhite);
+  kit::PrintCentred(state.con, "Press Any Key To Continue...", 17, kit::kAttrWhite, 1);
   Wait(state);
 }
 
@@ -203,12 +201,14 @@ void CopyFromDrive(ToolboxState& state, const Names& names) {
     Clear(state);
     TitleBox(state, 22, 58, "CONVERT INSURANCE BACKUP FILES");
     kit::DrawBox(state.con, 7, 3, 20, 78, kit::kAttrWhiteOnCyan, 0);
-    Say(state, "This routine will copy 'Insurance Backup Files' on a removable disk", 9, kit::kAttrYellow);
-    Say(state, "to this default drive and directory.                               ", 10, kit::kAttrYellow);
-    Say(state, "READY TO COPY " + source, 13, kit::kAttrYellow);
-    Say(state, "Insert Your Insurance Backup Disk Into Drive " + drive + ":", 15, kit::kAttrWhite);
+    kit::PrintCentred(state.con, "This routine will copy 'Insurance Backup Files' on a removable disk", 9,
+                      kit::kAttrYellow);
+    kit::PrintCentred(state.con, "to this default drive and directory.                               ", 10,
+                      kit::kAttrYellow);
+    kit::PrintCentred(state.con, "READY TO COPY " + source, 13, kit::kAttrYellow);
+    kit::PrintCentred(state.con, "Insert Your Insurance Backup Disk Into Drive " + drive + ":", 15, kit::kAttrWhite);
     ToolboxKeyBar(state);
-    Say(state, "Copy " + source + " File? (Y/N): ", 17, kit::kAttrWhite, 1);
+    kit::PrintCentred(state.con, "Copy " + source + " File? (Y/N): ", 17, kit::kAttrWhite, 1);
     GetChoice(state, "YN");
     if (state.Reply() != "Y") return;
     if (!DriveTest(state, drive)) return;
@@ -225,8 +225,8 @@ void CopyFromDrive(ToolboxState& state, const Names& names) {
       return;
     }
     kit::DrawBox(state.con, 18, 19, 21, 62, kit::kAttrWhiteOnCyan, kit::kAttrWhite);
-    Say(state, "BACKUP COMPLETE - NO ERRORS DETECTED", 19, kit::kAttrWhite);
-    Say(state, "Press Any Key To Continue...", 20, kit::kAttrWhite, 1);
+    kit::PrintCentred(state.con, "BACKUP COMPLETE - NO ERRORS DETECTED", 19, kit::kAttrWhite);
+    kit::PrintCentred(state.con, "Press Any Key To Continue...", 20, kit::kAttrWhite, 1);
     Wait(state);
     return;
   }
@@ -238,7 +238,7 @@ void Backups(ToolboxState& state) {
   Clear(state);
   TitleBox(state, 31, 49, "BACKUP FILES");
   kit::DrawBox(state.con, 8, 15, 13, 65, kit::kAttrWhiteOnCyan, kit::kAttrWhite);
-  Say(state, "Enter Name Of Address File To Be Backed Up", 9, kit::kAttrYellow);
+  kit::PrintCentred(state.con, "Enter Name Of Address File To Be Backed Up", 9, kit::kAttrYellow);
   ToolboxKeyBar(state);
   std::string typed;
   EditField(state, typed, 12, 11, 34, kit::kClassAll, kit::kAttrWhite);
@@ -252,12 +252,12 @@ void Backups(ToolboxState& state) {
   names.lst = data::ListFamilyFile(names.list, data::kListExtension);
 
   kit::DrawBox(state.con, 7, 10, 17, 70, kit::kAttrWhiteOnCyan, 0);
-  Say(state, "A> - Convert 'BAK' Files To 'LST' Data Files        ", 9, kit::kAttrYellow);
-  Say(state, "B> - Copy 'LST' Data Files To 'Insurance' Backups   ", 11, kit::kAttrYellow);
-  Say(state, "C> - Copy 'Insurance' Backups To 'LST' Data Files   ", 13, kit::kAttrYellow);
-  Say(state, "Make Your Selection: (A/B/C): ", 15, kit::kAttrWhite, 1);
+  kit::PrintCentred(state.con, "A> - Convert 'BAK' Files To 'LST' Data Files        ", 9, kit::kAttrYellow);
+  kit::PrintCentred(state.con, "B> - Copy 'LST' Data Files To 'Insurance' Backups   ", 11, kit::kAttrYellow);
+  kit::PrintCentred(state.con, "C> - Copy 'Insurance' Backups To 'LST' Data Files   ", 13, kit::kAttrYellow);
+  kit::PrintCentred(state.con, "Make Your Selection: (A/B/C): ", 15, kit::kAttrWhite, 1);
   GetChoice(state, "ABC");
-  if (state.KeyCode() == kit::kKeyF1 || state.KeyCode() == kit::kKeyF10) return;
+  if (kit::IsLeaveKey(state.KeyCode())) return;
   if (state.Reply() == "A") ConvertBackup(state, names);
   else if (state.Reply() == "B") CopyToDrive(state, names);
   else if (state.Reply() == "C") CopyFromDrive(state, names);

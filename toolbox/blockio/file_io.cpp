@@ -9,7 +9,7 @@
 
 namespace zant::toolbox {
 
-int32_t RecordCount(host::Dos& dos, host::Handle handle) {
+int32_t RecordCountOfFile(host::Dos& dos, host::Handle handle) {
   return data::RecordCountOfLength(dos.FileLength(handle));
 }
 
@@ -21,7 +21,7 @@ int32_t RecordsRead(host::Dos& dos, host::Handle handle, int32_t first, uint32_t
   const auto whole = static_cast<int32_t>(got / data::kRecordLength);
   if (got % data::kRecordLength == 0) return whole;
   const int32_t cut = first + whole;
-  return cut <= RecordCount(dos, handle) ? whole + 1 : whole;
+  return cut <= RecordCountOfFile(dos, handle) ? whole + 1 : whole;
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ int ScanBlocks(host::Dos& dos, host::Handle handle, int32_t first, RecordBlock& 
         break;
       }
     }
-    if (going && processed >= RecordCount(dos, handle)) break;
+    if (going && processed >= RecordCountOfFile(dos, handle)) break;
   }
   block.Resize(1);
   return result;

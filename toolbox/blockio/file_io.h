@@ -18,7 +18,7 @@ namespace zant::toolbox {
 // to this, so no job loses the cut record or joins it to another.
 
 // Records in the open file (header included): length / 264, halves to even.
-int32_t RecordCount(host::Dos& dos, host::Handle handle);
+int32_t RecordCountOfFile(host::Dos& dos, host::Handle handle);
 
 // Called for each record of a scan with its number in the file. Return false
 // to stop the scan early.

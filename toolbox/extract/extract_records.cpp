@@ -19,12 +19,6 @@ constexpr uint8_t kLettersDigits = kit::kClassLetters | kit::kClassDigits;
 constexpr std::string_view kTitle = "EXTRACTION OF RECORDS";
 constexpr std::string_view kNoOutput = " FILE ERROR - EXTRACTION STOPPED - NO OUTPUT FILE MADE ";
 
-bool Leaving(ToolboxState& state) { return state.KeyCode() == kit::kKeyF1 || state.KeyCode() == kit::kKeyF10; }
-
-void Print(ToolboxState& state, std::string_view text, int row, int col, uint8_t attr) {
-  kit::PrintAt(state.con, text, row, col, attr, 0);
-}
-
 void TitleBox(ToolboxState& state) {
   FreshScreen(state);
   kit::DrawBox(state.con, 2, 24, 4, 56, kit::kAttrWhiteOnCyan, 0);
@@ -47,7 +41,7 @@ bool Explain(ToolboxState& state) {
   ToolboxKeyBar(state);
   PromptLine(state, " CONTINUE or QUIT? (C/Q): ");
   GetChoice(state, "CQ");
-  return !Leaving(state) && state.Reply() != "Q";
+  return !kit::IsLeaveKey(state.KeyCode()) && state.Reply() != "Q";
 }
 
 std::string ListName(std::string text) {
@@ -69,7 +63,7 @@ bool AskNames(ToolboxState& state, std::string& input, std::string& output, data
     do {
       state.Reply().clear();
       EditField(state, state.Reply(), 8, 7, 59, kLettersDigits, kit::kAttrYellow);
-      if (Leaving(state)) return false;
+      if (kit::IsLeaveKey(state.KeyCode())) return false;
       if (state.KeyCode() == kit::kKeyF5) SelectInputFile(state, state.Reply());
       input = ListName(state.Reply());
       if (input.empty()) kit::ErrorBeep(state.con);
@@ -86,7 +80,7 @@ bool AskNames(ToolboxState& state, std::string& input, std::string& output, data
   for (;;) {
     std::string entry;
     EditField(state, entry, 8, 8, 59, kLettersDigits, kit::kAttrYellow);
-    if (Leaving(state)) return false;
+    if (kit::IsLeaveKey(state.KeyCode())) return false;
     output = data::ListFileName(ListName(entry));
     if (output == ".LST") {
       kit::ErrorBeep(state.con);
@@ -144,7 +138,7 @@ bool AskField(ToolboxState& state, int& field) {
   for (;;) {
     std::string entry;
     EditField(state, entry, 2, 18, 61, kit::kClassDigits, kit::kAttrYellow);
-    if (Leaving(state)) return false;
+    if (kit::IsLeaveKey(state.KeyCode())) return false;
     field = EntryNumber(entry);
     if (FindScreeningField(field) != nullptr) return true;
     kit::ErrorBeep(state.con);
@@ -156,7 +150,7 @@ bool AskValue(ToolboxState& state, const ScreeningField& f, int row, std::string
   for (;;) {
     value.clear();
     EditField(state, value, f.width, row, 59, f.classes, kit::kAttrYellow);
-    if (Leaving(state)) return false;
+    if (kit::IsLeaveKey(state.KeyCode())) return false;
     if (f.kind != ScreenKind::kDate || ToolboxDateCheck(state, value, row, 59) == 0) return true;
   }
 }

@@ -52,8 +52,7 @@ int ToolboxDateCheck(ToolboxState& state, std::string& text, int row, int col) {
   bool rebuilt = false;
   const DateVerdict verdict = JudgeToolboxDate(text, rebuilt);
   if (rebuilt) {
-    int at = col;
-    kit::PrintAt(state.con, text, row, at, state.con.console_attr, 1);
+    kit::PrintAt(state.con, text, row, col, state.con.console_attr, 1);
   }
   state.Status() = 0;
   if (verdict == DateVerdict::kAccepted) return 0;

@@ -113,7 +113,7 @@ CleanResult CleanAddressFile(host::Dos& dos, RecordBlock& block, const std::stri
     result.outcome = CleanOutcome::kCannotOpen;
     return result;
   }
-  result.total = RecordCount(dos, input.get());
+  result.total = RecordCountOfFile(dos, input.get());
   Tell(progress.started, result.total);
 
   TempIndex index(dos, list_name);

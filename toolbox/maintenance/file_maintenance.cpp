@@ -12,12 +12,6 @@
 namespace zant::toolbox {
 namespace {
 
-bool Quit(ToolboxState& state) { return state.KeyCode() == kit::kKeyF1 || state.KeyCode() == kit::kKeyF10; }
-
-void Print(ToolboxState& state, std::string_view text, int row, int col, uint8_t attr) {
-  kit::PrintAt(state.con, text, row, col, attr, 0);
-}
-
 // Step 1. True when the user goes on.
 bool Explain(ToolboxState& state) {
   FreshScreen(state);
@@ -41,7 +35,7 @@ bool Explain(ToolboxState& state) {
   ToolboxKeyBar(state);
   PromptLine(state, " CONTINUE OR QUIT? (C/Q): ");
   GetChoice(state, "CQ");
-  return !Quit(state) && state.Reply() == "C";
+  return !kit::IsLeaveKey(state.KeyCode()) && state.Reply() == "C";
 }
 
 std::string Upper(std::string text) {
@@ -58,14 +52,13 @@ std::string AskName(ToolboxState& state, data::ListLock& lock) {
   kit::DrawBox(state.con, 2, 10, 17, 70, kit::kAttrWhiteOnCyan, 0);
   PrintCentred(state, 4, " FILE MAINTENANCE ");
   ToolboxKeyBar(state);
-  int col = 0;
-  kit::PrintAt(state.con, "F5 = FILE DIRECTORY", 25, col, kit::kAttrWhite, 0);
+  kit::PrintCentred(state.con, "F5 = FILE DIRECTORY", 25, kit::kAttrWhite);
   for (;;) {
     std::string& reply = state.Reply();
     reply.clear();
     Print(state, "Enter NAME Of Address File: --------", 7, 23, kit::kAttrYellow);
     EditField(state, reply, 8, 7, 51, kit::kClassLetters | kit::kClassDigits, kit::kAttrWhite);
-    if (Quit(state)) return {};
+    if (kit::IsLeaveKey(state.KeyCode())) return {};
     if (state.KeyCode() == kit::kKeyF5) SelectInputFile(state, reply);
     std::string name = data::TrimTrailingSpaces(Upper(reply));
     if (name.empty()) {

@@ -42,8 +42,7 @@ void DrawToolboxMenu(ToolboxState& state) {
   PrintCentred(state, 5, plain);
   PrintCentred(state, 6, rule);
   for (int row = 7; row <= 17; ++row) {
-    int col = 16;
-    kit::PrintAt(state.con, plain, row, col, kit::kAttrBlackOnGrey, 0);
+    kit::PrintAt(state.con, plain, row, 16, kit::kAttrBlackOnGrey, 0);
   }
   PrintCentred(state, 18, Line('\xC8', '\xCD', '\xBC'));
 
@@ -52,8 +51,7 @@ void DrawToolboxMenu(ToolboxState& state) {
   PrintCentred(state, 21, "\xBA" + std::string(45, ' ') + "\xBA");
   PrintCentred(state, 22, "\xC8" + std::string(45, '\xCD') + "\xBC");
 
-  int col = 17;
-  kit::PrintAt(state.con, "     ZANT's HANDY ADDRESS PROGRAM -- TOOLBOX     ", 3, col, kit::kAttrWhiteOnRed, 0);
+  kit::PrintAt(state.con, "     ZANT's HANDY ADDRESS PROGRAM -- TOOLBOX     ", 3, 17, kit::kAttrWhiteOnRed, 0);
 
   SetColours(state, 7, 0);
   PrintCentred(state, 5, std::string(47, '\xDB'));
@@ -89,8 +87,7 @@ void ToolboxMenu(ToolboxState& state) {
 void LeaveToolbox(ToolboxState& state) {
   state.block.Resize(1);
   kit::DrawBox(state.con, 10, 5, 18, 75, kit::kAttrWhiteOnRed, kit::kAttrWhite);
-  int col = 0;
-  kit::PrintAt(state.con, "EXITING 'ZANTTOOLS' - LOADING 'ZANT.EXE' - STANDBY PLEASE", 12, col, kit::kAttrWhite, 0);
+  kit::PrintCentred(state.con, "EXITING 'ZANTTOOLS' - LOADING 'ZANT.EXE' - STANDBY PLEASE", 12, kit::kAttrWhite);
   ShowWorking(state, 15);
 }
 

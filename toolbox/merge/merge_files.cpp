@@ -88,7 +88,7 @@ MergeStep MergeJob::RoughMerge(int32_t& total) {
   }
   MergeStep step = AppendRecordsOf(first_, 1);
   if (step.ok()) step = AppendRecordsOf(second_, 2);
-  total = RecordCount(dos_, temp_);
+  total = RecordCountOfFile(dos_, temp_);
   return step;
 }
 
@@ -146,7 +146,7 @@ MergeStep MergeJob::WriteOutput(const std::function<void(int32_t)>& on_written, 
     });
     if (step.ok() && walked != 0) step = Failed(MergeFailure::kIndex, walked);
   }
-  if (step.ok()) total = RecordCount(dos_, out);
+  if (step.ok()) total = RecordCountOfFile(dos_, out);
   dos_.CloseFile(out);
   if (!step.ok()) dos_.DeleteFile(output_);
   return step;

@@ -17,12 +17,6 @@ constexpr uint8_t kLettersDigits = kit::kClassLetters | kit::kClassDigits;
 constexpr std::string_view kTitle = "MERGE ADDRESS LISTS";
 constexpr std::string_view kFailed = " FILE ERROR - MERGE STOPPED - NO OUTPUT FILE MADE ";
 
-bool Leaving(ToolboxState& state) { return state.KeyCode() == kit::kKeyF1 || state.KeyCode() == kit::kKeyF10; }
-
-void Print(ToolboxState& state, std::string_view text, int row, int col, uint8_t attr) {
-  kit::PrintAt(state.con, text, row, col, attr, 0);
-}
-
 std::string Upper(std::string_view text) {
   std::string out = data::TrimTrailingSpaces(text);
   for (char& c : out) {
@@ -55,7 +49,7 @@ bool Explain(ToolboxState& state) {
   ToolboxKeyBar(state);
   PromptLine(state, " CONTINUE or QUIT? (C/Q): ");
   GetChoice(state, "CQ");
-  return !Leaving(state) && state.Reply() != "Q";
+  return !kit::IsLeaveKey(state.KeyCode()) && state.Reply() != "Q";
 }
 
 void NamesScreen(ToolboxState& state) {
@@ -74,7 +68,7 @@ bool AskInput(ToolboxState& state, int row, const std::string* other, std::strin
     if (other != nullptr) Print(state, "F5 = FILE DIRECTORY", 25, 0, kit::kAttrWhite);
     state.Reply().clear();
     EditField(state, state.Reply(), 8, row, 57, kLettersDigits, kit::kAttrYellow);
-    if (Leaving(state)) return false;
+    if (kit::IsLeaveKey(state.KeyCode())) return false;
     if (state.KeyCode() == kit::kKeyF5) SelectInputFile(state, state.Reply());
     name = Upper(state.Reply());
     if (name.empty()) {
@@ -118,7 +112,7 @@ bool AskNames(ToolboxState& state, std::string& first, std::string& second, std:
   for (;;) {
     std::string entry;
     EditField(state, entry, 8, 12, 56, kLettersDigits, kit::kAttrYellow);
-    if (Leaving(state)) return false;
+    if (kit::IsLeaveKey(state.KeyCode())) return false;
     output = data::ListFileName(Upper(entry));
     // An output that is an input under another name or through a link
     // would be replaced by the merge it feeds.
@@ -148,7 +142,7 @@ bool AskNames(ToolboxState& state, std::string& first, std::string& second, std:
   SetColours(state, 15, 0);
   PrintCentred(state, 16, " Hit Any Key To Continue... ");
   WaitKey(state);
-  return !Leaving(state);
+  return !kit::IsLeaveKey(state.KeyCode());
 }
 
 bool Failed(ToolboxState& state, const MergeStep& step) {
@@ -184,7 +178,7 @@ void MergeLists(ToolboxState& state) {
   kit::ShowCursor(state.con, true);
   state.KeyCode() = 0;
   WaitKey(state);
-  if (Leaving(state)) return;
+  if (kit::IsLeaveKey(state.KeyCode())) return;
 
   SetColours(state, 15, 1);
   PrintCentred(state, 23, std::string(40, ' '));

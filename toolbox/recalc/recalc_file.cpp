@@ -50,7 +50,7 @@ RecalcResult RecalcFile(host::Dos& dos, std::string_view name, const ResetValues
     reset.get() = -1;
     return Failed(result, RecalcFailure::kWrite, status);
   }
-  result.slots = RecordCount(dos, list.get());
+  result.slots = RecordCountOfFile(dos, list.get());
   std::array<uint8_t, data::kRecordLength> slot{};
   for (int32_t n = 1; n <= result.slots; ++n) {
     // A failed read (or a list cut short since it was counted) must not

@@ -19,12 +19,6 @@ constexpr std::string_view kTitle = "RECALCULATE CUSTOMER RECORDS";
 constexpr int kHighestLabelCount = 999;
 constexpr std::string_view kResetFailed = " FILE ERROR - RESET STOPPED - YOUR FILE IS UNCHANGED ";
 
-bool Leaving(ToolboxState& state) { return state.KeyCode() == kit::kKeyF1 || state.KeyCode() == kit::kKeyF10; }
-
-void Print(ToolboxState& state, std::string_view text, int row, int col, uint8_t attr) {
-  kit::PrintAt(state.con, text, row, col, attr, 0);
-}
-
 bool Explain(ToolboxState& state) {
   FreshScreen(state);
   kit::DrawBox(state.con, 2, 10, 17, 70, kit::kAttrWhiteOnCyan, 0);
@@ -45,7 +39,7 @@ bool Explain(ToolboxState& state) {
   ToolboxKeyBar(state);
   PromptLine(state, " CONTINUE or QUIT? (C/Q): ");
   GetChoice(state, "CQ");
-  return !Leaving(state) && state.Reply() != "Q";
+  return !kit::IsLeaveKey(state.KeyCode()) && state.Reply() != "Q";
 }
 
 // The list's name; its lock is held from then on.
@@ -60,7 +54,7 @@ bool AskFile(ToolboxState& state, std::string& name, data::ListLock& lock) {
     PrintCentred(state, 7, "       Enter NAME Of Address File: --------      ");
     state.Reply().clear();
     EditField(state, state.Reply(), 8, 7, 51, kit::kClassAll, kit::kAttrYellow);
-    if (Leaving(state)) return false;
+    if (kit::IsLeaveKey(state.KeyCode())) return false;
     if (state.KeyCode() == kit::kKeyF5) SelectInputFile(state, state.Reply());
     name = UpperAscii(data::TrimTrailingSpaces(state.Reply()));
     if (name.empty()) {
@@ -81,7 +75,7 @@ bool AskDate(ToolboxState& state, std::string_view prompt, int row, std::string&
   for (;;) {
     PrintCentred(state, row, prompt);
     EditField(state, text, 8, row, 56, kit::kClassAll, kit::kAttrYellow);
-    if (Leaving(state)) return false;
+    if (kit::IsLeaveKey(state.KeyCode())) return false;
     if (data::TrimTrailingSpaces(text).empty()) text = std::string(data::kNoDate);
     if (ToolboxDateCheck(state, text, row, 56) != 0) continue;
     std::string key = text;
@@ -101,7 +95,7 @@ bool AskValues(ToolboxState& state, ResetValues& values) {
     PrintCentred(state, 13, " Enter Number Of Labels (or Just Hit ENTER): --- ");
     std::string count;
     EditField(state, count, 3, 13, 61, kit::kClassDigits, kit::kAttrYellow);
-    if (Leaving(state)) return false;
+    if (kit::IsLeaveKey(state.KeyCode())) return false;
     const int32_t number = EntryNumber(count);
     if (number >= 0 && number <= kHighestLabelCount) {
       values.LabelCount = static_cast<int16_t>(number);

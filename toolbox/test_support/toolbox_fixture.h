@@ -15,7 +15,7 @@
 
 #include "data/address_record.h"
 #include "host/dos.h"
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 #include "toolbox/blockio/record_rules.h"
 #include "toolbox/test_support/watching_keys.h"
 #include "toolbox/ui/toolbox_state.h"
@@ -110,7 +110,7 @@ class ToolboxScreenTest : public ToolboxTest {
  protected:
   ToolboxScreenTest() { t.pc.keys = &watching; }
 
-  host::TestConsole t;
+  kit::TestConsole t;
   WatchingKeys watching{t.keys, t};
   ToolboxState state{t.con, dos};
 

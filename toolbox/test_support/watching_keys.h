@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 
 namespace zant::toolbox::testing {
 
@@ -14,7 +14,7 @@ namespace zant::toolbox::testing {
 // a message that a key took away again can still be found.
 class WatchingKeys : public host::KeySource {
  public:
-  WatchingKeys(host::KeySource& inner, const host::TestConsole& t) : inner_(inner), t_(t) {}
+  WatchingKeys(host::KeySource& inner, const kit::TestConsole& t) : inner_(inner), t_(t) {}
   std::optional<host::Key> ReadKey(int timeout_ms) override {
     if (timeout_ms != 0) seen.push_back(t_.Dump());
     return inner_.ReadKey(timeout_ms);
@@ -23,7 +23,7 @@ class WatchingKeys : public host::KeySource {
 
  private:
   host::KeySource& inner_;
-  const host::TestConsole& t_;
+  const kit::TestConsole& t_;
 };
 
 }  // namespace zant::toolbox::testing

@@ -15,7 +15,7 @@
 
 #include "data/address_record.h"
 #include "host/memory/scripted_keys.h"
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 #include "tests/robustness/list_check.h"
 #include "toolbox/blockio/record_block.h"
 #include "toolbox/blockio/record_rules.h"
@@ -148,7 +148,7 @@ class JobsUnderFaultsTest : public testing::ToolboxListTest {
   // "Y" to whatever the job says at its end.
   bool RunScreen(void (*job)(ToolboxState&), const std::string& keys, std::string_view success,
                  const std::vector<std::string_view>& failures) {
-    host::TestConsole console;
+    kit::TestConsole console;
     testing::WatchingKeys watching(console.keys, console);
     console.pc.keys = &watching;
     ToolboxState screen_state{console.con, dos};

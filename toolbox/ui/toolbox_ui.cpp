@@ -5,6 +5,7 @@
 
 #include "data/list_lock.h"
 #include "files/picker/pick_file.h"
+#include "host/rounding.h"
 
 namespace zant::toolbox {
 namespace {
@@ -36,12 +37,12 @@ void FreshScreen(ToolboxState& state) {
   SetColours(state, 15, 0);
 }
 
+void Print(ToolboxState& state, std::string_view text, int row, int col, uint8_t attr) {
+  kit::PrintAt(state.con, text, row, col, attr, 0);
+}
+
 int CentredColumn(int length) {
-  // (80 - length) / 2 + 1 in halves; an exact half goes to the even column.
-  const int halves = (host::kCols - length) + 2;
-  int col = halves / 2;
-  if (halves % 2 != 0 && col % 2 != 0) ++col;
-  return col;
+  return host::HalfToEven(host::kCols - length + 2, 2);
 }
 
 void PrintCentred(ToolboxState& state, int row, std::string_view text) {
@@ -54,8 +55,7 @@ void PrintCentred(ToolboxState& state, int row, std::string_view text) {
 
 void ShowWorking(ToolboxState& state, int row) {
   kit::DrawBox(state.con, row - 1, 32, row + 1, 48, kit::kAttrWhiteOnRed, 0);
-  int col = 0;
-  kit::PrintAt(state.con, "W O R K I N G", row, col, kit::kAttrBlinkWhite, 0);
+  kit::PrintCentred(state.con, "W O R K I N G", row, kit::kAttrBlinkWhite);
   kit::ShowCursor(state.con, false);
   kit::PresentNow(state.con);
 }
@@ -117,8 +117,7 @@ void AlertBox(ToolboxState& state, std::string_view text, int row, int col) {
   const int top = row - 1, left = col - 2, bottom = row + 1, right = col + length + 3;
   const std::vector<host::Cell> saved = kit::SaveRegion(state.con, top, left, bottom, right);
   kit::DrawBox(state.con, top, left, bottom, right, kit::kAttrWhiteOnRed, 0);
-  int at = col;
-  kit::PrintAt(state.con, padded, row, at, kit::kAttrWhite, 0);
+  kit::PrintAt(state.con, padded, row, col, kit::kAttrWhite, 0);
   kit::SetCursor(state.con, row, col + length);
   kit::ShowCursor(state.con, true);
   GetChoice(state, "YN\r");

@@ -18,6 +18,9 @@ void ClearScreen(ToolboxState& state);
 // "Colours 15 on 1, clear, colours 15 on 0": how most job screens begin.
 void FreshScreen(ToolboxState& state);
 
+// The kit's PrintAt with no cursor after the text (column 0 centres).
+void Print(ToolboxState& state, std::string_view text, int row, int col, uint8_t attr);
+
 // Column (80 - length) / 2 + 1, halves to even: one right of PrintAt's.
 int CentredColumn(int length);
 // Prints in the current colours at that column; cursor left after the text.

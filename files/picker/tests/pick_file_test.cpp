@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 #include "host/testing/photographing_keys.h"
 #include "host/testing/scratch_dir.h"
 
@@ -56,7 +56,7 @@ class PickFileTest : public host::testing::ScratchDir {
     return 0;
   }
 
-  host::TestConsole t;
+  kit::TestConsole t;
   host::testing::PhotographingKeys photos{t.keys, t.pc.video};
   host::Dos dos;
 };

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/list_lock.h"
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 #include "host/testing/photographing_keys.h"
 #include "host/testing/scratch_dir.h"
 #include "screens/display_screens.h"
@@ -59,7 +59,7 @@ class FileUtilitiesTest : public host::testing::ScratchDir {
     return false;
   }
 
-  host::TestConsole t;
+  kit::TestConsole t;
   host::testing::PhotographingKeys photos{t.keys, t.pc.video};
   screens::DisplayScreens screens;
   host::Dos dos;

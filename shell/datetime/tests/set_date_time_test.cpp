@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 #include "host/testing/photographing_keys.h"
 
 namespace zant::shell {
@@ -70,7 +70,7 @@ class SetDateTimeTest : public ::testing::Test {
     EXPECT_EQ(got.second, want.second);
   }
 
-  host::TestConsole t;
+  kit::TestConsole t;
   host::testing::PhotographingKeys photos{t.keys, t.pc.video};
   host::Dos dos;
   App app{t.con, dos};

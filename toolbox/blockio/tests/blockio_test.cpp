@@ -202,7 +202,7 @@ TEST_F(ToolboxTest, AppendAndReadRecords) {
   EXPECT_EQ(ReadRecordAt(dos, h, 2, slot), 0);
   EXPECT_EQ(slot, one);
   EXPECT_EQ(ReadRecordAt(dos, h, 3, slot), -1);
-  EXPECT_EQ(RecordCount(dos, h), 2);
+  EXPECT_EQ(RecordCountOfFile(dos, h), 2);
   dos.InjectFault({host::FaultOp::kWrite, 1, host::FaultKind::kDiskFull});
   EXPECT_NE(AppendRecord(dos, h, one), 0);
   dos.CloseFile(h);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 
 namespace zant::toolbox {
 namespace {
@@ -42,7 +42,7 @@ TEST(ToolboxDate, TypedDates) {
 }
 
 TEST(ToolboxDate, RefusalBeepsShowsTheAlertAndSetsStatus) {
-  host::TestConsole t;
+  kit::TestConsole t;
   host::Dos dos;
   ToolboxState state(t.con, dos);
   std::string text = "1/2/93";

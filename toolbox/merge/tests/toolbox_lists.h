@@ -15,7 +15,7 @@
 #include "data/address_record.h"
 #include "host/testing/scratch_dir.h"
 #include "host/dos.h"
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 #include "toolbox/ui/toolbox_state.h"
 
 namespace zant::toolbox::testing {
@@ -88,7 +88,7 @@ class ToolboxListTest : public ::testing::Test {
 
   host::testing::ScratchDirectory dir;
   host::Dos dos;
-  host::TestConsole t;
+  kit::TestConsole t;
   ToolboxState state{t.con, dos};
 
  private:

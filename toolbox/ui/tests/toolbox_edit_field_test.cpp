@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/memory/test_console.h"
+#include "kit/testing/test_console.h"
 #include "toolbox/test_support/toolbox_fixture.h"
 #include "toolbox/ui/toolbox_ui.h"
 
