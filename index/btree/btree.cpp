@@ -42,12 +42,16 @@ bool AllocateNode(IndexWorkArea& area, uint32_t& offset) {
     if (next > uint64_t{std::numeric_limits<int32_t>::max()}) return false;
     area.header.next_free = static_cast<uint32_t>(next);
   }
+  BlankNode(area, offset);
+  area.header_changed = true;
+  return true;
+}
+
+void BlankNode(IndexWorkArea& area, uint32_t offset) {
   NodeLayout::SetOffset(area.a.data(), offset);
   NodeLayout::SetLeftmost(area.a.data(), 0);
   NodeLayout::SetCount(area.a.data(), 0);
   area.a_changed = true;
-  area.header_changed = true;
-  return true;
 }
 
 bool ReleaseNode(IndexWorkArea& area, std::vector<uint8_t>& buf) {
@@ -324,11 +328,21 @@ void InsertKey(std::string_view key, IndexWorkArea& area, uint32_t& data, int& s
   StoreU32(pending + key_len, data);
   StoreU32(pending + key_len + 4, 0);
   area.pending_left = 0;
+  // A split of the root takes the new root beforehand. Its slots keep the
+  // leftover bytes the file has always got there: those of the free node
+  // last taken (kept in C), else A's.
+  uint32_t split_root = 0;
+  bool leftover_in_c = false;
 
   for (;;) {
     if (area.path.empty()) {
-      uint32_t root = 0;
-      if (!AllocateNode(area, root)) return fail();
+      uint32_t root = split_root;
+      if (root == 0) {
+        if (!AllocateNode(area, root)) return fail();
+      } else {
+        if (leftover_in_c) std::memcpy(area.a.data(), area.c.data(), layout.node_size());
+        BlankNode(area, root);
+      }
       NodeLayout::SetLeftmost(area.a.data(), area.pending_left);
       area.header.root = root;
       area.header_changed = true;
@@ -349,8 +363,31 @@ void InsertKey(std::string_view key, IndexWorkArea& area, uint32_t& data, int& s
     }
 
     // Split: A keeps its offset and the lower half, B takes the upper half
-    // to a new node, and the middle of the 2*order+1 keys moves up.
+    // to a new node, and the middle of the 2*order+1 keys moves up. The
+    // new nodes are taken before anything is written: a free node that
+    // cannot be read then fails the insert with the tree as it was.
     std::memcpy(area.b.data(), a, layout.node_size());
+    const IndexHeader header_before = area.header;
+    const bool header_changed_before = area.header_changed;
+    uint32_t upper = 0;
+    auto take = [&](uint32_t& offset) {
+      const bool from_free_list = area.header.free_head != 0;
+      if (!AllocateNode(area, offset)) return false;
+      area.a_changed = false;  // area.a holds the taken node, not A
+      if (from_free_list) std::memcpy(area.c.data(), area.a.data(), layout.node_size());
+      leftover_in_c = leftover_in_c || from_free_list;
+      return true;
+    };
+    leftover_in_c = false;
+    bool taken = take(upper);
+    if (taken && area.path.empty()) taken = take(split_root);
+    if (!taken) {
+      area.header = header_before;
+      area.header_changed = header_changed_before;
+      return fail();
+    }
+    std::memcpy(area.a.data(), area.b.data(), layout.node_size());
+    a = area.a.data();
     uint8_t* b = area.b.data();
     NodeLayout::SetCount(a, order);
     NodeLayout::SetCount(b, order);
@@ -370,9 +407,6 @@ void InsertKey(std::string_view key, IndexWorkArea& area, uint32_t& data, int& s
     area.pending_left = NodeLayout::Offset(a);
     area.a_changed = true;
     if (!WriteA(area)) return fail();
-    uint32_t upper = 0;
-    if (!AllocateNode(area, upper)) return fail();
-    area.a_changed = false;  // the allocated node is B's, not A's
     NodeLayout::SetOffset(b, upper);
     StoreU32(pending + key_len + 4, upper);
     if (!WriteNode(area, area.b)) return fail();

@@ -19,6 +19,8 @@ bool WriteA(IndexWorkArea& area);
 // empty node {offset, 0, 0} (its slots keep leftover bytes), marked changed,
 // and the header is marked changed. False when the free node can't be read.
 bool AllocateNode(IndexWorkArea& area, uint32_t& offset);
+// Makes area.a an empty node at offset, to be written.
+void BlankNode(IndexWorkArea& area, uint32_t offset);
 // Puts the node in buf at the head of the free list and writes it with the
 // header.
 bool ReleaseNode(IndexWorkArea& area, std::vector<uint8_t>& buf);

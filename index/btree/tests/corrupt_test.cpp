@@ -112,5 +112,42 @@ TEST_F(CorruptTest, ReadFailureDuringSearchGivesFour) {
   EXPECT_EQ(status, 0);
 }
 
+// A split takes the nodes it needs before it writes anything, so a free
+// node the engine refuses fails the insert with every key left in place:
+// the first free node (the split's new sibling) or the second (the new
+// root above them).
+TEST_F(CorruptTest, RefusedFreeNodeFailsASplitWithoutLosingKeys) {
+  for (const int broken : {1, 2}) {
+    SCOPED_TRACE(broken);
+    std::filesystem::remove(path_);
+    // Keys 1-5 split the root; deleting 5 merges it back into one full
+    // leaf and frees two nodes.
+    Open(4, 2);
+    for (uint32_t k = 1; k <= 5; ++k) ASSERT_EQ(Insert(Num(k), k), 0);
+    ASSERT_EQ(Delete(Num(5)), 0);
+    int status = 0;
+    CloseIndex(area_, status);
+    std::vector<uint8_t> bytes = FileBytes();
+    uint32_t node = LoadU32(bytes.data() + 8);
+    if (broken == 2) node = LoadU32(bytes.data() + node + 4);
+    ASSERT_NE(node, 0u);
+    // A count beyond the node's room: the check walks free nodes without
+    // reading their entries, the engine will not take one.
+    bytes[node + 8] = 0xff;
+    bytes[node + 9] = 0x7f;
+    WriteFileBytes(bytes);
+    const IndexCheck before = Check(true);
+    ASSERT_TRUE(before.ok) << before.problem;
+    ASSERT_EQ(before.keys, 4u);
+
+    ASSERT_EQ(OpenStatus(), 0);
+    EXPECT_EQ(Insert(Num(6), 6), 6);
+    CloseIndex(area_, status);
+    const IndexCheck after = Check(true);
+    EXPECT_TRUE(after.ok) << after.problem;
+    EXPECT_EQ(after.entries, before.entries);
+  }
+}
+
 }  // namespace
 }  // namespace zant::index::testing
