@@ -328,11 +328,42 @@ void InsertKey(std::string_view key, IndexWorkArea& area, uint32_t& data, int& s
   StoreU32(pending + key_len, data);
   StoreU32(pending + key_len + 4, 0);
   area.pending_left = 0;
-  // A split of the root takes the new root beforehand. Its slots keep the
-  // leftover bytes the file has always got there: those of the free node
-  // last taken (kept in C), else A's.
+  // Every node the insert needs, a new sibling for each full node on the
+  // path up from the leaf and a new root when the root is full too, is
+  // taken before anything is written: a free node that cannot be read then
+  // fails the insert with the tree as it was. They are taken in the order
+  // the splits use them. The new root's slots keep the leftover bytes the
+  // file has always got there: those of the last free node taken by the
+  // root's split (kept in C), else the old root's.
+  size_t splits = 0;
+  for (auto at = area.path.rbegin(); at != area.path.rend(); ++at, ++splits) {
+    if (!ReadNode(area, at->offset, area.b)) return fail();
+    if (NodeLayout::Count(area.b.data()) < static_cast<int>(layout.capacity())) break;
+  }
+  std::vector<uint32_t> uppers(splits, 0);
   uint32_t split_root = 0;
   bool leftover_in_c = false;
+  if (splits > 0) {
+    const IndexHeader header_before = area.header;
+    const bool header_changed_before = area.header_changed;
+    auto take = [&](uint32_t& offset, bool for_root) {
+      const bool from_free_list = area.header.free_head != 0;
+      if (!AllocateNode(area, offset)) return false;
+      area.a_changed = false;  // area.a holds the taken node; the splits read A again
+      if (from_free_list) std::memcpy(area.c.data(), area.a.data(), layout.node_size());
+      leftover_in_c = from_free_list || (for_root && leftover_in_c);
+      return true;
+    };
+    bool taken = true;
+    for (size_t i = 0; taken && i < splits; ++i) taken = take(uppers[i], false);
+    if (taken && splits == area.path.size()) taken = take(split_root, true);
+    if (!taken) {
+      area.header = header_before;
+      area.header_changed = header_changed_before;
+      return fail();
+    }
+  }
+  size_t next_upper = 0;
 
   for (;;) {
     if (area.path.empty()) {
@@ -361,33 +392,13 @@ void InsertKey(std::string_view key, IndexWorkArea& area, uint32_t& data, int& s
       status = kIndexOk;
       return;
     }
+    // A node the count above did not find full: the file changed under us.
+    if (next_upper == uppers.size()) return fail();
+    const uint32_t upper = uppers[next_upper++];
 
     // Split: A keeps its offset and the lower half, B takes the upper half
-    // to a new node, and the middle of the 2*order+1 keys moves up. The
-    // new nodes are taken before anything is written: a free node that
-    // cannot be read then fails the insert with the tree as it was.
+    // to a new node, and the middle of the 2*order+1 keys moves up.
     std::memcpy(area.b.data(), a, layout.node_size());
-    const IndexHeader header_before = area.header;
-    const bool header_changed_before = area.header_changed;
-    uint32_t upper = 0;
-    auto take = [&](uint32_t& offset) {
-      const bool from_free_list = area.header.free_head != 0;
-      if (!AllocateNode(area, offset)) return false;
-      area.a_changed = false;  // area.a holds the taken node, not A
-      if (from_free_list) std::memcpy(area.c.data(), area.a.data(), layout.node_size());
-      leftover_in_c = leftover_in_c || from_free_list;
-      return true;
-    };
-    leftover_in_c = false;
-    bool taken = take(upper);
-    if (taken && area.path.empty()) taken = take(split_root);
-    if (!taken) {
-      area.header = header_before;
-      area.header_changed = header_changed_before;
-      return fail();
-    }
-    std::memcpy(area.a.data(), area.b.data(), layout.node_size());
-    a = area.a.data();
     uint8_t* b = area.b.data();
     NodeLayout::SetCount(a, order);
     NodeLayout::SetCount(b, order);
