@@ -320,13 +320,52 @@ void InsertKey(std::string_view key, IndexWorkArea& area, uint32_t& data, int& s
   StoreU32(pending + key_len, data);
   StoreU32(pending + key_len + 4, 0);
   area.pending_left = 0;
+  // Every node the insert needs, a new sibling for each full node on the
+  // path up from the leaf and a new root when the root is full too, is
+  // taken before anything is written: a free node that cannot be read then
+  // fails the insert with the tree as it was. They are taken in the order
+  // the splits use them. The new root's slots keep the leftover bytes the
+  // file has always got there: those of the last free node taken by the
+  // root's split (kept in C), else the old root's.
+  size_t splits = 0;
+  for (auto at = area.path.rbegin(); at != area.path.rend(); ++at, ++splits) {
+    if (!ReadNode(area, at->offset, area.b)) return fail();
+    if (NodeLayout::Count(area.b.data()) < static_cast<int>(layout.capacity())) break;
+  }
+  std::vector<uint32_t> uppers(splits, 0);
+  uint32_t split_root = 0;
+  bool leftover_in_c = false;
+  if (splits > 0) {
+    const IndexHeader header_before = area.header;
+    const bool header_changed_before = area.header_changed;
+    auto take = [&](uint32_t& offset, bool for_root) {
+      const bool from_free_list = area.header.free_head != 0;
+      if (!AllocateNode(area, area.c, offset)) return false;
+      leftover_in_c = from_free_list || (for_root && leftover_in_c);
+      return true;
+    };
+    bool taken = true;
+    for (size_t i = 0; taken && i < splits; ++i) taken = take(uppers[i], false);
+    if (taken && splits == area.path.size()) taken = take(split_root, true);
+    if (!taken) {
+      area.header = header_before;
+      area.header_changed = header_changed_before;
+      return fail();
+    }
+  }
+  size_t next_upper = 0;
 
   for (;;) {
     if (area.path.empty()) {
-      // A new root (the first key, or above a split), built in A once A
-      // holds nothing unwritten.
-      uint32_t root = 0;
-      if (!WriteA(area) || !AllocateNode(area, area.a, root)) return fail();
+      // A new root: for the first key taken now, above a split taken
+      // before the splits began. It is built in A, which holds nothing
+      // unwritten here.
+      uint32_t root = split_root;
+      if (root == 0) {
+        if (!WriteA(area) || !AllocateNode(area, area.a, root)) return fail();
+      } else if (leftover_in_c) {
+        std::memcpy(area.a.data(), area.c.data(), layout.node_size());
+      }
       NodeLayout::SetOffset(area.a.data(), root);
       NodeLayout::SetLeftmost(area.a.data(), area.pending_left);
       NodeLayout::SetCount(area.a.data(), 0);
@@ -348,6 +387,9 @@ void InsertKey(std::string_view key, IndexWorkArea& area, uint32_t& data, int& s
       status = kIndexOk;
       return;
     }
+    // A node the count above did not find full: the file changed under us.
+    if (next_upper == uppers.size()) return fail();
+    const uint32_t upper = uppers[next_upper++];
 
     // Split: A keeps its offset and the lower half, B takes the upper half
     // to a new node, and the middle of the 2*order+1 keys moves up.
@@ -371,9 +413,6 @@ void InsertKey(std::string_view key, IndexWorkArea& area, uint32_t& data, int& s
     area.pending_left = NodeLayout::Offset(a);
     area.a_changed = true;
     if (!WriteA(area)) return fail();
-    // A is written, so its buffer can take a reused node's bytes.
-    uint32_t upper = 0;
-    if (!AllocateNode(area, area.a, upper)) return fail();
     NodeLayout::SetOffset(b, upper);
     StoreU32(pending + key_len + 4, upper);
     if (!WriteNode(area, area.b)) return fail();

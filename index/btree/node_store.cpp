@@ -90,7 +90,9 @@ bool NodeStore::TakeSlot(uint32_t k, uint32_t& slot) {
   if (used_slots_ < max_slots_) {
     slot = used_slots_++;
     if (slot / kSlotsPerChunk >= chunks_.size()) {
-      chunks_.push_back(std::make_unique<uint8_t[]>(size_t{kSlotsPerChunk} * node_size_));
+      // Not zeroed: a slot is filled before it is read, and most of a chunk
+      // of a small index is never touched.
+      chunks_.push_back(std::make_unique_for_overwrite<uint8_t[]>(size_t{kSlotsPerChunk} * node_size_));
     }
     if (slot >= slot_node_.size()) {
       slot_node_.resize(slot + 1, kNoSlot);

@@ -112,5 +112,48 @@ TEST_F(CorruptTest, ReadFailureDuringSearchGivesFour) {
   EXPECT_EQ(status, 0);
 }
 
+// An insert takes every node its splits need before it writes anything, so
+// a free node the engine refuses fails it with every key left in place.
+// Keys 1-4 fill the root leaf (key 5 needs a sibling and a new root); keys
+// 1-16 fill the rightmost leaf and the root above it (key 17 needs two
+// siblings and a new root). The broken node is the nth on the free list.
+TEST_F(CorruptTest, RefusedFreeNodeFailsAnInsertWithoutLosingKeys) {
+  struct Case {
+    uint32_t keys;
+    int broken;
+  } cases[] = {{4, 1}, {4, 2}, {16, 1}, {16, 2}, {16, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.keys) + " keys, free node " + std::to_string(c.broken));
+    std::filesystem::remove(path_);
+    // A pool of free nodes: a tree built and emptied again.
+    Open(4, 2);
+    for (uint32_t k = 101; k <= 140; ++k) ASSERT_EQ(Insert(Num(k), k), 0);
+    for (uint32_t k = 101; k <= 140; ++k) ASSERT_EQ(Delete(Num(k)), 0);
+    for (uint32_t k = 1; k <= c.keys; ++k) ASSERT_EQ(Insert(Num(k), k), 0);
+    int status = 0;
+    CloseIndex(area_, status);
+    std::vector<uint8_t> bytes = FileBytes();
+    uint32_t node = LoadU32(bytes.data() + 8);
+    for (int i = 1; i < c.broken && node != 0; ++i) node = LoadU32(bytes.data() + node + 4);
+    ASSERT_NE(node, 0u);
+    // A count beyond the node's room: the check walks free nodes without
+    // reading their entries, the engine will not take one.
+    bytes[node + 8] = 0xff;
+    bytes[node + 9] = 0x7f;
+    WriteFileBytes(bytes);
+    const IndexCheck before = Check(true);
+    ASSERT_TRUE(before.ok) << before.problem;
+    ASSERT_EQ(before.keys, c.keys);
+
+    ASSERT_EQ(OpenStatus(), 0);
+    EXPECT_EQ(Insert(Num(c.keys + 1), c.keys + 1), 6);
+    CloseIndex(area_, status);
+    EXPECT_EQ(FileBytes(), bytes);
+    const IndexCheck after = Check(true);
+    EXPECT_TRUE(after.ok) << after.problem;
+    EXPECT_EQ(after.entries, before.entries);
+  }
+}
+
 }  // namespace
 }  // namespace zant::index::testing
