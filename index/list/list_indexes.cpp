@@ -78,9 +78,7 @@ bool MoveAddressOutOfHeaderSlot(data::AddressList& list) {
   if (data::RecordCount(list) < 1) return true;
   data::ReadRecord(list, 1);
   if (list.Status > 0) return false;
-  const data::RecordBytes image = data::EncodeRecord(list.Record);
-  const bool blank = std::all_of(image.begin(), image.end(), [](uint8_t b) { return b == 0; });
-  if (!data::IsLiveRecord(list.Record) || blank) return true;
+  if (!data::IsAddress(list.Record)) return true;
   if (!data::RecordWritten(data::WriteRecord(list, data::RecordCount(list) + 1))) return false;
   list.Record = data::MakeHeaderRecord(0, data::kNoDateNumber);
   return data::RecordWritten(data::WriteRecord(list, 1));
