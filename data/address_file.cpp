@@ -44,6 +44,12 @@ void ReadRecord(AddressList& list, int32_t n) {
   list.Status = status;
 }
 
+bool IsAddress(const AddressRecord& record) {
+  if (!IsLiveRecord(record)) return false;
+  const RecordBytes bytes = EncodeRecord(record);
+  return std::any_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b != 0; });
+}
+
 bool HoldsAnAddress(AddressList& list) {
   const AddressRecord kept = list.Record;
   const int kept_status = list.Status;
@@ -51,8 +57,7 @@ bool HoldsAnAddress(AddressList& list) {
   const int32_t count = RecordCount(list);
   for (int32_t n = 1; n <= count && !found; ++n) {
     ReadRecord(list, n);
-    // A record that cannot be read may be an address too.
-    found = list.Status > 0 || (!IsBlankImage(EncodeRecord(list.Record)) && IsLiveRecord(list.Record));
+    found = list.Status > 0 || IsAddress(list.Record);
   }
   list.Record = kept;
   list.Status = kept_status;

@@ -55,11 +55,15 @@ int32_t RecordPosition(int32_t n);
 int32_t RecordCountOfLength(int64_t length);
 int32_t RecordCount(AddressList& list);
 
-// True when some record of the file holds an address: a record that is
-// neither the header nor erased nor all zero bytes, a cut last record
-// counting with the bytes it has, one that cannot be read counting as one. A file without a header may still hold
-// addresses, and must not be taken for an empty list. Reads every record:
-// meant for the smallest files. The buffer and Status are kept.
+// An address: a record neither the header nor erased nor all zero bytes
+// (what a file extended with zeros holds).
+bool IsAddress(const AddressRecord& record);
+
+// True when some record of the file is an address, a cut last record
+// counting with the bytes it has and one that cannot be read counting as
+// one. A file without a header may still hold addresses, and must not be
+// taken for an empty list. Reads every record: meant for the smallest
+// files. The buffer and Status are kept.
 bool HoldsAnAddress(AddressList& list);
 
 // Clears the buffer and reads record n over it; Status holds the outcome

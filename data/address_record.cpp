@@ -1,7 +1,5 @@
 #include "data/address_record.h"
 
-#include <algorithm>
-
 namespace zant::data {
 namespace {
 
@@ -140,10 +138,6 @@ bool IsHeaderRecord(const AddressRecord& record) {
 
 bool IsErasedRecord(const AddressRecord& record) {
   return TrimTrailingSpaces(FieldBytes(record.LastName)) == kErasedName;
-}
-
-bool IsBlankImage(const RecordBytes& image) {
-  return std::all_of(image.begin(), image.end(), [](uint8_t b) { return b == 0; });
 }
 
 }  // namespace zant::data

@@ -64,8 +64,6 @@ using RecordBytes = std::array<uint8_t, kRecordLength>;
 RecordBytes EncodeRecord(const AddressRecord& record);
 // Reads a whole record image; bytes beyond a short span count as zero.
 AddressRecord DecodeRecord(std::span<const uint8_t> bytes);
-// An image of zero bytes: a slot never written, not an address.
-bool IsBlankImage(const RecordBytes& image);
 
 // Stores text left-justified, padded with spaces, cut to the width.
 template <size_t N>

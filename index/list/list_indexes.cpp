@@ -76,11 +76,11 @@ bool MoveAddressOutOfHeaderSlot(data::AddressList& list) {
   if (data::RecordCount(list) < 1) return true;
   data::ReadRecord(list, 1);
   if (list.Status > 0) return false;
-  const data::RecordBytes image = data::EncodeRecord(list.Record);
-  if (!data::IsLiveRecord(list.Record) || data::IsBlankImage(image)) return true;
+  if (!data::IsAddress(list.Record)) return true;
   // A move stopped before the header was written left the copy at the end
   // already: a second copy would show the address twice.
   const data::AddressRecord first = list.Record;
+  const data::RecordBytes image = data::EncodeRecord(first);
   const int32_t last = data::RecordCount(list);
   data::ReadRecord(list, last);
   if (list.Status > 0) return false;

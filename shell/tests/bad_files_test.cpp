@@ -337,6 +337,20 @@ const BadFileCase kCases[] = {
      "b:list{Enter}{Enter}{F10}x", kCannotReadMessage.data(), Outcome::kUnchanged, kEveryOpenFails},
 };
 
+// A lookup that meets a key leading past the end of the list says no match
+// and leaves the indexes unstamped at the exit: the next opening rebuilds.
+TEST_F(BadFilesTest, AnIndexFoundDamagedIsNotTrustedAtTheNextOpening) {
+  ListWithTrustedIndexes();
+  {
+    KeepTime keep(dir_ / "ADDRESS.LST");
+    WriteList(Header(3) + Addresses(1, 1));
+  }
+  RunLoop("{Enter}YAE2{Enter}{F10}Nx");
+  EXPECT_TRUE(shown.Showed("NO MATCH FOUND"));
+  EXPECT_NE(StampSum("ADDRESS.NAM"), StampSum("ADDRESS.LST"));
+  EXPECT_NE(StampSum("ADDRESS.NUM"), StampSum("ADDRESS.LST"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, BadFilesTest, ::testing::ValuesIn(kCases),
                          [](const auto& case_info) { return std::string(case_info.param.label); });
 
