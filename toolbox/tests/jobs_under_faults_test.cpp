@@ -38,6 +38,12 @@ using testing::CutPoint;
 using testing::Image;
 using testing::Person;
 
+#ifdef ZANT_FAULT_LOOP_RECORDS
+constexpr int kGeneratedRecords = ZANT_FAULT_LOOP_RECORDS;
+#else
+constexpr int kGeneratedRecords = 0;
+#endif
+
 // What a job reads, what it writes, and what the written list holds after
 // the whole job.
 struct JobFiles {
@@ -193,26 +199,42 @@ class JobsUnderFaultsTest : public testing::ToolboxListTest {
   JobsUnderFaultsTest() {
     smith_ga_ = smith_;
     data::SetText(smith_ga_.State, "GA");
+    // The long form adds enough records to cross the jobs' block boundaries.
+    for (int i = 0; i < kGeneratedRecords; ++i) {
+      const std::string number = std::to_string(1000 + i).substr(1);
+      generated_.push_back(Person("GEN" + number, "GUS", number + " GEN ST", 3000 + i));
+    }
     address_ = {jones_, data::MakeErasedRecord(1002), smith_ga_, pizza_, jones_again_};
+    address_.insert(address_.end(), generated_.begin(), generated_.end());
   }
+
+  // Sorted between BROWN and JONES, all in Florida.
+  std::vector<data::AddressRecord> generated_;
 };
 
 // ADDRESS.LST and OTHER.LST merged into OUT.LST: the survivors in key
 // order with new IDs.
 JobFiles JobsUnderFaultsTest::MergedList() const {
-  std::vector<data::AddressRecord> survivors = {pizza_, brown_, jones_, smith_ga_};
+  std::vector<data::AddressRecord> survivors = {pizza_, brown_};
+  survivors.insert(survivors.end(), generated_.begin(), generated_.end());
+  survivors.insert(survivors.end(), {jones_, smith_ga_});
   for (size_t i = 0; i < survivors.size(); ++i) survivors[i].IdNumber = kFirstNewId + static_cast<int32_t>(i);
   return {{"ADDRESS.LST", "OTHER.LST"}, "OUT.LST", WithHeader(ToolboxHeader(), survivors)};
 }
 
 // The Florida records of ADDRESS.LST into OUT.LST, in file order.
 JobFiles JobsUnderFaultsTest::ExtractedList() const {
-  return {{"ADDRESS.LST"}, "OUT.LST", WithHeader(ToolboxHeader(), {jones_, pizza_, jones_again_})};
+  std::vector<data::AddressRecord> florida = {jones_, pizza_, jones_again_};
+  florida.insert(florida.end(), generated_.begin(), generated_.end());
+  return {{"ADDRESS.LST"}, "OUT.LST", WithHeader(ToolboxHeader(), florida)};
 }
 
 // ADDRESS.LST without its erased slot and its second Jones, in key order.
 JobFiles JobsUnderFaultsTest::CleanedList() const {
-  return {{}, "ADDRESS.LST", WithHeader(ToolboxHeader(), {pizza_, jones_, smith_ga_})};
+  std::vector<data::AddressRecord> cleaned = {pizza_};
+  cleaned.insert(cleaned.end(), generated_.begin(), generated_.end());
+  cleaned.insert(cleaned.end(), {jones_, smith_ga_});
+  return {{}, "ADDRESS.LST", WithHeader(ToolboxHeader(), cleaned)};
 }
 
 // Every slot of ADDRESS.LST, header and erased one included, reset.
@@ -377,7 +399,7 @@ TEST_F(JobsUnderFaultsTest, AListMergesWithItsOwnBackup) {
   Prepare();
   ASSERT_TRUE(MergeFiles(dos, block, "ADDRESS.LST", "ADDRESS.BAK", "OUT.LST").ok());
   const auto merged = ReadList("OUT.LST");
-  ASSERT_EQ(merged.size(), 5u);  // header, BACKUP, #1 PIZZA, JONES, smith
+  ASSERT_EQ(merged.size(), 5 + generated_.size());  // header, #1 PIZZA, BACKUP, the generated, JONES, smith
   EXPECT_EQ(data::TrimSpaces(data::FieldBytes(merged[1].LastName)), "#1 PIZZA");
   EXPECT_EQ(data::TrimSpaces(data::FieldBytes(merged[2].LastName)), "BACKUP");
   EXPECT_EQ(robustness::CheckListFiles(dos, "OUT.LST"), "");
