@@ -160,10 +160,16 @@ OpenResult RebuildInPlace(data::AddressList& list, ListIndexes& indexes, std::st
   if (result.outcome != OpenOutcome::kRebuilt) return result;
   // The number index takes its name last: until then a start finds it
   // missing and rebuilds.
-  int status = CommitAndClose(dos, indexes);
-  if (status == 0) status = dos.ReplaceFile(names, files.names);
-  if (status == 0) status = dos.ReplaceFile(numbers, files.numbers);
-  if (status != 0) return Fatal(kTagRebuildRead, status);
+  // A name that cannot take its index (a folder in the way, say) is
+  // reported as that index not being made, and nothing half-done stays.
+  const auto failed = [&](std::string_view tag, int status) {
+    dos.DeleteFile(names);
+    dos.DeleteFile(numbers);
+    return Fatal(tag, status);
+  };
+  if (CommitAndClose(dos, indexes) != 0) return failed(kTagRebuildRead, kIndexIoError);
+  if (dos.ReplaceFile(names, files.names) != 0) return failed(kTagOpenNames, kIndexCannotCreate);
+  if (dos.ReplaceFile(numbers, files.numbers) != 0) return failed(kTagOpenNumbers, kIndexCannotCreate);
   if (OpenResult reopened = OpenBoth(dos, indexes, files.names, files.numbers);
       reopened.outcome != OpenOutcome::kOpened)
     return reopened;

@@ -40,7 +40,9 @@ RecalcResult RecalcFile(host::Dos& dos, std::string_view name, const ResetValues
   }
   data::ListLock& lock = held != nullptr ? *held : own_lock;
   host::OpenHandle list(dos);
-  if (const int status = dos.OpenFile(name, 0, 0, list.get()); status != 0) {
+  // Opened for writing though only read: a list the user made read-only
+  // is not to be reset, even though its successor could take its name.
+  if (const int status = dos.OpenFile(name, 2, 0, list.get()); status != 0) {
     return Failed(result, RecalcFailure::kOpen, status);
   }
   const std::string successor = WithExtension(name, data::kSuccessorExtension);

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "data/address_file.h"
+#include "data/list_lock.h"
 #include "host/testing/scratch_dir.h"
 #include "toolbox/blockio/record_rules.h"
 #include "toolbox/test_support/toolbox_fixture.h"
@@ -200,7 +201,7 @@ const host::Fault kEveryCreateFails{host::FaultOp::kCreate, 1, host::FaultKind::
 // The file opens for reading (the existence tests, the lock) but not for
 // writing: the job's own open fails.
 const host::Fault kResetOpenFails{host::FaultOp::kOpen, 3, host::FaultKind::kIoError, false};
-const host::Fault kMaintenanceOpenFails{host::FaultOp::kOpen, 4, host::FaultKind::kIoError, false};
+const host::Fault kMaintenanceOpenFails{host::FaultOp::kOpen, 3, host::FaultKind::kIoError, false};
 
 constexpr const char* kMaintain = "caddress{Enter}x";
 constexpr const char* kMaintainRefused = "caddress{Enter}y{F1}";
@@ -211,8 +212,8 @@ constexpr const char* kReset = "caddress{Enter}{Enter}{Enter}{Enter}";
 constexpr const char* kResetRefused = "caddress{Enter}y{F10}";
 constexpr const char* kInsuranceCopy = "address{Enter}byx";
 constexpr const char* kComplete = " FILE MAINTENANCE COMPLETE ";
-constexpr const char* kNotFound = " File Not Found - ADDRESS.LST ";
-constexpr const char* kInputNotFound = " Input File NOT Found - ADDRESS.LST ";
+// A name that is there but is no readable list file.
+const char* const kUnreadable = data::kUnreadableListMessage.data();
 
 FileBytes CutPastHalf() { return Header() + Addresses(1, 3) + Addresses(4, 1).substr(0, 200); }
 FileBytes CutBeforeHalf() { return Header() + Addresses(1, 3) + Addresses(4, 1).substr(0, 100); }
@@ -238,7 +239,7 @@ const ToolboxBadFileCase kCases[] = {
     {"maintain_impossible_header", ImpossibleHeader, Kind::kFile, Job::kMaintenance, kMaintain, kComplete, Outcome::kCleaned, {}},
     {"maintain_read_only_file", Sound, Kind::kReadOnlyFile, Job::kMaintenance, kMaintain,
      " CANNOT OPEN THE FILE - NOTHING CHANGED ", Outcome::kUnchanged, kMaintenanceOpenFails},
-    {"maintain_unreadable_file", Sound, Kind::kUnreadableFile, Job::kMaintenance, kMaintainRefused, kNotFound,
+    {"maintain_unreadable_file", Sound, Kind::kUnreadableFile, Job::kMaintenance, kMaintainRefused, kUnreadable,
      Outcome::kUnchanged, kEveryOpenFails},
     {"maintain_read_only_folder", Sound, Kind::kReadOnlyFolder, Job::kMaintenance, kMaintain,
      " SORT FILE ERROR - YOUR FILE IS UNCHANGED ", Outcome::kUnchanged, kEveryCreateFails},
@@ -247,10 +248,10 @@ const ToolboxBadFileCase kCases[] = {
     {"extract_zero_length", Empty, Kind::kFile, Job::kExtract, kExtract, nullptr, Outcome::kExtracted, {}},
     {"extract_random_bytes", Random, Kind::kFile, Job::kExtract, kExtract, nullptr, Outcome::kExtracted, {}},
     {"extract_no_header", NoHeader, Kind::kFile, Job::kExtract, kExtract, nullptr, Outcome::kExtracted, {}},
-    {"extract_directory", Empty, Kind::kDirectory, Job::kExtract, kExtractRefused, kInputNotFound, Outcome::kUnchanged, {}},
-    {"extract_fifo", Empty, Kind::kFifo, Job::kExtract, kExtractRefused, kInputNotFound, Outcome::kUnchanged, {}},
+    {"extract_directory", Empty, Kind::kDirectory, Job::kExtract, kExtractRefused, kUnreadable, Outcome::kUnchanged, {}},
+    {"extract_fifo", Empty, Kind::kFifo, Job::kExtract, kExtractRefused, kUnreadable, Outcome::kUnchanged, {}},
     {"extract_read_only_file", Sound, Kind::kReadOnlyFile, Job::kExtract, kExtract, nullptr, Outcome::kExtracted, {}},
-    {"extract_unreadable_file", Sound, Kind::kUnreadableFile, Job::kExtract, kExtractRefused, kInputNotFound,
+    {"extract_unreadable_file", Sound, Kind::kUnreadableFile, Job::kExtract, kExtractRefused, kUnreadable,
      Outcome::kUnchanged, kEveryOpenFails},
     {"extract_read_only_folder", Sound, Kind::kReadOnlyFolder, Job::kExtract, "caddress{Enter}out{Enter}y",
      " FILE ERROR - EXTRACTION STOPPED - NO OUTPUT FILE MADE ", Outcome::kUnchanged, kEveryCreateFails},
@@ -261,8 +262,8 @@ const ToolboxBadFileCase kCases[] = {
     {"reset_random_bytes", Random, Kind::kFile, Job::kReset, kReset, nullptr, Outcome::kReset, {}},
     {"reset_no_header", NoHeader, Kind::kFile, Job::kReset, kReset, nullptr, Outcome::kReset, {}},
     {"reset_read_only_file", Sound, Kind::kReadOnlyFile, Job::kReset, "caddress{Enter}{Enter}{Enter}{Enter}y",
-     " FILE ERROR - RESET STOPPED AFTER 0 OF", Outcome::kUnchanged, kResetOpenFails},
-    {"reset_unreadable_file", Sound, Kind::kUnreadableFile, Job::kReset, kResetRefused, kNotFound,
+     " FILE ERROR - RESET STOPPED - YOUR FILE IS UNCHANGED ", Outcome::kUnchanged, kResetOpenFails},
+    {"reset_unreadable_file", Sound, Kind::kUnreadableFile, Job::kReset, kResetRefused, kUnreadable,
      Outcome::kUnchanged, kEveryOpenFails},
     // The insurance copy: a drive that is not there changes nothing.
     {"insurance_drive_unmapped", Sound, Kind::kFile, Job::kBackups, kInsuranceCopy,
