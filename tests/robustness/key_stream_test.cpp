@@ -51,6 +51,22 @@ TEST(KeyStreamTest, ANewAddressThenExitLeavesTrustedSoundIndexes) {
   EXPECT_EQ(result.address_file_bytes, 7 * 264) << "the new address takes an erased slot";
 }
 
+// The fuzz target runs the program on memory files: the same keys must
+// leave the same lists there as on the host.
+TEST(KeyStreamTest, MemoryFilesEndAsHostFilesDo) {
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    const std::string keys = RandomKeyScript(seed, 300);
+    const KeyStreamResult host = RunKeyStream(keys, ZANT_OVL_PATH);
+    const KeyStreamResult memory = RunKeyStream(keys, ZANT_OVL_PATH, 6, host::FileSpace::kMemory);
+    EXPECT_EQ(memory.problem, "") << "seed " << seed;
+    EXPECT_EQ(memory.program_ended, host.program_ended) << "seed " << seed;
+    EXPECT_EQ(memory.exit_status, host.exit_status) << "seed " << seed;
+    EXPECT_EQ(memory.lists, host.lists) << "seed " << seed;
+    EXPECT_EQ(memory.address_file_bytes, host.address_file_bytes) << "seed " << seed;
+    EXPECT_EQ(memory.live_addresses, host.live_addresses) << "seed " << seed;
+  }
+}
+
 TEST(KeyStreamTest, ShortRandomStreams) { RunSeeds(1, 40, 150); }
 
 TEST(KeyStreamTest, LongerRandomStreams) { RunSeeds(1000, 6, 1500); }
