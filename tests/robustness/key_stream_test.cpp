@@ -56,8 +56,8 @@ TEST(KeyStreamTest, ANewAddressThenExitLeavesTrustedSoundIndexes) {
 TEST(KeyStreamTest, MemoryFilesEndAsHostFilesDo) {
   for (uint32_t seed = 1; seed <= 12; ++seed) {
     const std::string keys = RandomKeyScript(seed, 300);
-    const KeyStreamResult host = RunKeyStream(keys, ZANT_OVL_PATH);
-    const KeyStreamResult memory = RunKeyStream(keys, ZANT_OVL_PATH, 6, host::FileSpace::kMemory);
+    const KeyStreamResult host = RunKeyStream(keys, ZANT_SCREENS_FILE);
+    const KeyStreamResult memory = RunKeyStream(keys, ZANT_SCREENS_FILE, 6, host::FileSpace::kMemory);
     EXPECT_EQ(memory.problem, "") << "seed " << seed;
     EXPECT_EQ(memory.program_ended, host.program_ended) << "seed " << seed;
     EXPECT_EQ(memory.exit_status, host.exit_status) << "seed " << seed;
