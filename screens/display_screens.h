@@ -36,8 +36,9 @@ enum class LoadStatus {
   kFailed,  // the message was shown; the program must end now
 };
 
-// Where the screens file is looked for, in order: beside the executable,
-// then the installed data directory.
+// Where the screens file is looked for, in order: beside the executable (a
+// build folder), the data directory of an installation in the executable's
+// own prefix (wherever it was moved), then the configured data directory.
 std::vector<std::string> ScreensFileCandidates(const std::optional<std::string>& executable_dir);
 std::vector<std::string> ScreensFileCandidates();
 

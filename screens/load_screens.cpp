@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 
 #include "host/system.h"
@@ -7,6 +8,9 @@
 
 #ifndef ZANT_DATADIR
 #define ZANT_DATADIR "/usr/local/share/zant"
+#endif
+#ifndef ZANT_DATADIR_FROM_BINDIR
+#define ZANT_DATADIR_FROM_BINDIR "../share/zant"
 #endif
 
 namespace zant::screens {
@@ -45,7 +49,12 @@ std::optional<std::vector<uint8_t>> ReadScreensFile(std::span<const std::string>
 
 std::vector<std::string> ScreensFileCandidates(const std::optional<std::string>& executable_dir) {
   std::vector<std::string> paths;
-  if (executable_dir) paths.push_back(*executable_dir + "/" + kScreensFileName);
+  if (executable_dir) {
+    paths.push_back(*executable_dir + "/" + kScreensFileName);
+    const std::filesystem::path installed =
+        std::filesystem::path(*executable_dir) / ZANT_DATADIR_FROM_BINDIR / kScreensFileName;
+    paths.push_back(installed.lexically_normal().string());
+  }
   paths.push_back(std::string(ZANT_DATADIR) + "/" + kScreensFileName);
   return paths;
 }

@@ -224,9 +224,10 @@ TEST_F(LoadFailure, ReadOnlyFileLoads) {
 
 TEST(ScreensFileCandidates, BesideTheProgramFirstThenTheDataDirectory) {
   const std::vector<std::string> paths = ScreensFileCandidates(std::string("/opt/zant/bin"));
-  ASSERT_EQ(paths.size(), 2u);
+  ASSERT_EQ(paths.size(), 3u);
   EXPECT_EQ(paths[0], "/opt/zant/bin/ZANT.OVL");
-  EXPECT_TRUE(paths[1].ends_with("/zant/ZANT.OVL"));
+  EXPECT_EQ(paths[1], "/opt/zant/share/zant/ZANT.OVL") << "an installation moved as a whole";
+  EXPECT_TRUE(paths[2].ends_with("/zant/ZANT.OVL"));
   EXPECT_EQ(ScreensFileCandidates(std::nullopt).size(), 1u);
 }
 
