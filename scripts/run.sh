@@ -1,11 +1,30 @@
 #!/usr/bin/env bash
 # Builds ZANT (release) and starts it in ./work-dir, a ready working directory.
+# Says what it is doing only while there is something to build; once built it
+# starts the program at once and leaves nothing behind on the terminal.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build/release
 "$root/scripts/deps.sh"
-cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
 # Only the two programs (and the screens file they need), not the tests.
-cmake --build "$root/build/release" -j2 --target zant zanttool
+targets=(zant zanttool)
+if ! ninja -C "$build" -n "${targets[@]}" 2>/dev/null | grep -q "no work to do"; then
+  if [ -x "$build/zant" ]; then
+    echo "Rebuilding ZANT after a change (a minute or less)..."
+  else
+    echo "Building ZANT for the first time: about 5 minutes on two cores (log: build/release/build.log)"
+  fi
+  # One progress line, overwritten, from ninja's "[done/total]" lines.
+  if ! cmake --build "$build" -j2 --target "${targets[@]}" 2>&1 | tee "$build/build.log" |
+       awk -F'[][/]' '/^\[[0-9]+\/[0-9]+\]/ { printf "\r  %d of %d steps", $2, $3; fflush() } END { printf "\r\033[K" }'; then
+    echo "The build failed; the end of build/release/build.log:" >&2
+    tail -n 30 "$build/build.log" >&2
+    exit 1
+  fi
+fi
 mkdir -p "$root/work-dir"
 cd "$root/work-dir"
-exec "$root/build/release/zant" "$@"
+exec "$build/zant" "$@"

@@ -2,7 +2,7 @@
 # Builds the sanitizer test build and runs every test (long benchmarks are skipped).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" --test
 cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZANT_SANITIZE=ON -DZANT_WERROR=ON >/dev/null
 cmake --build "$root/build/test" -j2
 cd "$root/build/test"
