@@ -13,13 +13,19 @@ fi
 targets=(zant zanttool)
 if ! ninja -C "$build" -n "${targets[@]}" 2>/dev/null | grep -q "no work to do"; then
   if [ -x "$build/zant" ]; then
-    echo "Rebuilding ZANT after a change (a minute or less)..."
+    echo "Rebuilding ZANT after a change (a minute or less)"
   else
-    echo "Building ZANT for the first time: about 5 minutes on two cores (log: build/release/build.log)"
+    echo "Building ZANT for the first time: about 5 minutes on two cores"
   fi
   # One progress line, overwritten, from ninja's "[done/total]" lines.
-  if ! cmake --build "$build" -j2 --target "${targets[@]}" 2>&1 | tee "$build/build.log" |
-       awk -F'[][/]' '/^\[[0-9]+\/[0-9]+\]/ { printf "\r  %d of %d steps", $2, $3; fflush() } END { printf "\r\033[K" }'; then
+  progress() {
+    local line
+    while IFS= read -r line; do
+      [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] && printf '\r  step %s of %s' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+    done
+    printf '\r\033[K'
+  }
+  if ! cmake --build "$build" -j2 --target "${targets[@]}" 2>&1 | tee "$build/build.log" | progress; then
     echo "The build failed; the end of build/release/build.log:" >&2
     tail -n 30 "$build/build.log" >&2
     exit 1
