@@ -9,6 +9,7 @@
 
 #include "host/dos.h"
 #include "host/dos/tests/dos_test.h"
+#include "host/testing/unprivileged.h"
 
 namespace zant::host {
 namespace {
@@ -44,12 +45,13 @@ TEST_F(FilesTest, FileExistsAnswers) {
 }
 
 TEST_F(FilesTest, UnreadableFileCountsAsAbsent) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   Write("SECRET", "x");
   chmod("SECRET", 0);
-  EXPECT_EQ(dos_.FileExists("SECRET"), 0);
-  Handle h = -1;
-  EXPECT_EQ(dos_.OpenFile("SECRET", 0, 0, h), kDosAccessDenied);
+  testing::RunUnprivileged([this] {
+    EXPECT_EQ(dos_.FileExists("SECRET"), 0);
+    Handle h = -1;
+    EXPECT_EQ(dos_.OpenFile("SECRET", 0, 0, h), kDosAccessDenied);
+  });
 }
 
 TEST_F(FilesTest, RenameStatuses) {

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "host/system.h"
+#include "host/testing/unprivileged.h"
 
 namespace zant::host {
 namespace {
@@ -64,17 +65,19 @@ TEST(SystemTime, SecondsUntilRefusesImpossibleTimes) {
 }
 
 TEST(SystemTime, SetNowWithoutPrivilegeKeepsAnOffset) {
-  if (geteuid() == 0) GTEST_SKIP() << "root could really set the host clock";
-  unsetenv(kClockOffsetVariable);
-  SystemTime clock;
-  EXPECT_FALSE(clock.SetNow(DateTime{2031, 7, 4, 9, 30, 0, 0}));
-  const DateTime now = clock.Now();
-  EXPECT_EQ(now.year, 2031);
-  EXPECT_EQ(now.month, 7);
-  EXPECT_EQ(now.day, 4);
-  EXPECT_EQ(now.hour, 9);
-  EXPECT_NEAR(now.minute, 30, 1);
-  clock.SetOffsetSeconds(0);
+  // As root the clock would really be set: the body runs as "nobody" there.
+  testing::RunUnprivileged([] {
+    unsetenv(kClockOffsetVariable);
+    SystemTime clock;
+    EXPECT_FALSE(clock.SetNow(DateTime{2031, 7, 4, 9, 30, 0, 0}));
+    const DateTime now = clock.Now();
+    EXPECT_EQ(now.year, 2031);
+    EXPECT_EQ(now.month, 7);
+    EXPECT_EQ(now.day, 4);
+    EXPECT_EQ(now.hour, 9);
+    EXPECT_NEAR(now.minute, 30, 1);
+    clock.SetOffsetSeconds(0);
+  });
 }
 
 TEST(SystemTime, MonotonicClockAdvancesOverASleep) {
