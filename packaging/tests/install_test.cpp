@@ -20,8 +20,8 @@ using host::testing::ReadFileBytes;
 using host::testing::ScratchDirectory;
 
 // Runs a shell line with its output kept in `log`; true when it succeeded.
-bool Run(const std::string& line, const fs::path& log) {
-  const std::string quiet = line + " >" + TmuxSession::Quote(log.string()) + " 2>&1";
+bool RunQuietly(const std::string& line, const fs::path& log) {
+  const std::string quiet = "(" + line + ") >" + TmuxSession::Quote(log.string()) + " 2>&1";
   return std::system(quiet.c_str()) == 0;
 }
 
@@ -65,7 +65,7 @@ class Installed : public testing::Test {
 
 TEST_F(Installed, StagedPrefixHoldsTheFilesAndItsZantRuns) {
   const fs::path prefix = scratch.path() / "opt" / "zant";
-  ASSERT_TRUE(Run(std::string(ZANT_CMAKE) + " --install " + ZANT_BUILD_DIR + " --prefix " +
+  ASSERT_TRUE(RunQuietly(std::string(ZANT_CMAKE) + " --install " + ZANT_BUILD_DIR + " --prefix " +
                       TmuxSession::Quote(prefix.string()),
                   scratch.path() / "install.log"))
       << ReadFileBytes(scratch.path() / "install.log");
@@ -74,10 +74,10 @@ TEST_F(Installed, StagedPrefixHoldsTheFilesAndItsZantRuns) {
 }
 
 TEST_F(Installed, DebianPackageDeclaresItsFilesAndDependenciesAndWorks) {
-  if (!Run("command -v dpkg-deb && command -v dpkg-shlibdeps", scratch.path() / "which.log"))
+  if (!RunQuietly("command -v dpkg-deb && command -v dpkg-shlibdeps", scratch.path() / "which.log"))
     GTEST_SKIP() << "dpkg-deb or dpkg-shlibdeps is not installed";
   const fs::path out = scratch.path() / "package";
-  ASSERT_TRUE(Run(std::string(ZANT_CPACK) + " -G DEB --config " + ZANT_BUILD_DIR + "/CPackConfig.cmake -B " +
+  ASSERT_TRUE(RunQuietly(std::string(ZANT_CPACK) + " -G DEB --config " + ZANT_BUILD_DIR + "/CPackConfig.cmake -B " +
                       TmuxSession::Quote(out.string()),
                   scratch.path() / "cpack.log"))
       << ReadFileBytes(scratch.path() / "cpack.log");
@@ -87,7 +87,7 @@ TEST_F(Installed, DebianPackageDeclaresItsFilesAndDependenciesAndWorks) {
   ASSERT_FALSE(deb.empty()) << ReadFileBytes(scratch.path() / "cpack.log");
   const std::string quoted = TmuxSession::Quote(deb.string());
 
-  ASSERT_TRUE(Run("dpkg-deb --info " + quoted, scratch.path() / "info.txt"));
+  ASSERT_TRUE(RunQuietly("dpkg-deb --info " + quoted, scratch.path() / "info.txt"));
   const std::string info = ReadFileBytes(scratch.path() / "info.txt");
   for (const char* field : {"Package: zant", "Section: utils", "Suggests: cups-client"})
     EXPECT_NE(info.find(field), std::string::npos) << field << "\n" << info;
@@ -97,13 +97,13 @@ TEST_F(Installed, DebianPackageDeclaresItsFilesAndDependenciesAndWorks) {
   for (const char* library : {"libc6", "libstdc++6", "libncurses", "libtinfo", "libcsv"})
     EXPECT_NE(depends_line.find(library), std::string::npos) << library << " missing from " << depends_line;
 
-  ASSERT_TRUE(Run("dpkg-deb --contents " + quoted, scratch.path() / "contents.txt"));
+  ASSERT_TRUE(RunQuietly("dpkg-deb --contents " + quoted, scratch.path() / "contents.txt"));
   const std::string contents = ReadFileBytes(scratch.path() / "contents.txt");
   for (const std::string& file : kInstalledFiles)
     EXPECT_NE(contents.find("./usr/" + file + "\n"), std::string::npos) << file << "\n" << contents;
 
   const fs::path root = scratch.path() / "root";
-  ASSERT_TRUE(Run("dpkg-deb -x " + quoted + " " + TmuxSession::Quote(root.string()), scratch.path() / "x.log"));
+  ASSERT_TRUE(RunQuietly("dpkg-deb -x " + quoted + " " + TmuxSession::Quote(root.string()), scratch.path() / "x.log"));
   RunsAndReachesTheToolbox(root / "usr" / "bin");
 }
 
