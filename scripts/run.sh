@@ -6,12 +6,19 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/release
 "$root/scripts/deps.sh"
+# Only the two programs (and the screens file they need), not the tests.
+targets=(zant zanttool)
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-# Only the two programs (and the screens file they need), not the tests.
-targets=(zant zanttool)
-if ! ninja -C "$build" -n "${targets[@]}" 2>/dev/null | grep -q "no work to do"; then
+plan() { ninja -C "$build" -n "${targets[@]}" 2>/dev/null || true; }
+steps=$(plan)
+if grep -q "Re-running CMake" <<<"$steps"; then
+  # A changed CMakeLists alone: bring the build files up to date quietly.
+  cmake -S "$root" -B "$build" >/dev/null
+  steps=$(plan)
+fi
+if ! grep -q "no work to do" <<<"$steps"; then
   if [ -x "$build/zant" ]; then
     echo "Rebuilding ZANT after a change (a minute or less)"
   else

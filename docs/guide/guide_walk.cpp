@@ -203,8 +203,8 @@ bool Walk(TmuxSession& tmux, const std::string& bin, Guide& guide) {
   if (!guide.Expect("'Across'")) return false;
   tmux.SendKeys({"1"});
   if (!guide.Expect("FILE Or PRINTER")) return false;
-  guide.Picture("Printer or file", "The labels go to the printer or to the file <code>LABEL.PRN</code> beside the "
-                "list.",
+  guide.Picture("Printer or file", "The labels go to the printer or to the file <code>LABEL.PRN</code> in the "
+                "current folder.",
                 "<kbd>F</kbd> a file, <kbd>P</kbd> the printer (test labels for alignment are offered first).");
 
   tmux.SendKeys({"f"});
