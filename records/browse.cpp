@@ -38,7 +38,7 @@ std::string ResumeKeyOf(std::string_view last_name) {
 // What the user chose for the record on show.
 enum class Next { kStep, kPass, kRestart, kLeave, kAgain };
 
-Next OfferPrint(shell::App& app) {
+Next OfferPrint(state::App& app) {
   kit::Console& con = app.con;
   kit::ErrorBeep(con);
   kit::PromptLine(con, " Print Mailing LABEL or ROLODEX Card? (L/R): ");
@@ -64,7 +64,7 @@ Next OfferPrint(shell::App& app) {
 
 // A damaged name index is not the end of the list: the file error screen
 // says so and throws the indexes away, to be rebuilt at the next start.
-bool IndexDamaged(shell::App& app) {
+bool IndexDamaged(state::App& app) {
   if (app.list.Status <= index::kIndexDuplicate) return false;
   if (app.FileError) app.FileError(kTagBrowseNames, app.list.Status);
   app.con.KeyCode = kit::kKeyF10;
@@ -77,7 +77,7 @@ std::string BrowseSearchKey(std::string_view typed) {
   return UpperCase(PadTo(typed.empty() ? std::string_view("0") : typed, index::kNameKeyLength));
 }
 
-void Browse(shell::App& app) {
+void Browse(state::App& app) {
   kit::Console& con = app.con;
   data::AddressList& list = app.list;
   index::ListIndexes& indexes = app.indexes;
@@ -149,7 +149,7 @@ void Browse(shell::App& app) {
           next = Next::kStep;
         } else if (reply == "E" || reply == "D") {
           resume_key = ResumeKeyOf(list.FieldText[4]);
-          app.CurrentTask = std::string(shell::kTaskBrowse);
+          app.CurrentTask = std::string(state::kTaskBrowse);
           if (reply == "E") {
             EditRecords(app);
           } else {

@@ -32,13 +32,13 @@ void ShowConstantsMenu(kit::Console& con) {
   kit::PrintAt(con, "B - Clear All Field Constants", 15, 24, kit::kAttrYellow, 0);
 }
 
-void ClearConstants(shell::App& app) {
+void ClearConstants(state::App& app) {
   for (std::string& text : app.Constants) text.clear();
 }
 
 }  // namespace
 
-void ConstantsMenu(shell::App& app) {
+void ConstantsMenu(state::App& app) {
   kit::Console& con = app.con;
   ShowConstantsMenu(con);
   kit::PromptLine(con, " ENTER YOUR CHOICE (A/B): ");

@@ -19,10 +19,10 @@ namespace {
 // or the task is left.
 enum class Found { kYes, kSearchByName, kSearchByNumber, kLeave };
 
-bool FromBrowse(const shell::App& app) { return app.CurrentTask == shell::kTaskBrowse; }
+bool FromBrowse(const state::App& app) { return app.CurrentTask == state::kTaskBrowse; }
 
 // Shows the record found and asks whether it is the one.
-void OfferRecord(shell::App& app) {
+void OfferRecord(state::App& app) {
   data::RecordToTexts(app.list, app.list.RecordNumber);
   ShowRecord(app);
   kit::PromptLine(app.con, kCorrectRecord);
@@ -30,7 +30,7 @@ void OfferRecord(shell::App& app) {
 }
 
 // Step 2: by number.
-Found FindByNumber(shell::App& app) {
+Found FindByNumber(state::App& app) {
   kit::Console& con = app.con;
   data::FieldTexts& texts = app.list.FieldText;
   index::ClearFieldTexts(app.list);
@@ -75,7 +75,7 @@ Found FindByNumber(shell::App& app) {
 }
 
 // Steps 3 and 4: by name.
-Found FindByName(shell::App& app) {
+Found FindByName(state::App& app) {
   kit::Console& con = app.con;
   data::AddressList& list = app.list;
   std::string& typed = list.FieldText[4];
@@ -124,7 +124,7 @@ Found FindByName(shell::App& app) {
 // Step 5: the address part of the record in FieldText and RecordNumber.
 enum class Edited { kSaved, kAgain, kLeave };
 
-Edited EditShownRecord(shell::App& app) {
+Edited EditShownRecord(state::App& app) {
   kit::Console& con = app.con;
   for (;;) {
     kit::VideoWrite(con, app.list.FieldText[4], 6, 40, kit::kAttrWhite);
@@ -148,7 +148,7 @@ Edited EditShownRecord(shell::App& app) {
 // From browse the edit starts from the record as the file holds it now,
 // not from the texts browse read when it showed it: a label printed since
 // has counted in the record. False (and said) when it cannot be read.
-bool ReadShownRecord(shell::App& app) {
+bool ReadShownRecord(state::App& app) {
   data::RecordToTexts(app.list, app.list.RecordNumber);
   if (app.list.Status == 0 && data::IsLiveRecord(app.list.Record)) return true;
   kit::WarningTone(app.con);
@@ -158,7 +158,7 @@ bool ReadShownRecord(shell::App& app) {
 
 }  // namespace
 
-void EditRecords(shell::App& app) {
+void EditRecords(state::App& app) {
   kit::Console& con = app.con;
   if (FromBrowse(app)) {
     if (!ReadShownRecord(app)) return;

@@ -18,7 +18,7 @@ void ShowAbbreviations(kit::Console& con) {
 }
 
 // The texts the form reshapes once their field is left.
-void ReshapeAfter(shell::App& app, int index) {
+void ReshapeAfter(state::App& app, int index) {
   data::FieldTexts& texts = app.list.FieldText;
   if (index == 11) {
     texts[9] = UpperCase(texts[9]);
@@ -32,9 +32,9 @@ void ReshapeAfter(shell::App& app, int index) {
 
 }  // namespace
 
-void EntryForm(shell::App& app) {
+void EntryForm(state::App& app) {
   kit::Console& con = app.con;
-  const bool new_record = app.CurrentTask == shell::kTaskNewRecord;
+  const bool new_record = app.CurrentTask == state::kTaskNewRecord;
   kit::PrintAt(con, kAbbreviationsHint, kHintRow, kHintCol, kit::kAttrGreyOnBlue, 0);
 
   int index = con.KeyCode == kit::kKeyPgDn ? kCommentIndex : (new_record ? 5 : 6);

@@ -15,7 +15,7 @@ namespace {
 // reached (the area codes wait for their field).
 constexpr int kPrefilledShown[] = {6, 7, 8, 9, 10, 11, 13, 14, 16, 17, 18};
 
-void StartRecord(shell::App& app) {
+void StartRecord(state::App& app) {
   app.list.Record = data::AddressRecord{};
   index::ClearFieldTexts(app.list);
   for (int index = 6; index <= 18; ++index) {
@@ -24,7 +24,7 @@ void StartRecord(shell::App& app) {
   for (int index : kPrefilledShown) ShowFieldText(app, index);
 }
 
-void ShowIdAndDates(shell::App& app) {
+void ShowIdAndDates(state::App& app) {
   data::FieldTexts& texts = app.list.FieldText;
   texts[1] = std::to_string(app.HighestId + 1);
   kit::VideoWrite(app.con, texts[1], 4, 8, kit::kAttrWhite);
@@ -37,7 +37,7 @@ void ShowIdAndDates(shell::App& app) {
 }
 
 // The last name; false when F1 or F10 leaves.
-bool EditName(shell::App& app) {
+bool EditName(state::App& app) {
   kit::Console& con = app.con;
   const FormField field = *FormFieldOf(4);
   std::string& name = app.list.FieldText[4];
@@ -61,7 +61,7 @@ bool EditName(shell::App& app) {
 
 }  // namespace
 
-void NewRecords(shell::App& app) {
+void NewRecords(state::App& app) {
   kit::Console& con = app.con;
   enum class Step { kName, kForm, kQuestion };
   ShowLoadedScreen(con, kRecordFormScreen);

@@ -64,7 +64,7 @@ std::string FormText(int index, std::string_view text) {
   return static_cast<int>(digits.size()) <= field->width ? digits : std::string(text);
 }
 
-void ShowFieldText(shell::App& app, int index) {
+void ShowFieldText(state::App& app, int index) {
   const std::optional<FormField> field = FormFieldOf(index);
   if (!field) return;
   const std::string text = FormText(index, app.list.FieldText[static_cast<size_t>(index)]);
@@ -80,7 +80,7 @@ std::string LabelCountText(int count) {
   return digits;
 }
 
-void ShowRecord(shell::App& app) {
+void ShowRecord(state::App& app) {
   kit::Console& con = app.con;
   const data::AddressRecord& record = app.list.Record;
   const data::FieldTexts& texts = app.list.FieldText;

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "kit/console.h"
-#include "shell/state/app.h"
+#include "state/app.h"
 
 namespace zant::records {
 
@@ -52,11 +52,11 @@ std::string FormText(int index, std::string_view text);
 
 // Writes field text `index` (as FormText gives it) at its place in
 // attribute 14.
-void ShowFieldText(shell::App& app, int index);
+void ShowFieldText(state::App& app, int index);
 
 // Paints the record whose texts are in FieldText (area codes, dates and
 // label count from the record buffer) on the record window.
-void ShowRecord(shell::App& app);
+void ShowRecord(state::App& app);
 
 // The label count as "#,###": thousands comma, right-aligned in 5 columns.
 std::string LabelCountText(int count);
@@ -68,6 +68,6 @@ void QuestionBox(kit::Console& con, std::string_view text, int row, int& col, bo
 // Edits field texts 5 (new records only) to 18 and ends by showing
 // kEntriesOkay; KeyCode tells how it ended (F1/F10 at once, Up or PgUp from
 // the first name of a new record).
-void EntryForm(shell::App& app);
+void EntryForm(state::App& app);
 
 }  // namespace zant::records

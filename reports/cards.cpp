@@ -19,7 +19,7 @@ void CardsTitle(kit::Console& con, std::string_view title) {
 
 // Card kind screen. False: the report ends.
 bool AskCardKind(PrintSession& session) {
-  shell::App& app = session.app;
+  state::App& app = session.app;
   kit::Console& con = app.con;
   CardsTitle(con, "PRINTING ROLODEX & INDEX CARDS");
   CenteredBox(con, 7, 13, 60, kit::kAttrWhiteOnCyan);
@@ -39,7 +39,7 @@ bool AskCardKind(PrintSession& session) {
 // The destination screen: 'P', 'F', or 0 when the report ends. A key that
 // leaves no letter asks again.
 char AskCardDestination(PrintSession& session) {
-  shell::App& app = session.app;
+  state::App& app = session.app;
   kit::Console& con = app.con;
   for (;;) {
     CardsTitle(con, "PRINTING " + app.CardKind + " CARDS");
@@ -82,7 +82,7 @@ void WriteCard(PrintSession& session) {
 }  // namespace
 
 void PrintCards(PrintSession& session) {
-  shell::App& app = session.app;
+  state::App& app = session.app;
   kit::Console& con = app.con;
   std::string destination;
   for (;;) {

@@ -8,7 +8,7 @@
 namespace zant::reports {
 
 void PrintPhoneList(PrintSession& session) {
-  shell::App& app = session.app;
+  state::App& app = session.app;
   if (ChooseReportOutput(session, kPhoneReport) != OutputChoice::kOpened) return;
   ShowRunMessage(session, session.out.destination() == Destination::kPrinter ? kPhoneReport.printer_message
                                                                              : kPhoneReport.file_message);

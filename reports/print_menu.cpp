@@ -11,7 +11,7 @@
 namespace zant::reports {
 namespace {
 
-void ShowPrintMenu(shell::App& app) {
+void ShowPrintMenu(state::App& app) {
   kit::Console& con = app.con;
   if (con.show_screen) con.show_screen(kPrintMenuScreen);
   kit::VideoWrite(con, TodayText(con), 2, 2, kit::kAttrBlackOnGrey);
@@ -37,9 +37,9 @@ char AskDirectoryForm(kit::Console& con) {
 
 }  // namespace
 
-void PrintMenu(shell::App& app) { PrintMenu(app, host::PrinterSettingFromEnvironment()); }
+void PrintMenu(state::App& app) { PrintMenu(app, host::PrinterSettingFromEnvironment()); }
 
-void PrintMenu(shell::App& app, const std::string& printer_setting) {
+void PrintMenu(state::App& app, const std::string& printer_setting) {
   kit::Console& con = app.con;
   PrintSession session(app, printer_setting);
   for (;;) {
@@ -96,7 +96,7 @@ void PrintMenu(shell::App& app, const std::string& printer_setting) {
 }
 
 void PrintDirectory(PrintSession& session, char form) {
-  shell::App& app = session.app;
+  state::App& app = session.app;
   if (ChooseReportOutput(session, kDirectoryReport) != OutputChoice::kOpened) return;
   ReportOutput& out = session.out;
   ShowRunMessage(session, out.destination() == Destination::kPrinter ? kDirectoryReport.printer_message

@@ -4,7 +4,7 @@
 
 #include "data/list_lock.h"
 #include "data/list_names.h"
-#include "shell/state/list_file.h"
+#include "state/list_file.h"
 
 namespace zant::index {
 namespace {
@@ -48,7 +48,7 @@ void QuestionBox(kit::Console& con, std::string_view question, int row) {
 }
 
 // The backup takes the list's place whole, under the list's lock.
-void RestoreFromBackup(shell::App& app, const std::string& list_file, const std::string& backup) {
+void RestoreFromBackup(state::App& app, const std::string& list_file, const std::string& backup) {
   if (!app.lock.Covers(list_file) && app.lock.Lock(list_file) == host::kDosFileNotFound) app.lock.Create(list_file);
   if (app.lock.held()) data::ReplaceListByCopy(app.lock, backup);
 }
@@ -75,7 +75,7 @@ std::string FileErrorLine(std::string_view tag, int status) {
   return "ERROR: " + std::string(tag) + std::string(text);
 }
 
-void FileErrorScreen(shell::App& app, std::string_view tag) {
+void FileErrorScreen(state::App& app, std::string_view tag) {
   kit::Console& con = app.con;
   const int engine_status = app.list.Status;
   kit::ClockSwitch(con, false);
@@ -90,7 +90,7 @@ void FileErrorScreen(shell::App& app, std::string_view tag) {
   const std::string list_file = data::ListFamilyFile(base, data::kListExtension);
   kit::PrintCentred(con, "Address File = " + list_file, 8, kit::kAttrYellow);
 
-  shell::CloseListFile(app.list);
+  state::CloseListFile(app.list);
   int ignored = 0;
   CloseListIndexes(app.indexes, ignored);
   app.dos.DeleteFile(data::ListFamilyFile(base, data::kNameIndexExtension));
@@ -103,7 +103,7 @@ void FileErrorScreen(shell::App& app, std::string_view tag) {
   kit::ShowCursor(con, true);
   kit::GetChoice(con, "1234");
 
-  shell::ProgramEnd end;
+  state::ProgramEnd end;
   end.exit_status = kFileErrorExitStatus;
   const std::string answer = con.Reply;
   if (answer == "1") {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/state/app.h"
+#include "state/app.h"
 
 namespace zant::index {
 
@@ -21,6 +21,6 @@ std::string FileErrorLine(std::string_view tag, int status);
 // waits for the choice. It does not go back to its caller's work: it sets
 // app.Ending (the restart names "zant") and KeyCode -68, so every task
 // returns at once and the main loop ends the run.
-void FileErrorScreen(shell::App& app, std::string_view tag);
+void FileErrorScreen(state::App& app, std::string_view tag);
 
 }  // namespace zant::index

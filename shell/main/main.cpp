@@ -16,7 +16,7 @@
 
 namespace {
 
-using zant::shell::App;
+using zant::state::App;
 
 // Exit status when the terminal cannot be used or the sibling cannot start.
 constexpr int kStartFailure = 1;
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   };
 
   zant::screens::DisplayScreens screens;
-  const zant::shell::ProgramEnd end =
+  const zant::state::ProgramEnd end =
       zant::shell::RunProgram(app, [&screens](App& a) { return LoadAndInstallScreens(a, screens); },
                               zant::shell::SystemClockSetter(terminal->clock));
 

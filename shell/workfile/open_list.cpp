@@ -8,7 +8,7 @@
 namespace zant::shell {
 namespace {
 
-void NoSpace(App& app, std::string_view message) {
+void NoSpace(state::App& app, std::string_view message) {
   kit::WarningTone(app.con);
   kit::AlertBox(app.con, message, index::kNoSpaceMessageRow, 0);
   app.con.KeyCode = kit::kKeyF10;
@@ -16,7 +16,7 @@ void NoSpace(App& app, std::string_view message) {
 
 }  // namespace
 
-void OpenWorkingList(App& app) {
+void OpenWorkingList(state::App& app) {
   kit::Console& con = app.con;
   index::RebuildScreen screen;
   screen.begin = [&con]() {
@@ -32,7 +32,7 @@ void OpenWorkingList(App& app) {
     case index::OpenOutcome::kOpened:
     case index::OpenOutcome::kRebuilt:
       app.HighestId = app.indexes.HighestId;
-      MarkListInUse(app);
+      state::MarkListInUse(app);
       return;
     case index::OpenOutcome::kNoSpaceForList:
       NoSpace(app, index::kNoSpaceForListMessage);

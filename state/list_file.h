@@ -3,7 +3,7 @@
 
 #include "data/address_file.h"
 
-namespace zant::shell {
+namespace zant::state {
 
 // Commits and closes the working file; Status holds the commit's result.
 // The handle is forgotten so that no later step touches a closed handle.
@@ -14,4 +14,4 @@ inline void CloseListFile(data::AddressList& list) {
   list.ListHandle = data::kNoHandle;
 }
 
-}  // namespace zant::shell
+}  // namespace zant::state

@@ -17,7 +17,7 @@
 #include "index/list/list_indexes.h"
 #include "kit/console.h"
 
-namespace zant::shell {
+namespace zant::state {
 
 // Values of CurrentTask.
 inline constexpr std::string_view kTaskNone = "";
@@ -76,4 +76,4 @@ struct App {
   std::function<void()> ClosePrintChannels;
 };
 
-}  // namespace zant::shell
+}  // namespace zant::state

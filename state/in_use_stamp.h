@@ -9,9 +9,9 @@
 #pragma once
 
 #include "index/list/list_indexes.h"
-#include "shell/state/app.h"
+#include "state/app.h"
 
-namespace zant::shell {
+namespace zant::state {
 
 // False when an index file could not be marked. A missing one needs no
 // mark: its absence alone makes the next opening rebuild.
@@ -27,4 +27,4 @@ inline bool MarkListInUse(App& app) {
   return marked;
 }
 
-}  // namespace zant::shell
+}  // namespace zant::state
