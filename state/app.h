@@ -62,6 +62,7 @@ struct App {
   // The file error screen, for an index failure a task cannot go on after
   // (tag such as "ZANT-2(SaveData 2)", the engine's status). In the program
   // it never returns; a task that sees it return leaves with KeyCode -68.
+  // The shell's main loop installs it.
   std::function<void(std::string_view tag, int status)> FileError;
 
   // Set once the run must end; every loop returns as soon as it is set.

@@ -1,6 +1,6 @@
 #include "shell/loop/program.h"
 
-#include "index/errors/file_error_screen.h"
+#include "shell/file_error/file_error_screen.h"
 #include "shell/exit/exit_program.h"
 #include "shell/menu/main_menu.h"
 #include "shell/menu/tasks.h"
@@ -73,12 +73,12 @@ bool StartUp(state::App& app, const ScreenLoader& load_screens) {
 }
 
 state::ProgramEnd RunMainLoop(state::App& app, const ClockSetter& set_clock) {
-  if (!app.FileError) {
-    app.FileError = [&app](std::string_view tag, int status) {
-      app.list.Status = status;
-      index::FileErrorScreen(app, tag);
-    };
-  }
+  // The one place the file error screen is wired: every task below the
+  // shell reaches it through this hook.
+  app.FileError = [&app](std::string_view tag, int status) {
+    app.list.Status = status;
+    FileErrorScreen(app, tag);
+  };
   Step step = Step::kChooseFile;
   for (;;) {
     Flow flow = Flow::kGoOn;

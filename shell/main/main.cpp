@@ -9,7 +9,6 @@
 #include "host/dos.h"
 #include "host/system.h"
 #include "host/terminal/terminal_pc.h"
-#include "index/errors/file_error_screen.h"
 #include "screens/display_screens.h"
 #include "shell/command/command_line.h"
 #include "shell/loop/program.h"
@@ -51,10 +50,6 @@ int main(int argc, char** argv) {
   zant::host::Dos dos;
   App app(con, dos);
   app.ProgramDirectory = zant::host::ExecutableDirectory().value_or(".");
-  app.FileError = [&app](std::string_view tag, int status) {
-    app.list.Status = status;
-    zant::index::FileErrorScreen(app, tag);
-  };
 
   zant::screens::DisplayScreens screens;
   const zant::state::ProgramEnd end =

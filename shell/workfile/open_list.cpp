@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "index/errors/file_error_screen.h"
 #include "shell/workfile/stamps.h"
 
 namespace zant::shell {
@@ -51,7 +50,8 @@ void OpenWorkingList(state::App& app) {
     }
     case index::OpenOutcome::kFatal:
       app.list.Status = result.status;
-      index::FileErrorScreen(app, result.tag);
+      if (app.FileError) app.FileError(result.tag, result.status);
+      con.KeyCode = kit::kKeyF10;
       return;
   }
 }

@@ -9,7 +9,7 @@
 
 #include "state/app.h"
 
-namespace zant::index {
+namespace zant::shell {
 
 // Exit status of a run that ended on the file error screen.
 inline constexpr int kFileErrorExitStatus = 2;
@@ -23,4 +23,4 @@ std::string FileErrorLine(std::string_view tag, int status);
 // returns at once and the main loop ends the run.
 void FileErrorScreen(state::App& app, std::string_view tag);
 
-}  // namespace zant::index
+}  // namespace zant::shell

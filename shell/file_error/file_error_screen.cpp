@@ -1,4 +1,4 @@
-#include "index/errors/file_error_screen.h"
+#include "shell/file_error/file_error_screen.h"
 
 #include <array>
 
@@ -6,7 +6,7 @@
 #include "data/list_names.h"
 #include "state/list_file.h"
 
-namespace zant::index {
+namespace zant::shell {
 namespace {
 
 constexpr std::string_view kHelp[] = {
@@ -92,7 +92,7 @@ void FileErrorScreen(state::App& app, std::string_view tag) {
 
   state::CloseListFile(app.list);
   int ignored = 0;
-  CloseListIndexes(app.indexes, ignored);
+  index::CloseListIndexes(app.indexes, ignored);
   app.dos.DeleteFile(data::ListFamilyFile(base, data::kNameIndexExtension));
   app.dos.DeleteFile(data::ListFamilyFile(base, data::kNumberIndexExtension));
 
@@ -128,4 +128,4 @@ void FileErrorScreen(state::App& app, std::string_view tag) {
   con.KeyCode = kit::kKeyF10;
 }
 
-}  // namespace zant::index
+}  // namespace zant::shell

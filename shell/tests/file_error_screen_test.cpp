@@ -1,4 +1,4 @@
-#include "index/errors/file_error_screen.h"
+#include "shell/file_error/file_error_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "shell/tests/shell_fixture.h"
 #include "shell/workfile/open_list.h"
 
-namespace zant::index {
+namespace zant::shell {
 namespace {
 
 struct LineCase {
@@ -135,4 +135,4 @@ TEST_F(FileErrorScreenTest, ConvertBackupsWithoutABackupNeedsTwoKeysAndEnds) {
 }
 
 }  // namespace
-}  // namespace zant::index
+}  // namespace zant::shell
