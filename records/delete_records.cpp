@@ -8,10 +8,10 @@
 #include "index/list/list_keys.h"
 #include "state/in_use_stamp.h"
 #include "records/edit_delete.h"
-#include "records/record_form.h"
+#include "forms/record_form.h"
 #include "records/save_record.h"
-#include "records/task_keys.h"
-#include "reports/no_match_notice.h"
+#include "forms/task_keys.h"
+#include "forms/no_match_notice.h"
 
 namespace zant::records {
 namespace {
@@ -40,18 +40,18 @@ Asked FindByNumber(state::App& app) {
     // Only a record the index really found may be erased: on a failed
     // lookup RecordNumber is no record's number.
     if (app.list.Status != 0) {
-      reports::NoMatchNotice(con);
+      forms::NoMatchNotice(con);
       if (kit::IsLeaveKey(con.KeyCode)) return Asked::kLeave;
-      ShowLoadedScreen(con, kRecordFormScreen);
+      forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
       continue;
     }
     data::RecordToTexts(app.list, app.list.RecordNumber);
-    ShowRecord(app);
-    kit::PromptLine(con, kCorrectRecord);
+    forms::ShowRecord(app);
+    kit::PromptLine(con, forms::kCorrectRecord);
     kit::GetChoice(con, "YN\r");
     if (kit::IsLeaveKey(con.KeyCode)) return Asked::kLeave;
     if (con.Reply == "N") {
-      ShowLoadedScreen(con, kRecordFormScreen);
+      forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
       continue;
     }
     return Asked::kYes;
@@ -128,21 +128,21 @@ std::string ErasedSlotKey(int32_t record_number) {
 void DeleteRecords(state::App& app) {
   kit::Console& con = app.con;
   const bool from_browse = app.CurrentTask == state::kTaskBrowse;
-  if (!from_browse) ShowLoadedScreen(con, kRecordFormScreen);
+  if (!from_browse) forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
   for (;;) {
     if (!from_browse && FindByNumber(app) == Asked::kLeave) return;
     const Asked erase = ConfirmErase(con);
     if (erase == Asked::kLeave) return;
     if (erase == Asked::kNo) {
       if (from_browse) return;
-      ShowLoadedScreen(con, kRecordFormScreen);
+      forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
       continue;
     }
     if (!EraseRecord(app)) return;
-    ShowLoadedScreen(con, kRecordFormScreen);
+    forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
     kit::ChimeTone(con);
     kit::PromptLine(con, " RECORD HAS BEEN DELETED ");
-    WaitKeyCode(con);
+    forms::WaitKeyCode(con);
     return;
   }
 }

@@ -7,10 +7,11 @@
 #include "index/list/list_indexes.h"
 #include "index/list/list_keys.h"
 #include "records/edit_delete.h"
-#include "records/record_form.h"
+#include "records/entry_form.h"
+#include "forms/record_form.h"
 #include "records/save_record.h"
-#include "records/task_keys.h"
-#include "reports/no_match_notice.h"
+#include "forms/task_keys.h"
+#include "forms/no_match_notice.h"
 
 namespace zant::records {
 namespace {
@@ -24,8 +25,8 @@ bool FromBrowse(const state::App& app) { return app.CurrentTask == state::kTaskB
 // Shows the record found and asks whether it is the one.
 void OfferRecord(state::App& app) {
   data::RecordToTexts(app.list, app.list.RecordNumber);
-  ShowRecord(app);
-  kit::PromptLine(app.con, kCorrectRecord);
+  forms::ShowRecord(app);
+  kit::PromptLine(app.con, forms::kCorrectRecord);
   kit::GetChoice(app.con, "YN\r");
 }
 
@@ -51,9 +52,9 @@ Found FindByNumber(state::App& app) {
     if (id <= 0 || id > INT32_MAX) return Found::kSearchByName;
     index::FindNumber(app.list, app.indexes, index::NumberKey(static_cast<int32_t>(id)));
     if (app.list.Status != 0) {
-      reports::NoMatchNotice(con);
+      forms::NoMatchNotice(con);
       if (kit::IsLeaveKey(con.KeyCode)) return Found::kLeave;
-      ShowLoadedScreen(con, kRecordFormScreen);
+      forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
       index::ClearFieldTexts(app.list);
       continue;
     }
@@ -61,7 +62,7 @@ Found FindByNumber(state::App& app) {
     if (kit::IsLeaveKey(con.KeyCode)) return Found::kLeave;
     if (con.Reply == "Y") return Found::kYes;
     if (con.Reply == "N") {
-      ShowLoadedScreen(con, kRecordFormScreen);
+      forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
       index::ClearFieldTexts(app.list);
       continue;
     }
@@ -94,8 +95,8 @@ Found FindByName(state::App& app) {
       kit::ErrorBeep(con);
       continue;
     }
-    const std::string prefix = UpperCase(data::TrimTrailingSpaces(typed));
-    app.indexes.NameKey = UpperCase(PadTo(typed, index::kNameKeyLength));
+    const std::string prefix = forms::UpperCase(data::TrimTrailingSpaces(typed));
+    app.indexes.NameKey = forms::UpperCase(forms::PadTo(typed, index::kNameKeyLength));
     index::FindName(list, app.indexes);
     for (;;) {
       index::NextName(list, app.indexes, app.indexes.NameKey);
@@ -103,17 +104,17 @@ Found FindByName(state::App& app) {
       if (matches) {
         data::RecordToTexts(list, list.RecordNumber);
         if (!data::IsLiveRecord(list.Record)) continue;
-        matches = UpperCase(list.FieldText[4]).starts_with(prefix);
+        matches = forms::UpperCase(list.FieldText[4]).starts_with(prefix);
       }
       if (!matches) {
-        reports::NoMatchNotice(con);
+        forms::NoMatchNotice(con);
         if (kit::IsLeaveKey(con.KeyCode)) return Found::kLeave;
-        ShowLoadedScreen(con, kRecordFormScreen);
+        forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
         index::ClearFieldTexts(list);
         break;
       }
-      ShowRecord(app);
-      kit::PromptLine(con, kCorrectRecord);
+      forms::ShowRecord(app);
+      kit::PromptLine(con, forms::kCorrectRecord);
       kit::GetChoice(con, "YN\r");
       if (kit::IsLeaveKey(con.KeyCode)) return Found::kLeave;
       if (con.Reply != "N") return Found::kYes;
@@ -165,7 +166,7 @@ void EditRecords(state::App& app) {
     while (EditShownRecord(app) == Edited::kAgain) continue;
     return;
   }
-  ShowLoadedScreen(con, kRecordFormScreen);
+  forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
   for (;;) {
     Found found = FindByNumber(app);
     while (found == Found::kSearchByName || found == Found::kSearchByNumber) {
@@ -175,7 +176,7 @@ void EditRecords(state::App& app) {
     const Edited edited = EditShownRecord(app);
     if (edited == Edited::kLeave) return;
     // A refused edit asks for a record again on the form as it stands.
-    if (edited == Edited::kSaved) ShowLoadedScreen(con, kRecordFormScreen);
+    if (edited == Edited::kSaved) forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
   }
 }
 

@@ -4,9 +4,10 @@
 
 #include "data/dates.h"
 #include "index/list/list_indexes.h"
-#include "records/record_form.h"
+#include "records/entry_form.h"
+#include "forms/record_form.h"
 #include "records/save_record.h"
-#include "records/task_keys.h"
+#include "forms/task_keys.h"
 
 namespace zant::records {
 namespace {
@@ -21,7 +22,7 @@ void StartRecord(state::App& app) {
   for (int index = 6; index <= 18; ++index) {
     app.list.FieldText[static_cast<size_t>(index)] = app.Constants[static_cast<size_t>(index)];
   }
-  for (int index : kPrefilledShown) ShowFieldText(app, index);
+  for (int index : kPrefilledShown) forms::ShowFieldText(app, index);
 }
 
 void ShowIdAndDates(state::App& app) {
@@ -39,7 +40,7 @@ void ShowIdAndDates(state::App& app) {
 // The last name; false when F1 or F10 leaves.
 bool EditName(state::App& app) {
   kit::Console& con = app.con;
-  const FormField field = *FormFieldOf(4);
+  const forms::FormField field = *forms::FormFieldOf(4);
   std::string& name = app.list.FieldText[4];
   for (;;) {
     kit::PromptLine(con, field.prompt);
@@ -64,7 +65,7 @@ bool EditName(state::App& app) {
 void NewRecords(state::App& app) {
   kit::Console& con = app.con;
   enum class Step { kName, kForm, kQuestion };
-  ShowLoadedScreen(con, kRecordFormScreen);
+  forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
   StartRecord(app);
   Step step = Step::kName;
   bool show_id = true;
@@ -107,10 +108,10 @@ void NewRecords(state::App& app) {
           const SaveOutcome saved = SaveRecord(app);
           if (saved == SaveOutcome::kFatal) return;
           if (saved == SaveOutcome::kSaved) {
-            ShowLoadedScreen(con, kRecordFormScreen);
+            forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
             StartRecord(app);
           } else {
-            for (int index = 4; index <= 18; ++index) ShowFieldText(app, index);
+            for (int index = 4; index <= 18; ++index) forms::ShowFieldText(app, index);
           }
           show_id = true;
           step = Step::kName;

@@ -8,8 +8,8 @@
 #include "records/constants_menu.h"
 #include "records/edit_delete.h"
 #include "records/new_records.h"
-#include "records/record_form.h"
-#include "records/task_keys.h"
+#include "forms/record_form.h"
+#include "forms/task_keys.h"
 
 namespace zant::records {
 namespace {
@@ -18,7 +18,7 @@ void ShowRecordsMenu(state::App& app) {
   kit::Console& con = app.con;
   // The menu has no clock; the form's would go on writing over its title.
   kit::ClockSwitch(con, false);
-  ShowLoadedScreen(con, kRecordsMenuScreen);
+  forms::ShowLoadedScreen(con, forms::kRecordsMenuScreen);
   const int32_t addresses = data::RecordCount(app.list) - 1;
   const std::string title = app.FileName + " = " + std::to_string(addresses) + " Records ";
   kit::PrintCentred(con, title, 5, kit::kAttrBlackOnGrey);
@@ -32,7 +32,7 @@ bool HasAddresses(state::App& app) {
   if (data::RecordCount(app.list) >= 2) return true;
   kit::WarningTone(app.con);
   int col = 19;
-  QuestionBox(app.con, "NO RECORDS IN FILE - USE SELECTION 'A':", 11, col, true);
+  forms::QuestionBox(app.con, "NO RECORDS IN FILE - USE SELECTION 'A':", 11, col, true);
   return false;
 }
 

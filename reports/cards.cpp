@@ -5,14 +5,14 @@
 #include "data/address_file.h"
 #include "reports/layout_line.h"
 #include "reports/print_menu.h"
-#include "reports/report_screen.h"
+#include "forms/report_screen.h"
 
 namespace zant::reports {
 namespace {
 
 void CardsTitle(kit::Console& con, std::string_view title) {
-  ReportScreen(con);
-  FunctionKeyBar(con);
+  forms::ReportScreen(con);
+  forms::FunctionKeyBar(con);
   kit::DrawBox(con, 2, 20, 4, 60, kit::kAttrWhiteOnCyan, kit::kAttrWhite);
   kit::PrintCentred(con, title, 3, kit::kAttrWhite);
 }
@@ -22,7 +22,7 @@ bool AskCardKind(PrintSession& session) {
   state::App& app = session.app;
   kit::Console& con = app.con;
   CardsTitle(con, "PRINTING ROLODEX & INDEX CARDS");
-  CenteredBox(con, 7, 13, 60, kit::kAttrWhiteOnCyan);
+  forms::CenteredBox(con, 7, 13, 60, kit::kAttrWhiteOnCyan);
   kit::PrintCentred(con, "ROLODEX CARD SIZE SHOULD BE 2 1/6 INCHES BY 4.0 INCHES", 9, kit::kAttrYellow);
   kit::PrintCentred(con, "INDEX CARD SIZE SHOULD BE 3.0 INCHES BY 5.0 INCHES", 11, kit::kAttrYellow);
   kit::PrintCentred(con, kCardKindQuestion, 16, kit::kAttrWhite, 1);

@@ -8,7 +8,7 @@
 #include "data/dates.h"
 #include "host/rounding.h"
 #include "index/list/list_indexes.h"
-#include "records/record_form.h"
+#include "forms/record_form.h"
 
 namespace zant::reports {
 namespace {
@@ -302,7 +302,7 @@ bool NameWalk::Skippable() const {
 }
 
 void ShowWalkedRecord(state::App& app) {
-  records::ShowRecord(app);
+  forms::ShowRecord(app);
   kit::ShowCursor(app.con, false);
 }
 

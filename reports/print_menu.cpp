@@ -5,7 +5,7 @@
 #include "reports/directory.h"
 #include "reports/labels.h"
 #include "reports/phone_list.h"
-#include "reports/report_screen.h"
+#include "forms/report_screen.h"
 #include "screens/display_screens.h"
 
 namespace zant::reports {
@@ -24,7 +24,7 @@ void ShowPrintMenu(state::App& app) {
 // The directory's form question: '1', '2', other (complete data), or 0 for
 // F1/F10.
 char AskDirectoryForm(kit::Console& con) {
-  CenteredBox(con, 8, 18, 56, kit::kAttrWhiteOnGreen);
+  forms::CenteredBox(con, 8, 18, 56, kit::kAttrWhiteOnGreen);
   kit::PrintCentred(con, "\"PRINT ADDRESS DIRECTORY\"", 10, kit::kAttrWhite);
   kit::PrintCentred(con, " 1 - SHORT LIST ---- One Line Per Entry   ", 12, kit::kAttrYellow);
   kit::PrintCentred(con, " 2 - COMPLETE DATA - Four Lines Per Entry ", 14, kit::kAttrYellow);

@@ -17,7 +17,7 @@
 #include "kit/testing/test_console.h"
 #include "index/list/list_indexes.h"
 #include "records/browse.h"
-#include "records/record_form.h"
+#include "forms/record_form.h"
 #include "state/app.h"
 
 namespace {
@@ -78,7 +78,7 @@ BrowseList& ListOf(int64_t count) {
 
 void ShowStep(state::App& app) {
   data::RecordToTexts(app.list, app.list.RecordNumber);
-  records::ShowRecord(app);
+  forms::ShowRecord(app);
 }
 
 // Each iteration is two steps: one forward (Down) and one back (Up).

@@ -1,10 +1,10 @@
-#include "reports/report_screen.h"
+#include "forms/report_screen.h"
 
 #include <string>
 
 #include "host/rounding.h"
 
-namespace zant::reports {
+namespace zant::forms {
 
 int CenteredBoxLeft(int width) { return host::HalfToEven(80 - width, 2); }
 int CenteredBoxRight(int width) { return host::HalfToEven(80 + width, 2); }
@@ -30,4 +30,4 @@ void CenteredBox(kit::Console& con, int top, int bottom, int width, uint8_t fram
   kit::DrawBox(con, top, CenteredBoxLeft(width), bottom, CenteredBoxRight(width), frame_attr, kit::kAttrWhite);
 }
 
-}  // namespace zant::reports
+}  // namespace zant::forms

@@ -1,11 +1,11 @@
-#include "records/record_form.h"
+#include "forms/record_form.h"
 
 #include <array>
 
 #include "data/dates.h"
-#include "records/task_keys.h"
+#include "forms/task_keys.h"
 
-namespace zant::records {
+namespace zant::forms {
 namespace {
 
 constexpr uint8_t kAll = kit::kClassAll;
@@ -112,4 +112,4 @@ void QuestionBox(kit::Console& con, std::string_view text, int row, int& col, bo
   kit::GetChoice(con, "YN\r");
 }
 
-}  // namespace zant::records
+}  // namespace zant::forms

@@ -11,7 +11,7 @@
 #include "kit/console.h"
 #include "state/app.h"
 
-namespace zant::records {
+namespace zant::forms {
 
 // Display screens of record maintenance.
 inline constexpr int kRecordsMenuScreen = 3;
@@ -65,9 +65,5 @@ std::string LabelCountText(int count);
 // back). With ask, waits for Y, N or Enter.
 void QuestionBox(kit::Console& con, std::string_view text, int row, int& col, bool ask);
 
-// Edits field texts 5 (new records only) to 18 and ends by showing
-// kEntriesOkay; KeyCode tells how it ended (F1/F10 at once, Up or PgUp from
-// the first name of a new record).
-void EntryForm(state::App& app);
 
-}  // namespace zant::records
+}  // namespace zant::forms

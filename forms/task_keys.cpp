@@ -1,6 +1,6 @@
-#include "records/task_keys.h"
+#include "forms/task_keys.h"
 
-namespace zant::records {
+namespace zant::forms {
 
 void ShowLoadedScreen(kit::Console& con, int n) {
   if (con.show_screen) con.show_screen(n);
@@ -26,4 +26,4 @@ std::string PadTo(std::string_view text, size_t length) {
   return padded;
 }
 
-}  // namespace zant::records
+}  // namespace zant::forms

@@ -5,7 +5,7 @@
 
 #include "kit/console.h"
 
-namespace zant::reports {
+namespace zant::forms {
 
 // Clears the whole screen white on blue, then leaves the console colours
 // yellow on black.
@@ -23,4 +23,4 @@ void CenteredBox(kit::Console& con, int top, int bottom, int width, uint8_t fram
 int CenteredBoxLeft(int width);
 int CenteredBoxRight(int width);
 
-}  // namespace zant::reports
+}  // namespace zant::forms

@@ -1,6 +1,6 @@
-#include "reports/no_match_notice.h"
+#include "forms/no_match_notice.h"
 
-namespace zant::reports {
+namespace zant::forms {
 
 void NoMatchNotice(kit::Console& con) {
   kit::ErrorBeep(con);
@@ -10,4 +10,4 @@ void NoMatchNotice(kit::Console& con) {
   kit::FlushKeys(con);
 }
 
-}  // namespace zant::reports
+}  // namespace zant::forms

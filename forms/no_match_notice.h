@@ -5,7 +5,7 @@
 
 #include "kit/console.h"
 
-namespace zant::reports {
+namespace zant::forms {
 
 inline constexpr std::string_view kNoMatchText = " END OF FILE - NO MATCH FOUND ";
 
@@ -15,4 +15,4 @@ inline constexpr std::string_view kNoMatchText = " END OF FILE - NO MATCH FOUND 
 // redraws it.
 void NoMatchNotice(kit::Console& con);
 
-}  // namespace zant::reports
+}  // namespace zant::forms

@@ -1,11 +1,11 @@
-#include "reports/report_screen.h"
+#include "forms/report_screen.h"
 
 #include <gtest/gtest.h>
 
 #include "kit/testing/test_console.h"
-#include "reports/no_match_notice.h"
+#include "forms/no_match_notice.h"
 
-namespace zant::reports {
+namespace zant::forms {
 namespace {
 
 TEST(CenteredBox, EdgesAreFortyLessAndPlusHalfTheWidthHalvesToEven) {
@@ -57,4 +57,4 @@ TEST(NoMatchNotice, BeepsShowsTheNoticeAndReportsTheKey) {
 }
 
 }  // namespace
-}  // namespace zant::reports
+}  // namespace zant::forms

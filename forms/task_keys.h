@@ -8,7 +8,7 @@
 
 #include "kit/console.h"
 
-namespace zant::records {
+namespace zant::forms {
 
 // Display screen n through the console's screens (nothing when none are
 // loaded).
@@ -23,4 +23,4 @@ std::string UpperCase(std::string_view text);
 // text cut or padded with spaces to length.
 std::string PadTo(std::string_view text, size_t length);
 
-}  // namespace zant::records
+}  // namespace zant::forms
