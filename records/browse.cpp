@@ -6,11 +6,11 @@
 #include "index/list/list_indexes.h"
 #include "index/list/list_keys.h"
 #include "records/edit_delete.h"
-#include "records/record_form.h"
-#include "records/task_keys.h"
+#include "forms/record_form.h"
+#include "forms/task_keys.h"
 #include "reports/cards.h"
 #include "reports/labels.h"
-#include "reports/no_match_notice.h"
+#include "forms/no_match_notice.h"
 #include "reports/output.h"
 
 namespace zant::records {
@@ -32,13 +32,13 @@ bool IsBackwardKey(int key) { return key == kit::kKeyHome || key == kit::kKeyUp 
 // Near the shown record's name: edit and erase lose browse's place in the
 // index, so the next pass searches again from here.
 std::string ResumeKeyOf(std::string_view last_name) {
-  return PadTo(UpperCase(last_name.substr(0, std::min(last_name.size(), kResumeLength))), index::kNameKeyLength);
+  return forms::PadTo(forms::UpperCase(last_name.substr(0, std::min(last_name.size(), kResumeLength))), index::kNameKeyLength);
 }
 
 // What the user chose for the record on show.
 enum class Next { kStep, kPass, kRestart, kLeave, kAgain };
 
-Next OfferPrint(shell::App& app) {
+Next OfferPrint(state::App& app) {
   kit::Console& con = app.con;
   kit::ErrorBeep(con);
   kit::PromptLine(con, " Print Mailing LABEL or ROLODEX Card? (L/R): ");
@@ -64,7 +64,7 @@ Next OfferPrint(shell::App& app) {
 
 // A damaged name index is not the end of the list: the file error screen
 // says so and throws the indexes away, to be rebuilt at the next start.
-bool IndexDamaged(shell::App& app) {
+bool IndexDamaged(state::App& app) {
   if (app.list.Status <= index::kIndexDuplicate) return false;
   if (app.FileError) app.FileError(kTagBrowseNames, app.list.Status);
   app.con.KeyCode = kit::kKeyF10;
@@ -74,10 +74,10 @@ bool IndexDamaged(shell::App& app) {
 }  // namespace
 
 std::string BrowseSearchKey(std::string_view typed) {
-  return UpperCase(PadTo(typed.empty() ? std::string_view("0") : typed, index::kNameKeyLength));
+  return forms::UpperCase(forms::PadTo(typed.empty() ? std::string_view("0") : typed, index::kNameKeyLength));
 }
 
-void Browse(shell::App& app) {
+void Browse(state::App& app) {
   kit::Console& con = app.con;
   data::AddressList& list = app.list;
   index::ListIndexes& indexes = app.indexes;
@@ -86,7 +86,7 @@ void Browse(shell::App& app) {
     // A pass: a search, then steps until the user restarts or runs off an
     // end of the name order.
     bool forward = true;
-    ShowLoadedScreen(con, kRecordFormScreen);
+    forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
     index::ClearFieldTexts(list);
     list.Record = data::AddressRecord{};
     if (!data::TrimTrailingSpaces(resume_key).empty()) {
@@ -114,11 +114,11 @@ void Browse(shell::App& app) {
         if (IndexDamaged(app)) return;
         if (list.Status != 0) {
           if (forward) {
-            reports::NoMatchNotice(con);
+            forms::NoMatchNotice(con);
           } else {
             kit::ErrorBeep(con);
             kit::PromptLine(con, kBeginningOfFile);
-            WaitKeyCode(con);
+            forms::WaitKeyCode(con);
           }
           if (kit::IsLeaveKey(con.KeyCode)) return;
           list.FieldText[4].clear();
@@ -129,7 +129,7 @@ void Browse(shell::App& app) {
       positioned = false;
       data::RecordToTexts(list, list.RecordNumber);
       if (!data::IsLiveRecord(list.Record)) continue;
-      ShowRecord(app);
+      forms::ShowRecord(app);
       do {
         forward = true;
         kit::PromptLine(con, ChoicePrompt());
@@ -149,7 +149,7 @@ void Browse(shell::App& app) {
           next = Next::kStep;
         } else if (reply == "E" || reply == "D") {
           resume_key = ResumeKeyOf(list.FieldText[4]);
-          app.CurrentTask = std::string(shell::kTaskBrowse);
+          app.CurrentTask = std::string(state::kTaskBrowse);
           if (reply == "E") {
             EditRecords(app);
           } else {
@@ -161,7 +161,7 @@ void Browse(shell::App& app) {
           next = OfferPrint(app);
           if (next == Next::kLeave) return;
           // A label has counted in the record: show it as it now stands.
-          if (next == Next::kAgain) ShowRecord(app);
+          if (next == Next::kAgain) forms::ShowRecord(app);
         } else {
           next = Next::kPass;
         }

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "shell/state/app.h"
+#include "state/app.h"
 
 namespace zant::records {
 
@@ -15,7 +15,7 @@ inline constexpr std::string_view kBeginningOfFile = " BEGINNING OF FILE ";
 inline constexpr std::string_view kTagBrowseNames = "ZANT-2(Browse 1)";
 
 // Returns when F1 or F10 is pressed (KeyCode -59 or -68).
-void Browse(shell::App& app);
+void Browse(state::App& app);
 
 // The search key for a typed text: an empty text counts as "0"; padded or
 // cut to 34 and upper-cased.

@@ -2,9 +2,10 @@
 
 #include <string_view>
 
-#include "records/record_form.h"
-#include "records/task_keys.h"
-#include "reports/report_screen.h"
+#include "records/entry_form.h"
+#include "forms/record_form.h"
+#include "forms/task_keys.h"
+#include "forms/report_screen.h"
 
 namespace zant::records {
 namespace {
@@ -20,10 +21,10 @@ void ShowConstantsMenu(kit::Console& con) {
   // Stopped first: stopping blanks the clock's cells in the title-bar
   // colours, which this screen does not have.
   kit::ClockSwitch(con, false);
-  reports::ReportScreen(con);
+  forms::ReportScreen(con);
   kit::DrawBox(con, 1, 30, 3, 50, kit::kAttrWhiteOnCyan, kit::kAttrWhite);
   kit::PrintCentred(con, "CONSTANT MENU", 2, kit::kAttrWhite);
-  reports::CenteredBox(con, 5, 17, 70, kit::kAttrWhiteOnCyan);
+  forms::CenteredBox(con, 5, 17, 70, kit::kAttrWhiteOnCyan);
   int row = 7;
   for (std::string_view line : kExplanation) {
     kit::PrintCentred(con, line, row++, kit::kAttrGrey);
@@ -32,13 +33,13 @@ void ShowConstantsMenu(kit::Console& con) {
   kit::PrintAt(con, "B - Clear All Field Constants", 15, 24, kit::kAttrYellow, 0);
 }
 
-void ClearConstants(shell::App& app) {
+void ClearConstants(state::App& app) {
   for (std::string& text : app.Constants) text.clear();
 }
 
 }  // namespace
 
-void ConstantsMenu(shell::App& app) {
+void ConstantsMenu(state::App& app) {
   kit::Console& con = app.con;
   ShowConstantsMenu(con);
   kit::PromptLine(con, " ENTER YOUR CHOICE (A/B): ");
@@ -48,7 +49,7 @@ void ConstantsMenu(shell::App& app) {
     ClearConstants(app);
     return;
   }
-  ShowLoadedScreen(con, kRecordFormScreen);
+  forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
   kit::PrintCentred(con, " ENTER YOUR CONSTANTS (Pre-Filled-In Field Entries) ", 23, kit::kAttrWhite);
   for (;;) {
     con.KeyCode = 0;

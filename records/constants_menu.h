@@ -2,11 +2,11 @@
 // with, kept in memory for the run (app.Constants).
 #pragma once
 
-#include "shell/state/app.h"
+#include "state/app.h"
 
 namespace zant::records {
 
 // Records menu "C" (CurrentTask "CONSTANT"); FieldText starts empty.
-void ConstantsMenu(shell::App& app);
+void ConstantsMenu(state::App& app);
 
 }  // namespace zant::records

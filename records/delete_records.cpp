@@ -6,12 +6,12 @@
 #include "data/dates.h"
 #include "index/list/list_indexes.h"
 #include "index/list/list_keys.h"
-#include "shell/state/in_use_stamp.h"
+#include "state/in_use_stamp.h"
 #include "records/edit_delete.h"
-#include "records/record_form.h"
+#include "forms/record_form.h"
 #include "records/save_record.h"
-#include "records/task_keys.h"
-#include "reports/no_match_notice.h"
+#include "forms/task_keys.h"
+#include "forms/no_match_notice.h"
 
 namespace zant::records {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 enum class Asked { kYes, kNo, kLeave };
 
 // Steps 1 and 2: the ID number and the record it finds.
-Asked FindByNumber(shell::App& app) {
+Asked FindByNumber(state::App& app) {
   kit::Console& con = app.con;
   std::string& number = app.list.FieldText[1];
   for (;;) {
@@ -40,18 +40,18 @@ Asked FindByNumber(shell::App& app) {
     // Only a record the index really found may be erased: on a failed
     // lookup RecordNumber is no record's number.
     if (app.list.Status != 0) {
-      reports::NoMatchNotice(con);
+      forms::NoMatchNotice(con);
       if (kit::IsLeaveKey(con.KeyCode)) return Asked::kLeave;
-      ShowLoadedScreen(con, kRecordFormScreen);
+      forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
       continue;
     }
     data::RecordToTexts(app.list, app.list.RecordNumber);
-    ShowRecord(app);
-    kit::PromptLine(con, kCorrectRecord);
+    forms::ShowRecord(app);
+    kit::PromptLine(con, forms::kCorrectRecord);
     kit::GetChoice(con, "YN\r");
     if (kit::IsLeaveKey(con.KeyCode)) return Asked::kLeave;
     if (con.Reply == "N") {
-      ShowLoadedScreen(con, kRecordFormScreen);
+      forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
       continue;
     }
     return Asked::kYes;
@@ -67,13 +67,13 @@ Asked ConfirmErase(kit::Console& con) {
 }
 
 // False when an index failure went to the file error screen.
-bool Fail(shell::App& app, std::string_view tag, int status) {
+bool Fail(state::App& app, std::string_view tag, int status) {
   if (app.FileError) app.FileError(tag, status);
   app.con.KeyCode = kit::kKeyF10;
   return false;
 }
 
-bool EraseRecord(shell::App& app) {
+bool EraseRecord(state::App& app) {
   data::AddressList& list = app.list;
   index::ListIndexes& indexes = app.indexes;
   const int32_t n = list.RecordNumber;
@@ -88,7 +88,7 @@ bool EraseRecord(shell::App& app) {
   const int64_t id = data::LeadingNumber(list.FieldText[1]);
   list.Record = data::MakeErasedRecord(static_cast<int32_t>(id));
   list.RecordNumber = n;
-  const int write_status = shell::MarkListInUse(app) ? data::WriteRecord(list, n) : host::kDosWriteFault;
+  const int write_status = state::MarkListInUse(app) ? data::WriteRecord(list, n) : host::kDosWriteFault;
   list.Record = data::AddressRecord{};
   if (!data::RecordWritten(write_status)) {
     kit::WarningTone(app.con);
@@ -104,10 +104,10 @@ bool EraseRecord(shell::App& app) {
   index::InsertKey(ErasedSlotKey(n), indexes.names, data_word, status);
   if (status > 0) return Fail(app, kTagErasedKey, status);
   // The name index is whole: marked again before the number index changes.
-  if (!shell::MarkListInUse(app)) return Fail(app, kTagEraseNumber, index::kIndexIoError);
+  if (!state::MarkListInUse(app)) return Fail(app, kTagEraseNumber, index::kIndexIoError);
   index::DeleteKey(indexes.NumberKey, indexes.numbers, data_word, status);
   if (status > 0) return Fail(app, kTagEraseNumber, status);
-  shell::MarkListInUse(app);
+  state::MarkListInUse(app);
   if (write_status == data::kStatusNotCommitted) {
     kit::WarningTone(app.con);
     kit::AlertBox(app.con, kNotConfirmedMessage, data::kNoDiskSpaceRow, 0);
@@ -125,24 +125,24 @@ std::string ErasedSlotKey(int32_t record_number) {
   return key;
 }
 
-void DeleteRecords(shell::App& app) {
+void DeleteRecords(state::App& app) {
   kit::Console& con = app.con;
-  const bool from_browse = app.CurrentTask == shell::kTaskBrowse;
-  if (!from_browse) ShowLoadedScreen(con, kRecordFormScreen);
+  const bool from_browse = app.CurrentTask == state::kTaskBrowse;
+  if (!from_browse) forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
   for (;;) {
     if (!from_browse && FindByNumber(app) == Asked::kLeave) return;
     const Asked erase = ConfirmErase(con);
     if (erase == Asked::kLeave) return;
     if (erase == Asked::kNo) {
       if (from_browse) return;
-      ShowLoadedScreen(con, kRecordFormScreen);
+      forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
       continue;
     }
     if (!EraseRecord(app)) return;
-    ShowLoadedScreen(con, kRecordFormScreen);
+    forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
     kit::ChimeTone(con);
     kit::PromptLine(con, " RECORD HAS BEEN DELETED ");
-    WaitKeyCode(con);
+    forms::WaitKeyCode(con);
     return;
   }
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/state/app.h"
+#include "state/app.h"
 
 namespace zant::records {
 
@@ -21,8 +21,8 @@ inline constexpr std::string_view kEraseFailedMessage = "DISK ERROR - RECORD NOT
 // Shown when the record on show in browse cannot be read again for an edit.
 inline constexpr std::string_view kReadFailedMessage = "DISK ERROR - RECORD NOT READ:";
 
-void EditRecords(shell::App& app);
-void DeleteRecords(shell::App& app);
+void EditRecords(state::App& app);
+void DeleteRecords(state::App& app);
 
 // The name-index key of erased slot n: "ERASED|RECORD", 17 blanks and n as
 // 4 little-endian bytes.

@@ -7,10 +7,11 @@
 #include "index/list/list_indexes.h"
 #include "index/list/list_keys.h"
 #include "records/edit_delete.h"
-#include "records/record_form.h"
+#include "records/entry_form.h"
+#include "forms/record_form.h"
 #include "records/save_record.h"
-#include "records/task_keys.h"
-#include "reports/no_match_notice.h"
+#include "forms/task_keys.h"
+#include "forms/no_match_notice.h"
 
 namespace zant::records {
 namespace {
@@ -19,18 +20,18 @@ namespace {
 // or the task is left.
 enum class Found { kYes, kSearchByName, kSearchByNumber, kLeave };
 
-bool FromBrowse(const shell::App& app) { return app.CurrentTask == shell::kTaskBrowse; }
+bool FromBrowse(const state::App& app) { return app.CurrentTask == state::kTaskBrowse; }
 
 // Shows the record found and asks whether it is the one.
-void OfferRecord(shell::App& app) {
+void OfferRecord(state::App& app) {
   data::RecordToTexts(app.list, app.list.RecordNumber);
-  ShowRecord(app);
-  kit::PromptLine(app.con, kCorrectRecord);
+  forms::ShowRecord(app);
+  kit::PromptLine(app.con, forms::kCorrectRecord);
   kit::GetChoice(app.con, "YN\r");
 }
 
 // Step 2: by number.
-Found FindByNumber(shell::App& app) {
+Found FindByNumber(state::App& app) {
   kit::Console& con = app.con;
   data::FieldTexts& texts = app.list.FieldText;
   index::ClearFieldTexts(app.list);
@@ -51,9 +52,9 @@ Found FindByNumber(shell::App& app) {
     if (id <= 0 || id > INT32_MAX) return Found::kSearchByName;
     index::FindNumber(app.list, app.indexes, index::NumberKey(static_cast<int32_t>(id)));
     if (app.list.Status != 0) {
-      reports::NoMatchNotice(con);
+      forms::NoMatchNotice(con);
       if (kit::IsLeaveKey(con.KeyCode)) return Found::kLeave;
-      ShowLoadedScreen(con, kRecordFormScreen);
+      forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
       index::ClearFieldTexts(app.list);
       continue;
     }
@@ -61,7 +62,7 @@ Found FindByNumber(shell::App& app) {
     if (kit::IsLeaveKey(con.KeyCode)) return Found::kLeave;
     if (con.Reply == "Y") return Found::kYes;
     if (con.Reply == "N") {
-      ShowLoadedScreen(con, kRecordFormScreen);
+      forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
       index::ClearFieldTexts(app.list);
       continue;
     }
@@ -75,7 +76,7 @@ Found FindByNumber(shell::App& app) {
 }
 
 // Steps 3 and 4: by name.
-Found FindByName(shell::App& app) {
+Found FindByName(state::App& app) {
   kit::Console& con = app.con;
   data::AddressList& list = app.list;
   std::string& typed = list.FieldText[4];
@@ -94,8 +95,8 @@ Found FindByName(shell::App& app) {
       kit::ErrorBeep(con);
       continue;
     }
-    const std::string prefix = UpperCase(data::TrimTrailingSpaces(typed));
-    app.indexes.NameKey = UpperCase(PadTo(typed, index::kNameKeyLength));
+    const std::string prefix = forms::UpperCase(data::TrimTrailingSpaces(typed));
+    app.indexes.NameKey = forms::UpperCase(forms::PadTo(typed, index::kNameKeyLength));
     index::FindName(list, app.indexes);
     for (;;) {
       index::NextName(list, app.indexes, app.indexes.NameKey);
@@ -103,17 +104,17 @@ Found FindByName(shell::App& app) {
       if (matches) {
         data::RecordToTexts(list, list.RecordNumber);
         if (!data::IsLiveRecord(list.Record)) continue;
-        matches = UpperCase(list.FieldText[4]).starts_with(prefix);
+        matches = forms::UpperCase(list.FieldText[4]).starts_with(prefix);
       }
       if (!matches) {
-        reports::NoMatchNotice(con);
+        forms::NoMatchNotice(con);
         if (kit::IsLeaveKey(con.KeyCode)) return Found::kLeave;
-        ShowLoadedScreen(con, kRecordFormScreen);
+        forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
         index::ClearFieldTexts(list);
         break;
       }
-      ShowRecord(app);
-      kit::PromptLine(con, kCorrectRecord);
+      forms::ShowRecord(app);
+      kit::PromptLine(con, forms::kCorrectRecord);
       kit::GetChoice(con, "YN\r");
       if (kit::IsLeaveKey(con.KeyCode)) return Found::kLeave;
       if (con.Reply != "N") return Found::kYes;
@@ -124,7 +125,7 @@ Found FindByName(shell::App& app) {
 // Step 5: the address part of the record in FieldText and RecordNumber.
 enum class Edited { kSaved, kAgain, kLeave };
 
-Edited EditShownRecord(shell::App& app) {
+Edited EditShownRecord(state::App& app) {
   kit::Console& con = app.con;
   for (;;) {
     kit::VideoWrite(con, app.list.FieldText[4], 6, 40, kit::kAttrWhite);
@@ -148,7 +149,7 @@ Edited EditShownRecord(shell::App& app) {
 // From browse the edit starts from the record as the file holds it now,
 // not from the texts browse read when it showed it: a label printed since
 // has counted in the record. False (and said) when it cannot be read.
-bool ReadShownRecord(shell::App& app) {
+bool ReadShownRecord(state::App& app) {
   data::RecordToTexts(app.list, app.list.RecordNumber);
   if (app.list.Status == 0 && data::IsLiveRecord(app.list.Record)) return true;
   kit::WarningTone(app.con);
@@ -158,14 +159,14 @@ bool ReadShownRecord(shell::App& app) {
 
 }  // namespace
 
-void EditRecords(shell::App& app) {
+void EditRecords(state::App& app) {
   kit::Console& con = app.con;
   if (FromBrowse(app)) {
     if (!ReadShownRecord(app)) return;
     while (EditShownRecord(app) == Edited::kAgain) continue;
     return;
   }
-  ShowLoadedScreen(con, kRecordFormScreen);
+  forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
   for (;;) {
     Found found = FindByNumber(app);
     while (found == Found::kSearchByName || found == Found::kSearchByNumber) {
@@ -175,7 +176,7 @@ void EditRecords(shell::App& app) {
     const Edited edited = EditShownRecord(app);
     if (edited == Edited::kLeave) return;
     // A refused edit asks for a record again on the form as it stands.
-    if (edited == Edited::kSaved) ShowLoadedScreen(con, kRecordFormScreen);
+    if (edited == Edited::kSaved) forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
   }
 }
 

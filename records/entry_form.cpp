@@ -1,7 +1,8 @@
 // The entry form: fields 5 (new records only) to 18 in order, with the
 // cursor keys that move between them.
-#include "records/record_form.h"
-#include "records/task_keys.h"
+#include "records/entry_form.h"
+#include "forms/record_form.h"
+#include "forms/task_keys.h"
 
 namespace zant::records {
 namespace {
@@ -13,36 +14,36 @@ constexpr int kCommentIndex = 18;
 // the form back afterwards.
 void ShowAbbreviations(kit::Console& con) {
   const host::Cursor cursor = con.pc.video.cursor;
-  ShowLoadedScreen(con, kAbbreviationsScreen);
+  forms::ShowLoadedScreen(con, forms::kAbbreviationsScreen);
   con.pc.video.cursor = cursor;
 }
 
 // The texts the form reshapes once their field is left.
-void ReshapeAfter(shell::App& app, int index) {
+void ReshapeAfter(state::App& app, int index) {
   data::FieldTexts& texts = app.list.FieldText;
   if (index == 11) {
-    texts[9] = UpperCase(texts[9]);
-    ShowFieldText(app, 9);
+    texts[9] = forms::UpperCase(texts[9]);
+    forms::ShowFieldText(app, 9);
   }
   if (index == 13 || index == 16) {
-    texts[static_cast<size_t>(index)] = DashedPhone(texts[static_cast<size_t>(index)], FormFieldOf(index)->width);
-    ShowFieldText(app, index);
+    texts[static_cast<size_t>(index)] = forms::DashedPhone(texts[static_cast<size_t>(index)], forms::FormFieldOf(index)->width);
+    forms::ShowFieldText(app, index);
   }
 }
 
 }  // namespace
 
-void EntryForm(shell::App& app) {
+void EntryForm(state::App& app) {
   kit::Console& con = app.con;
-  const bool new_record = app.CurrentTask == shell::kTaskNewRecord;
-  kit::PrintAt(con, kAbbreviationsHint, kHintRow, kHintCol, kit::kAttrGreyOnBlue, 0);
+  const bool new_record = app.CurrentTask == state::kTaskNewRecord;
+  kit::PrintAt(con, forms::kAbbreviationsHint, kHintRow, kHintCol, kit::kAttrGreyOnBlue, 0);
 
   int index = con.KeyCode == kit::kKeyPgDn ? kCommentIndex : (new_record ? 5 : 6);
   for (;;) {
-    const FormField field = *FormFieldOf(index);
+    const forms::FormField field = *forms::FormFieldOf(index);
     kit::PromptLine(con, field.prompt);
     std::string& text = app.list.FieldText[static_cast<size_t>(index)];
-    text = FormText(index, text);
+    text = forms::FormText(index, text);
     const std::string before = text;
     int width = field.width;
     kit::EditField(con, text, width, field.row, field.col, field.classes, false, kit::kAttrYellow);
@@ -81,7 +82,7 @@ void EntryForm(shell::App& app) {
     if (index == kCommentIndex) break;
     ++index;
   }
-  kit::PromptLine(con, kEntriesOkay);
+  kit::PromptLine(con, forms::kEntriesOkay);
 }
 
 }  // namespace zant::records

@@ -4,9 +4,10 @@
 
 #include "data/dates.h"
 #include "index/list/list_indexes.h"
-#include "records/record_form.h"
+#include "records/entry_form.h"
+#include "forms/record_form.h"
 #include "records/save_record.h"
-#include "records/task_keys.h"
+#include "forms/task_keys.h"
 
 namespace zant::records {
 namespace {
@@ -15,16 +16,16 @@ namespace {
 // reached (the area codes wait for their field).
 constexpr int kPrefilledShown[] = {6, 7, 8, 9, 10, 11, 13, 14, 16, 17, 18};
 
-void StartRecord(shell::App& app) {
+void StartRecord(state::App& app) {
   app.list.Record = data::AddressRecord{};
   index::ClearFieldTexts(app.list);
   for (int index = 6; index <= 18; ++index) {
     app.list.FieldText[static_cast<size_t>(index)] = app.Constants[static_cast<size_t>(index)];
   }
-  for (int index : kPrefilledShown) ShowFieldText(app, index);
+  for (int index : kPrefilledShown) forms::ShowFieldText(app, index);
 }
 
-void ShowIdAndDates(shell::App& app) {
+void ShowIdAndDates(state::App& app) {
   data::FieldTexts& texts = app.list.FieldText;
   texts[1] = std::to_string(app.HighestId + 1);
   kit::VideoWrite(app.con, texts[1], 4, 8, kit::kAttrWhite);
@@ -37,9 +38,9 @@ void ShowIdAndDates(shell::App& app) {
 }
 
 // The last name; false when F1 or F10 leaves.
-bool EditName(shell::App& app) {
+bool EditName(state::App& app) {
   kit::Console& con = app.con;
-  const FormField field = *FormFieldOf(4);
+  const forms::FormField field = *forms::FormFieldOf(4);
   std::string& name = app.list.FieldText[4];
   for (;;) {
     kit::PromptLine(con, field.prompt);
@@ -61,10 +62,10 @@ bool EditName(shell::App& app) {
 
 }  // namespace
 
-void NewRecords(shell::App& app) {
+void NewRecords(state::App& app) {
   kit::Console& con = app.con;
   enum class Step { kName, kForm, kQuestion };
-  ShowLoadedScreen(con, kRecordFormScreen);
+  forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
   StartRecord(app);
   Step step = Step::kName;
   bool show_id = true;
@@ -107,10 +108,10 @@ void NewRecords(shell::App& app) {
           const SaveOutcome saved = SaveRecord(app);
           if (saved == SaveOutcome::kFatal) return;
           if (saved == SaveOutcome::kSaved) {
-            ShowLoadedScreen(con, kRecordFormScreen);
+            forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
             StartRecord(app);
           } else {
-            for (int index = 4; index <= 18; ++index) ShowFieldText(app, index);
+            for (int index = 4; index <= 18; ++index) forms::ShowFieldText(app, index);
           }
           show_id = true;
           step = Step::kName;

@@ -3,13 +3,13 @@
 
 #include <string_view>
 
-#include "shell/state/app.h"
+#include "state/app.h"
 
 namespace zant::records {
 
 inline constexpr std::string_view kInvalidNameMessage = "INVALID ADDRESS NAME:";
 
 // Runs with CurrentTask "NEWRECORD" and app.HighestId read from the header.
-void NewRecords(shell::App& app);
+void NewRecords(state::App& app);
 
 }  // namespace zant::records

@@ -8,17 +8,17 @@
 #include "records/constants_menu.h"
 #include "records/edit_delete.h"
 #include "records/new_records.h"
-#include "records/record_form.h"
-#include "records/task_keys.h"
+#include "forms/record_form.h"
+#include "forms/task_keys.h"
 
 namespace zant::records {
 namespace {
 
-void ShowRecordsMenu(shell::App& app) {
+void ShowRecordsMenu(state::App& app) {
   kit::Console& con = app.con;
   // The menu has no clock; the form's would go on writing over its title.
   kit::ClockSwitch(con, false);
-  ShowLoadedScreen(con, kRecordsMenuScreen);
+  forms::ShowLoadedScreen(con, forms::kRecordsMenuScreen);
   const int32_t addresses = data::RecordCount(app.list) - 1;
   const std::string title = app.FileName + " = " + std::to_string(addresses) + " Records ";
   kit::PrintCentred(con, title, 5, kit::kAttrBlackOnGrey);
@@ -28,17 +28,17 @@ void ShowRecordsMenu(shell::App& app) {
 }
 
 // Browse, erase and edit need at least one address.
-bool HasAddresses(shell::App& app) {
+bool HasAddresses(state::App& app) {
   if (data::RecordCount(app.list) >= 2) return true;
   kit::WarningTone(app.con);
   int col = 19;
-  QuestionBox(app.con, "NO RECORDS IN FILE - USE SELECTION 'A':", 11, col, true);
+  forms::QuestionBox(app.con, "NO RECORDS IN FILE - USE SELECTION 'A':", 11, col, true);
   return false;
 }
 
 }  // namespace
 
-void RecordsMenu(shell::App& app) {
+void RecordsMenu(state::App& app) {
   kit::Console& con = app.con;
   for (;;) {
     con.KeyCode = 0;
@@ -53,22 +53,22 @@ void RecordsMenu(shell::App& app) {
       data::ReadRecord(app.list, 1);
       app.HighestId = app.list.Record.LastMailDate > 0 ? app.list.Record.LastMailDate : 0;
       app.list.Record = data::AddressRecord{};
-      app.CurrentTask = std::string(shell::kTaskNewRecord);
+      app.CurrentTask = std::string(state::kTaskNewRecord);
       NewRecords(app);
     } else if (reply == "B" || reply == "D" || reply == "E") {
       if (!HasAddresses(app)) continue;
       if (reply == "B") {
-        app.CurrentTask = std::string(shell::kTaskBrowse);
+        app.CurrentTask = std::string(state::kTaskBrowse);
         Browse(app);
       } else if (reply == "D") {
-        app.CurrentTask = std::string(shell::kTaskDelete);
+        app.CurrentTask = std::string(state::kTaskDelete);
         DeleteRecords(app);
       } else {
-        app.CurrentTask = std::string(shell::kTaskEdit);
+        app.CurrentTask = std::string(state::kTaskEdit);
         EditRecords(app);
       }
     } else if (reply == "C") {
-      app.CurrentTask = std::string(shell::kTaskConstant);
+      app.CurrentTask = std::string(state::kTaskConstant);
       ConstantsMenu(app);
     }
     if (con.KeyCode == kit::kKeyF10) return;

@@ -3,10 +3,10 @@
 // -68 when F10 ended a task (the caller then runs the exit sequence).
 #pragma once
 
-#include "shell/state/app.h"
+#include "state/app.h"
 
 namespace zant::records {
 
-void RecordsMenu(shell::App& app);
+void RecordsMenu(state::App& app);
 
 }  // namespace zant::records

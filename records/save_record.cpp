@@ -5,7 +5,7 @@
 #include "data/address_file.h"
 #include "index/list/list_indexes.h"
 #include "index/list/list_keys.h"
-#include "shell/state/in_use_stamp.h"
+#include "state/in_use_stamp.h"
 
 namespace zant::records {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 constexpr int kSavingTicks = 3;
 constexpr int kErasedPrefixLength = 13;
 
-SaveOutcome Fatal(shell::App& app, std::string_view tag, int status) {
+SaveOutcome Fatal(state::App& app, std::string_view tag, int status) {
   if (app.FileError) app.FileError(tag, status);
   app.con.KeyCode = kit::kKeyF10;
   app.list.Record = data::AddressRecord{};
@@ -34,7 +34,7 @@ std::string_view MessageFor(int status) {
 
 // Tells the user the record is not saved (the form keeps its texts), or
 // that its write was not confirmed.
-void ReportNotSaved(shell::App& app, std::string_view text) {
+void ReportNotSaved(state::App& app, std::string_view text) {
   kit::WarningTone(app.con);
   kit::AlertBox(app.con, text, data::kNoDiskSpaceRow, 0);
 }
@@ -61,14 +61,14 @@ void KeepStoredFixedFields(data::AddressList& list) {
 
 }  // namespace
 
-SaveOutcome SaveRecord(shell::App& app) {
+SaveOutcome SaveRecord(state::App& app) {
   data::AddressList& list = app.list;
   index::ListIndexes& indexes = app.indexes;
   kit::PromptLine(app.con, " SAVING RECORD ");
   kit::WaitTicks(app.con, kSavingTicks);
 
   const data::FieldTexts typed = list.FieldText;
-  const bool new_record = app.CurrentTask == shell::kTaskNewRecord;
+  const bool new_record = app.CurrentTask == state::kTaskNewRecord;
   auto not_saved = [&](int status, std::string_view message) {
     ReportNotSaved(app, message);
     list.FieldText = typed;
@@ -107,7 +107,7 @@ SaveOutcome SaveRecord(shell::App& app) {
 
   // Marked before the address file changes: a run stopped anywhere below
   // leaves the stamps unlike (the indexes are rebuilt) or the files whole.
-  if (!shell::MarkListInUse(app)) return not_saved(host::kDosWriteFault, kWriteFailedMessage);
+  if (!state::MarkListInUse(app)) return not_saved(host::kDosWriteFault, kWriteFailedMessage);
   const data::AddressRecord record = list.Record;
   const int32_t slot = list.RecordNumber;
   const int32_t old_length = app.dos.FileLength(list.ListHandle);
@@ -151,7 +151,7 @@ SaveOutcome SaveRecord(shell::App& app) {
   index::InsertKey(indexes.NameKey, indexes.names, data_word, status);
   if (status > 0) return Fatal(app, kTagSaveName, status);
   // The name index is whole: marked again before the number index moves on.
-  if (!shell::MarkListInUse(app)) return Fatal(app, kTagSaveNumber, index::kIndexIoError);
+  if (!state::MarkListInUse(app)) return Fatal(app, kTagSaveNumber, index::kIndexIoError);
 
   if (!erased_key.empty()) {
     // A rebuilt index also holds the slot's negated ID; it must go with the
@@ -168,7 +168,7 @@ SaveOutcome SaveRecord(shell::App& app) {
   data_word = static_cast<uint32_t>(slot);
   index::InsertKey(indexes.NumberKey, indexes.numbers, data_word, status);
   if (status > 0) return Fatal(app, kTagSaveNumber, status);
-  shell::MarkListInUse(app);
+  state::MarkListInUse(app);
 
   // Left on the new record's slot for whoever looks after the save.
   list.RecordNumber = slot;

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "shell/state/app.h"
+#include "state/app.h"
 
 namespace zant::records {
 
@@ -25,7 +25,7 @@ enum class SaveOutcome {
 
 // CurrentTask "NEWRECORD" saves a new record whose ID is in field text 1;
 // any other task rewrites record RecordNumber.
-SaveOutcome SaveRecord(shell::App& app);
+SaveOutcome SaveRecord(state::App& app);
 
 // Text of the alert for a write that failed for another reason than a full
 // disk.

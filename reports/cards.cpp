@@ -5,24 +5,24 @@
 #include "data/address_file.h"
 #include "reports/layout_line.h"
 #include "reports/print_menu.h"
-#include "reports/report_screen.h"
+#include "forms/report_screen.h"
 
 namespace zant::reports {
 namespace {
 
 void CardsTitle(kit::Console& con, std::string_view title) {
-  ReportScreen(con);
-  FunctionKeyBar(con);
+  forms::ReportScreen(con);
+  forms::FunctionKeyBar(con);
   kit::DrawBox(con, 2, 20, 4, 60, kit::kAttrWhiteOnCyan, kit::kAttrWhite);
   kit::PrintCentred(con, title, 3, kit::kAttrWhite);
 }
 
 // Card kind screen. False: the report ends.
 bool AskCardKind(PrintSession& session) {
-  shell::App& app = session.app;
+  state::App& app = session.app;
   kit::Console& con = app.con;
   CardsTitle(con, "PRINTING ROLODEX & INDEX CARDS");
-  CenteredBox(con, 7, 13, 60, kit::kAttrWhiteOnCyan);
+  forms::CenteredBox(con, 7, 13, 60, kit::kAttrWhiteOnCyan);
   kit::PrintCentred(con, "ROLODEX CARD SIZE SHOULD BE 2 1/6 INCHES BY 4.0 INCHES", 9, kit::kAttrYellow);
   kit::PrintCentred(con, "INDEX CARD SIZE SHOULD BE 3.0 INCHES BY 5.0 INCHES", 11, kit::kAttrYellow);
   kit::PrintCentred(con, kCardKindQuestion, 16, kit::kAttrWhite, 1);
@@ -39,7 +39,7 @@ bool AskCardKind(PrintSession& session) {
 // The destination screen: 'P', 'F', or 0 when the report ends. A key that
 // leaves no letter asks again.
 char AskCardDestination(PrintSession& session) {
-  shell::App& app = session.app;
+  state::App& app = session.app;
   kit::Console& con = app.con;
   for (;;) {
     CardsTitle(con, "PRINTING " + app.CardKind + " CARDS");
@@ -82,7 +82,7 @@ void WriteCard(PrintSession& session) {
 }  // namespace
 
 void PrintCards(PrintSession& session) {
-  shell::App& app = session.app;
+  state::App& app = session.app;
   kit::Console& con = app.con;
   std::string destination;
   for (;;) {

@@ -6,7 +6,7 @@
 
 #include "reports/card_layout.h"
 #include "reports/output.h"
-#include "shell/state/app.h"
+#include "state/app.h"
 
 namespace zant::reports {
 

@@ -98,7 +98,7 @@ bool OfferTestLabels(PrintSession& session, int across) {
 
 }  // namespace
 
-int CountLabel(shell::App& app, int32_t record_number) {
+int CountLabel(state::App& app, int32_t record_number) {
   data::AddressList& list = app.list;
   data::ReadRecord(list, record_number);
   // A record that cannot be read is not written over with an empty one.
@@ -111,7 +111,7 @@ int CountLabel(shell::App& app, int32_t record_number) {
 }
 
 void PrintLabels(PrintSession& session) {
-  shell::App& app = session.app;
+  state::App& app = session.app;
   LabelSelection selection;
   if (!ChooseLabelSelection(session, selection)) return;
   if (selection.Across < 1 || selection.Across > 3) return;
@@ -148,7 +148,7 @@ void PrintLabels(PrintSession& session) {
 }
 
 bool PrintOneLabel(PrintSession& session) {
-  shell::App& app = session.app;
+  state::App& app = session.app;
   if (!session.SendToPrinter(OneLabelBytes(OneLabelLinesOf(app.list.Record)))) {
     session.ReportOutputProblem();
     return false;

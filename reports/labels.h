@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "reports/output.h"
-#include "shell/state/app.h"
+#include "state/app.h"
 
 namespace zant::reports {
 
@@ -28,6 +28,6 @@ bool PrintOneLabel(PrintSession& session);
 // Today as the last mailing date and one more label, written back to record
 // n at once. Returns the write's status (the record is not written when it
 // cannot be read).
-int CountLabel(shell::App& app, int32_t record_number);
+int CountLabel(state::App& app, int32_t record_number);
 
 }  // namespace zant::reports

@@ -8,7 +8,7 @@
 #include "data/dates.h"
 #include "host/rounding.h"
 #include "index/list/list_indexes.h"
-#include "records/record_form.h"
+#include "forms/record_form.h"
 
 namespace zant::reports {
 namespace {
@@ -79,12 +79,12 @@ void ReportOutput::Flush() {
 
 // --- PrintSession ---
 
-PrintSession::PrintSession(shell::App& owner, std::string printer_setting)
+PrintSession::PrintSession(state::App& owner, std::string printer_setting)
     : app(owner), printer_setting_(std::move(printer_setting)) {
   previous_close_ = std::exchange(app.ClosePrintChannels, [this] { CloseAll(); });
 }
 
-PrintSession::PrintSession(shell::App& owner) : PrintSession(owner, host::PrinterSettingFromEnvironment()) {}
+PrintSession::PrintSession(state::App& owner) : PrintSession(owner, host::PrinterSettingFromEnvironment()) {}
 
 PrintSession::~PrintSession() {
   CloseAll();
@@ -232,7 +232,7 @@ OutputChoice UsePrinter(PrintSession& session) {
 }
 
 OutputChoice UsePrintFile(PrintSession& session, const ReportKind& kind) {
-  shell::App& app = session.app;
+  state::App& app = session.app;
   kit::Console& con = app.con;
   if (app.dos.FileExists(kind.file_name) == -1) {
     kit::WarningTone(con);
@@ -280,7 +280,7 @@ void ShowRunMessage(PrintSession& session, std::string_view message) {
 
 std::string FirstNameStartKey() { return std::string(34, ' '); }
 
-NameWalk::NameWalk(shell::App& app, std::string_view start_key) : app_(app) {
+NameWalk::NameWalk(state::App& app, std::string_view start_key) : app_(app) {
   // No name key is all blanks: the failed search leaves the index just
   // before the first key above start_key.
   uint32_t data_word = 0;
@@ -301,8 +301,8 @@ bool NameWalk::Skippable() const {
   return last == data::kHeaderName || last == data::kErasedName;
 }
 
-void ShowWalkedRecord(shell::App& app) {
-  records::ShowRecord(app);
+void ShowWalkedRecord(state::App& app) {
+  forms::ShowRecord(app);
   kit::ShowCursor(app.con, false);
 }
 

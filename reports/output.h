@@ -16,7 +16,7 @@
 
 #include "host/dos.h"
 #include "host/printer/printer_channel.h"
-#include "shell/state/app.h"
+#include "state/app.h"
 
 namespace zant::reports {
 
@@ -118,13 +118,13 @@ class ReportOutput {
 class PrintSession {
  public:
   // printer_setting as ZANT_PRINTER would give it ("" = the default).
-  PrintSession(shell::App& app, std::string printer_setting);
-  explicit PrintSession(shell::App& app);  // from the environment
+  PrintSession(state::App& app, std::string printer_setting);
+  explicit PrintSession(state::App& app);  // from the environment
   ~PrintSession();
   PrintSession(const PrintSession&) = delete;
   PrintSession& operator=(const PrintSession&) = delete;
 
-  shell::App& app;
+  state::App& app;
   ReportOutput out;  // ReportOutput of the reports
 
   // Opens the printer when it is not open yet; false when it cannot be
@@ -206,7 +206,7 @@ std::string FirstNameStartKey();
 // Each step reads the record (RecordToTexts) into app.list.
 class NameWalk {
  public:
-  NameWalk(shell::App& app, std::string_view start_key);
+  NameWalk(state::App& app, std::string_view start_key);
   // The next key's record; false at the end of the index.
   bool Next();
   // The header record or an erased record (to be skipped).
@@ -215,13 +215,13 @@ class NameWalk {
   int32_t count() const { return count_; }
 
  private:
-  shell::App& app_;
+  state::App& app_;
   std::string key_;
   int32_t count_ = 0;
 };
 
 // ShowRecord of the walked record, cursor hidden.
-void ShowWalkedRecord(shell::App& app);
+void ShowWalkedRecord(state::App& app);
 
 enum class WalkStep { kGoOn, kStop };
 enum class WalkEnd { kEndOfIndex, kStopped, kAbandoned };

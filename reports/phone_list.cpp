@@ -2,13 +2,13 @@
 
 #include "data/address_file.h"
 #include "reports/layout_line.h"
-#include "reports/no_match_notice.h"
+#include "forms/no_match_notice.h"
 #include "reports/phone_layout.h"
 
 namespace zant::reports {
 
 void PrintPhoneList(PrintSession& session) {
-  shell::App& app = session.app;
+  state::App& app = session.app;
   if (ChooseReportOutput(session, kPhoneReport) != OutputChoice::kOpened) return;
   ShowRunMessage(session, session.out.destination() == Destination::kPrinter ? kPhoneReport.printer_message
                                                                              : kPhoneReport.file_message);
@@ -34,7 +34,7 @@ void PrintPhoneList(PrintSession& session) {
     }
     if (!walk.Next()) {
       session.out.Line(std::string(1, kFF));
-      NoMatchNotice(app.con);
+      forms::NoMatchNotice(app.con);
       session.FinishRun();
       return;
     }

@@ -5,13 +5,13 @@
 #include "reports/directory.h"
 #include "reports/labels.h"
 #include "reports/phone_list.h"
-#include "reports/report_screen.h"
+#include "forms/report_screen.h"
 #include "screens/display_screens.h"
 
 namespace zant::reports {
 namespace {
 
-void ShowPrintMenu(shell::App& app) {
+void ShowPrintMenu(state::App& app) {
   kit::Console& con = app.con;
   if (con.show_screen) con.show_screen(kPrintMenuScreen);
   kit::VideoWrite(con, TodayText(con), 2, 2, kit::kAttrBlackOnGrey);
@@ -24,7 +24,7 @@ void ShowPrintMenu(shell::App& app) {
 // The directory's form question: '1', '2', other (complete data), or 0 for
 // F1/F10.
 char AskDirectoryForm(kit::Console& con) {
-  CenteredBox(con, 8, 18, 56, kit::kAttrWhiteOnGreen);
+  forms::CenteredBox(con, 8, 18, 56, kit::kAttrWhiteOnGreen);
   kit::PrintCentred(con, "\"PRINT ADDRESS DIRECTORY\"", 10, kit::kAttrWhite);
   kit::PrintCentred(con, " 1 - SHORT LIST ---- One Line Per Entry   ", 12, kit::kAttrYellow);
   kit::PrintCentred(con, " 2 - COMPLETE DATA - Four Lines Per Entry ", 14, kit::kAttrYellow);
@@ -37,9 +37,9 @@ char AskDirectoryForm(kit::Console& con) {
 
 }  // namespace
 
-void PrintMenu(shell::App& app) { PrintMenu(app, host::PrinterSettingFromEnvironment()); }
+void PrintMenu(state::App& app) { PrintMenu(app, host::PrinterSettingFromEnvironment()); }
 
-void PrintMenu(shell::App& app, const std::string& printer_setting) {
+void PrintMenu(state::App& app, const std::string& printer_setting) {
   kit::Console& con = app.con;
   PrintSession session(app, printer_setting);
   for (;;) {
@@ -96,7 +96,7 @@ void PrintMenu(shell::App& app, const std::string& printer_setting) {
 }
 
 void PrintDirectory(PrintSession& session, char form) {
-  shell::App& app = session.app;
+  state::App& app = session.app;
   if (ChooseReportOutput(session, kDirectoryReport) != OutputChoice::kOpened) return;
   ReportOutput& out = session.out;
   ShowRunMessage(session, out.destination() == Destination::kPrinter ? kDirectoryReport.printer_message

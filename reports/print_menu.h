@@ -4,7 +4,7 @@
 #include <string>
 
 #include "reports/output.h"
-#include "shell/state/app.h"
+#include "state/app.h"
 
 namespace zant::reports {
 
@@ -13,9 +13,9 @@ inline constexpr int kReportScreen = 4;
 inline constexpr std::string_view kPrinterReady = "Hit 'ENTER' When The Printer Is 'Ready For Action':";
 
 // Loops until "E", F1 or F10; every channel is closed when it returns.
-void PrintMenu(shell::App& app);
+void PrintMenu(state::App& app);
 // The same with the printer given as ZANT_PRINTER would give it.
-void PrintMenu(shell::App& app, const std::string& printer_setting);
+void PrintMenu(state::App& app, const std::string& printer_setting);
 
 // form '1': short list; anything else: complete data.
 void PrintDirectory(PrintSession& session, char form);

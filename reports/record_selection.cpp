@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "data/address_record.h"
-#include "reports/report_screen.h"
+#include "forms/report_screen.h"
 
 namespace zant::reports {
 namespace {
@@ -30,23 +30,23 @@ std::string Upper(std::string text) {
 }
 
 void AllOrCategoryScreen(kit::Console& con) {
-  ReportScreen(con);
+  forms::ReportScreen(con);
   kit::DrawBox(con, 3, 19, 5, 62, kit::kAttrWhiteOnCyan, kit::kAttrWhite);
   kit::PrintCentred(con, "PRINT ADDRESS MAILING LABELS", 4, kit::kAttrWhite);
-  CenteredBox(con, 8, 14, 44, kit::kAttrWhiteOnCyan);
+  forms::CenteredBox(con, 8, 14, 44, kit::kAttrWhiteOnCyan);
   kit::PrintCentred(con, "A - Labels For 'ALL' Addresses       ", 10, kit::kAttrYellow);
   kit::PrintCentred(con, "B - Labels By Category (Zip/City/Etc)", 12, kit::kAttrYellow);
-  FunctionKeyBar(con);
+  forms::FunctionKeyBar(con);
 }
 
 void CategoryScreen(kit::Console& con) {
-  ReportScreen(con);
+  forms::ReportScreen(con);
   kit::DrawBox(con, 1, 25, 3, 56, kit::kAttrWhite, kit::kAttrWhite);
-  CenteredBox(con, 5, 17, 60, kit::kAttrWhiteOnCyan);
+  forms::CenteredBox(con, 5, 17, 60, kit::kAttrWhiteOnCyan);
   kit::PrintCentred(con, "PRINT LABELS BY CATEGORY", 2, kit::kAttrWhite);
   for (size_t i = 0; i < kCategories.size(); ++i)
     kit::PrintCentred(con, kCategories[i].menu_line, 7 + 2 * static_cast<int>(i), kit::kAttrYellow);
-  FunctionKeyBar(con);
+  forms::FunctionKeyBar(con);
 }
 
 // One end of the range. False when F1 or F10 ended it.

@@ -1,6 +1,6 @@
 // Keys that photograph the screen each time a key is handed over, so a test
 // can read what stood on the screen while the program waited. Header only,
-// for tests that link zant_host_memory.
+// for tests on the memory back end.
 #pragma once
 
 #include <optional>

@@ -17,8 +17,8 @@
 #include "kit/testing/test_console.h"
 #include "index/list/list_indexes.h"
 #include "records/browse.h"
-#include "records/record_form.h"
-#include "shell/state/app.h"
+#include "forms/record_form.h"
+#include "state/app.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ struct BrowseList {
   std::filesystem::path dir;
   kit::TestConsole t;
   host::Dos dos;
-  shell::App app{t.con, dos};
+  state::App app{t.con, dos};
 
   explicit BrowseList(int64_t count) {
     dir = std::filesystem::temp_directory_path() / ("zant_browse_bench_" + std::to_string(count));
@@ -76,15 +76,15 @@ BrowseList& ListOf(int64_t count) {
   return *list;
 }
 
-void ShowStep(shell::App& app) {
+void ShowStep(state::App& app) {
   data::RecordToTexts(app.list, app.list.RecordNumber);
-  records::ShowRecord(app);
+  forms::ShowRecord(app);
 }
 
 // Each iteration is two steps: one forward (Down) and one back (Up).
 void BM_BrowseStepForwardAndBack(benchmark::State& state) {
   BrowseList& list = ListOf(state.range(0));
-  shell::App& app = list.app;
+  state::App& app = list.app;
   app.indexes.NameKey = records::BrowseSearchKey("M");
   index::FindName(app.list, app.indexes);
   index::NextName(app.list, app.indexes, app.indexes.NameKey);
@@ -103,7 +103,7 @@ BENCHMARK(BM_BrowseStepForwardAndBack)->Arg(10000)->Arg(999999)->Unit(benchmark:
 // Walking on: every step lands on a node not yet in memory now and then.
 void BM_BrowseStepsForward(benchmark::State& state) {
   BrowseList& list = ListOf(state.range(0));
-  shell::App& app = list.app;
+  state::App& app = list.app;
   app.indexes.NameKey = records::BrowseSearchKey("");
   index::FindName(app.list, app.indexes);
   for (auto _ : state) {

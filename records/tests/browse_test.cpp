@@ -34,7 +34,7 @@ class BrowseTest : public testing::RecordsTest {
     });
     t.pc.keys = &snoop;
     t.keys.Script(script);
-    app.CurrentTask = std::string(shell::kTaskBrowse);
+    app.CurrentTask = std::string(state::kTaskBrowse);
     Browse(app);
     t.pc.keys = &t.keys;
     EXPECT_EQ(t.keys.remaining(), 0u);
@@ -124,7 +124,7 @@ TEST_F(BrowseTest, AnEditAfterPrintingStartsFromTheRecordAsStored) {
   const auto numbers_before = NumberKeys();
   const int32_t slot = data::RecordCount(app.list) + 1;
   for (const Case& c : cases) {
-    app.CurrentTask = std::string(shell::kTaskNewRecord);
+    app.CurrentTask = std::string(state::kTaskNewRecord);
     index::ClearFieldTexts(app.list);
     auto& texts = app.list.FieldText;
     texts[1] = std::to_string(app.HighestId + 1);
@@ -159,7 +159,7 @@ TEST_F(BrowseTest, AnEditAfterPrintingStartsFromTheRecordAsStored) {
     EXPECT_EQ(Stored(quill).Phone1, 5550123) << c.prints;
 
     // The next case starts from a fresh record of the same name.
-    app.CurrentTask = std::string(shell::kTaskBrowse);
+    app.CurrentTask = std::string(state::kTaskBrowse);
     app.list.RecordNumber = quill;
     data::RecordToTexts(app.list, quill);
     t.keys.Script("Y{Enter}");
@@ -191,7 +191,7 @@ TEST_F(BrowseTest, AnEditWhoseRecordCannotBeReadAgainSaysSoAndChangesNothing) {
   });
   t.pc.keys = &snoop;
   t.keys.Script("sn{Enter}E{Enter}{F1}");
-  app.CurrentTask = std::string(shell::kTaskBrowse);
+  app.CurrentTask = std::string(state::kTaskBrowse);
   Browse(app);
   dos.ClearFaults();
   t.pc.keys = &t.keys;

@@ -16,7 +16,7 @@ namespace {
 class ConsistencyTest : public testing::RecordsTest {
  protected:
   void EditStreet(int32_t n, const std::string& street) {
-    app.CurrentTask = std::string(shell::kTaskBrowse);
+    app.CurrentTask = std::string(state::kTaskBrowse);
     data::RecordToTexts(app.list, n);
     app.list.RecordNumber = n;
     // Field 6 Down, the street replaced, Enter to the end, Y.
@@ -27,7 +27,7 @@ class ConsistencyTest : public testing::RecordsTest {
     ASSERT_EQ(t.keys.remaining(), 0u);
   }
   void Erase(int32_t n) {
-    app.CurrentTask = std::string(shell::kTaskBrowse);
+    app.CurrentTask = std::string(state::kTaskBrowse);
     data::RecordToTexts(app.list, n);
     app.list.RecordNumber = n;
     t.keys.Script("Y{Enter}");

@@ -15,7 +15,7 @@ class EditDeleteTest : public testing::RecordsTest {
     for (const char* name : {"Smith", "Adams", "Smithers"}) AddPerson(name);
   }
   // Names on the form each time " CORRECT RECORD? (Y/N): " is asked.
-  std::vector<std::string> Run(void (*task)(shell::App&), std::string_view current_task, const std::string& script) {
+  std::vector<std::string> Run(void (*task)(state::App&), std::string_view current_task, const std::string& script) {
     std::vector<std::string> offered;
     testing::SnoopingKeys snoop(t.keys, [&] {
       if (t.Row(20).find("CORRECT RECORD?") != std::string::npos) offered.push_back(Field(6, 40, 30));
@@ -40,14 +40,14 @@ using Names = std::vector<std::string>;
 TEST_F(EditDeleteTest, EditByPartOfTheNameInAnyCase) {
   // No number; 'smi' offers Smith, then (N) Smithers, which is edited; then
   // the next record is asked for, and F1 leaves.
-  const Names offered = Run(EditRecords, shell::kTaskEdit, "{Enter}smi{Enter}NY{Down}Main St" + Enters(12) + "Y{F1}");
+  const Names offered = Run(EditRecords, state::kTaskEdit, "{Enter}smi{Enter}NY{Down}Main St" + Enters(12) + "Y{F1}");
   EXPECT_EQ(offered, (Names{"Smith", "Smithers"}));
   EXPECT_EQ(data::TrimTrailingSpaces(data::FieldBytes(Stored(4).Street)), "Main St");
   EXPECT_EQ(data::TrimTrailingSpaces(data::FieldBytes(Stored(2).Street)), "");
 }
 
 TEST_F(EditDeleteTest, EditByNumberAndUnknownNumbers) {
-  const Names offered = Run(EditRecords, shell::kTaskEdit, "77{Enter}{Enter}2{Enter}Y{Down}{Down}Oslo" + Enters(11) + "Y{F1}");
+  const Names offered = Run(EditRecords, state::kTaskEdit, "77{Enter}{Enter}2{Enter}Y{Down}{Down}Oslo" + Enters(11) + "Y{F1}");
   EXPECT_EQ(offered, (Names{"Adams"}));
   EXPECT_EQ(data::TrimTrailingSpaces(data::FieldBytes(Stored(3).City)), "Oslo");
 }
@@ -57,7 +57,7 @@ TEST_F(EditDeleteTest, APrefixWithNoNameGivesTheNoMatchNotice) {
   testing::SnoopingKeys snoop(t.keys, [&] { notice |= t.Row(20).find("END OF FILE - NO MATCH FOUND") != std::string::npos; });
   t.pc.keys = &snoop;
   t.keys.Script("{Enter}zed{Enter}{Enter}{F1}");
-  app.CurrentTask = std::string(shell::kTaskEdit);
+  app.CurrentTask = std::string(state::kTaskEdit);
   EditRecords(app);
   EXPECT_TRUE(notice);
   EXPECT_EQ(t.keys.remaining(), 0u);
@@ -65,7 +65,7 @@ TEST_F(EditDeleteTest, APrefixWithNoNameGivesTheNoMatchNotice) {
 
 TEST_F(EditDeleteTest, DeleteRemovesBothKeysAndLeavesAnErasedSlot) {
   const data::AddressRecord adams = Stored(3);
-  const Names offered = Run(DeleteRecords, shell::kTaskDelete, "2{Enter}YY{Enter}");
+  const Names offered = Run(DeleteRecords, state::kTaskDelete, "2{Enter}YY{Enter}");
   EXPECT_EQ(offered, (Names{"Adams"}));
   const data::AddressRecord erased = Stored(3);
   EXPECT_TRUE(data::IsErasedRecord(erased));
@@ -82,11 +82,11 @@ TEST_F(EditDeleteTest, DeleteRemovesBothKeysAndLeavesAnErasedSlot) {
 
 TEST_F(EditDeleteTest, DeleteAsksAgainForAnEmptyOrUnknownNumberAndNKeepsTheRecord) {
   // Empty: the alert (Enter); 9: no match (a key); 1: Smith, N; then F1.
-  const Names offered = Run(DeleteRecords, shell::kTaskDelete, "{Enter}{Enter}9{Enter}{Enter}1{Enter}N{F1}");
+  const Names offered = Run(DeleteRecords, state::kTaskDelete, "{Enter}{Enter}9{Enter}{Enter}1{Enter}N{F1}");
   EXPECT_EQ(offered, (Names{"Smith"}));
   EXPECT_TRUE(data::IsLiveRecord(Stored(2)));
   // Y to the record, N to erasing it: back to the number.
-  Run(DeleteRecords, shell::kTaskDelete, "1{Enter}YN{F1}");
+  Run(DeleteRecords, state::kTaskDelete, "1{Enter}YN{F1}");
   EXPECT_TRUE(data::IsLiveRecord(Stored(2)));
   EXPECT_EQ(NumberKeys().at(index::NumberKey(1)), 2u);
 }
@@ -94,7 +94,7 @@ TEST_F(EditDeleteTest, DeleteAsksAgainForAnEmptyOrUnknownNumberAndNKeepsTheRecor
 TEST_F(EditDeleteTest, AnIndexFailureWhileErasingGoesToTheFileErrorScreen) {
   int status = 0;
   index::CloseIndex(app.indexes.names, status);
-  app.CurrentTask = std::string(shell::kTaskBrowse);
+  app.CurrentTask = std::string(state::kTaskBrowse);
   data::RecordToTexts(app.list, 3);
   app.list.RecordNumber = 3;
   t.keys.Script("Y");
@@ -119,7 +119,7 @@ TEST_F(EditDeleteTest, AFailedWriteErasesNothingAndSaysSo) {
   });
   t.pc.keys = &snoop;
   dos.InjectFault({host::FaultOp::kWrite, 1, host::FaultKind::kIoError, true});
-  app.CurrentTask = std::string(shell::kTaskBrowse);
+  app.CurrentTask = std::string(state::kTaskBrowse);
   data::RecordToTexts(app.list, 3);
   app.list.RecordNumber = 3;
   t.keys.Script("Y{Enter}");  // erase it; the alert
@@ -137,7 +137,7 @@ TEST_F(EditDeleteTest, AFailedWriteErasesNothingAndSaysSo) {
 
 TEST_F(EditDeleteTest, NoAtTheEditQuestionFromTheMenuAsksForARecordAgain) {
   // Smith by number, Enter through the form, N: the number again; F1.
-  const Names offered = Run(EditRecords, shell::kTaskEdit, "1{Enter}Y{Enter}Oslo" + Enters(12) + "N{F1}");
+  const Names offered = Run(EditRecords, state::kTaskEdit, "1{Enter}Y{Enter}Oslo" + Enters(12) + "N{F1}");
   EXPECT_EQ(offered, (Names{"Smith"}));
   EXPECT_EQ(data::TrimTrailingSpaces(data::FieldBytes(Stored(2).Street)), "");
   EXPECT_NE(t.Row(20).find("EDIT: Type Address Number"), std::string::npos);
@@ -162,7 +162,7 @@ TEST_F(EditDeleteTest, AnEditKeepsNumbersWiderThanTheirFields) {
   });
   t.pc.keys = &snoop;
   t.keys.Script("1{Enter}Y" + Enters(13) + "Y{F1}");
-  app.CurrentTask = std::string(shell::kTaskEdit);
+  app.CurrentTask = std::string(state::kTaskEdit);
   EditRecords(app);
   EXPECT_EQ(on_form, "12345678");
   EXPECT_EQ(Stored(2), smith);

@@ -11,7 +11,7 @@ class EntryFormTest : public testing::RecordsTest {
  protected:
   void RunNewRecords(const std::string& script) {
     t.keys.Script(script);
-    app.CurrentTask = std::string(shell::kTaskNewRecord);
+    app.CurrentTask = std::string(state::kTaskNewRecord);
     ReadHighestId();
     NewRecords(app);
     EXPECT_EQ(t.keys.remaining(), 0u);

@@ -4,7 +4,7 @@
 
 #include "records/browse.h"
 #include "records/edit_delete.h"
-#include "records/record_form.h"
+#include "forms/record_form.h"
 
 namespace zant::records {
 namespace {
@@ -16,7 +16,7 @@ TEST(DashedPhone, InsertsADashAfterTheThirdCharacterOnlyWhenNeeded) {
       {"55-50123", "55-50123"}, {"12345678", "12345678"}, {"555.0199", "555.0199"},
       {"555 012", "555 012"},
   };
-  for (const auto& [typed, shown] : cases) EXPECT_EQ(DashedPhone(typed, 8), shown) << typed;
+  for (const auto& [typed, shown] : cases) EXPECT_EQ(forms::DashedPhone(typed, 8), shown) << typed;
 }
 
 TEST(FormText, TelephonesTooWideForTheFieldLoseTheirDash) {
@@ -24,14 +24,14 @@ TEST(FormText, TelephonesTooWideForTheFieldLoseTheirDash) {
       {13, "123-45678", "12345678"},   {16, "123-45678", "12345678"}, {13, "555-0123", "555-0123"},
       {13, "123-456789", "123-456789"}, {12, "1234", "1234"},          {8, "Dover", "Dover"},
   };
-  for (const auto& [index, text, held] : cases) EXPECT_EQ(FormText(index, text), held) << index << " " << text;
+  for (const auto& [index, text, held] : cases) EXPECT_EQ(forms::FormText(index, text), held) << index << " " << text;
 }
 
 TEST(LabelCountText, ThousandsCommaRightAlignedInFiveColumns) {
   const std::pair<int, std::string> cases[] = {
       {0, "    0"}, {7, "    7"}, {999, "  999"}, {1000, "1,000"}, {9999, "9,999"}, {32767, "32,767"}, {-5, "   -5"},
   };
-  for (const auto& [count, text] : cases) EXPECT_EQ(LabelCountText(count), text) << count;
+  for (const auto& [count, text] : cases) EXPECT_EQ(forms::LabelCountText(count), text) << count;
 }
 
 TEST(BrowseSearchKey, EmptyCountsAsZeroAndKeysAreUpperCasedTo34) {
@@ -48,12 +48,12 @@ TEST(ErasedSlotKey, NameSeventeenBlanksAndTheLittleEndianRecordNumber) {
 }
 
 TEST(FormFieldOf, FieldsFourToEighteenOnly) {
-  EXPECT_FALSE(FormFieldOf(3));
-  EXPECT_FALSE(FormFieldOf(19));
-  for (int index = 4; index <= 18; ++index) ASSERT_TRUE(FormFieldOf(index)) << index;
-  EXPECT_EQ(FormFieldOf(9)->width, 2);
-  EXPECT_EQ(FormFieldOf(18)->width, 67);
-  EXPECT_EQ(FormFieldOf(13)->classes, kClassPhone);
+  EXPECT_FALSE(forms::FormFieldOf(3));
+  EXPECT_FALSE(forms::FormFieldOf(19));
+  for (int index = 4; index <= 18; ++index) ASSERT_TRUE(forms::FormFieldOf(index)) << index;
+  EXPECT_EQ(forms::FormFieldOf(9)->width, 2);
+  EXPECT_EQ(forms::FormFieldOf(18)->width, 67);
+  EXPECT_EQ(forms::FormFieldOf(13)->classes, forms::kClassPhone);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "index/list/list_keys.h"
 #include "records/save_record.h"
 #include "screens/display_screens.h"
-#include "shell/state/app.h"
+#include "state/app.h"
 
 namespace zant::records::testing {
 
@@ -82,7 +82,7 @@ class RecordsTest : public ::testing::Test {
 
   // Saves a new record through SaveRecord, as NewRecords does after Y.
   int32_t AddPerson(const std::string& last, const std::string& first = "", const std::string& city = "") {
-    app.CurrentTask = std::string(shell::kTaskNewRecord);
+    app.CurrentTask = std::string(state::kTaskNewRecord);
     index::ClearFieldTexts(app.list);
     auto& texts = app.list.FieldText;
     texts[1] = std::to_string(app.HighestId + 1);
@@ -122,7 +122,7 @@ class RecordsTest : public ::testing::Test {
   kit::TestConsole t;
   host::Dos dos;
   screens::DisplayScreens loaded;
-  shell::App app{t.con, dos};
+  state::App app{t.con, dos};
   std::vector<std::pair<std::string, int>> file_errors;
 };
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "records/constants_menu.h"
-#include "records/record_form.h"
+#include "forms/record_form.h"
 #include "records/records_menu.h"
-#include "records/task_keys.h"
+#include "forms/task_keys.h"
 #include "records/tests/records_fixture.h"
 
 namespace zant::records {
@@ -116,7 +116,7 @@ TEST_F(RecordsMenuTest, TheFormsClockStopsAtTheRecordsAndConstantsMenus) {
   RecordsMenu(app);
   EXPECT_FALSE(t.con.clock_running);
   // The constants menu on its own, reached while the form's clock runs.
-  ShowLoadedScreen(t.con, kRecordFormScreen);
+  forms::ShowLoadedScreen(t.con, forms::kRecordFormScreen);
   ASSERT_TRUE(t.con.clock_running);
   t.keys.Pause(3000).Script("B");
   ConstantsMenu(app);

@@ -9,7 +9,7 @@
 #include "records/edit_delete.h"
 #include "records/new_records.h"
 #include "records/tests/records_fixture.h"
-#include "shell/state/in_use_stamp.h"
+#include "state/in_use_stamp.h"
 
 namespace zant::records {
 namespace {
@@ -32,7 +32,7 @@ TEST_F(SaveRecordTest, SavingAndErasingLeaveTheIndexesMarkedInUse) {
 
   int month = 6;
   dos.SetFileDateTime(NamesFile(), month, 1, 2020, 0, 0, 0);
-  app.CurrentTask = std::string(shell::kTaskBrowse);
+  app.CurrentTask = std::string(state::kTaskBrowse);
   data::RecordToTexts(app.list, slot);
   app.list.RecordNumber = slot;
   t.keys.Script("Y{Enter}");
@@ -59,7 +59,7 @@ TEST_F(SaveRecordTest, TheFirstRecordBecomesRecordTwo) {
 TEST_F(SaveRecordTest, AnErasedSlotIsReusedWithANewId) {
   for (const char* name : {"Adams", "Baker", "Clark", "Davis", "Evans"}) AddPerson(name);
   // Record 5 holds Davis, ID 4: erase it from browse's path.
-  app.CurrentTask = std::string(shell::kTaskBrowse);
+  app.CurrentTask = std::string(state::kTaskBrowse);
   data::RecordToTexts(app.list, 5);
   app.list.RecordNumber = 5;
   t.keys.Script("Y{Enter}");
@@ -85,7 +85,7 @@ TEST_F(SaveRecordTest, AnEditKeepsSlotKeysAndTheNameBytes) {
   // stored name (and so its key) must not.
   AddPerson(" Leading", "Lou");
   const auto names_before = NameKeys();
-  app.CurrentTask = std::string(shell::kTaskEdit);
+  app.CurrentTask = std::string(state::kTaskEdit);
   data::RecordToTexts(app.list, 2);
   app.list.RecordNumber = 2;
   app.list.FieldText[7] = "9 Oak Ave";
@@ -102,7 +102,7 @@ TEST_F(SaveRecordTest, AnEditKeepsSlotKeysAndTheNameBytes) {
 // label was counted must not take the count back.
 TEST_F(SaveRecordTest, AnEditKeepsTheStoredDatesAndLabelCount) {
   AddPerson("Vance", "Al");
-  app.CurrentTask = std::string(shell::kTaskEdit);
+  app.CurrentTask = std::string(state::kTaskEdit);
   data::RecordToTexts(app.list, 2);
   data::AddressRecord counted = Stored(2);
   counted.LastMailDate = 20260314;
@@ -128,7 +128,7 @@ TEST_F(SaveRecordTest, DiskFullOnAppendKeepsTheTextsAndAddsNoKeys) {
   // Name, fields 5 to 18, Y; the alert takes Enter; back at the name, F1.
   t.keys.Script("Full{Enter}Fay{Enter}" + std::string("{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}") +
                 "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}Y{Enter}{F1}");
-  app.CurrentTask = std::string(shell::kTaskNewRecord);
+  app.CurrentTask = std::string(state::kTaskNewRecord);
   ReadHighestId();
   NewRecords(app);
   dos.ClearFaults();
@@ -151,7 +151,7 @@ TEST_F(SaveRecordTest, DiskFullOnAppendKeepsTheTextsAndAddsNoKeys) {
 TEST_F(SaveRecordTest, AFailedWriteIntoAnErasedSlotKeepsTheSlotFree) {
   AddPerson("Adams");
   AddPerson("Baker");
-  app.CurrentTask = std::string(shell::kTaskBrowse);
+  app.CurrentTask = std::string(state::kTaskBrowse);
   data::RecordToTexts(app.list, 3);
   app.list.RecordNumber = 3;
   t.keys.Script("Y{Enter}");
@@ -160,7 +160,7 @@ TEST_F(SaveRecordTest, AFailedWriteIntoAnErasedSlotKeepsTheSlotFree) {
 
   dos.InjectFault({host::FaultOp::kWrite, 1, host::FaultKind::kIoError, false});
   t.keys.Script("{Enter}");  // the alert
-  app.CurrentTask = std::string(shell::kTaskNewRecord);
+  app.CurrentTask = std::string(state::kTaskNewRecord);
   index::ClearFieldTexts(app.list);
   app.list.FieldText[1] = "3";
   app.list.FieldText[4] = "Cole";
@@ -179,7 +179,7 @@ TEST_F(SaveRecordTest, AnIndexFailureGoesToTheFileErrorScreen) {
   // Closing the name index under the save makes its insert fail.
   int status = 0;
   index::CloseIndex(app.indexes.names, status);
-  app.CurrentTask = std::string(shell::kTaskNewRecord);
+  app.CurrentTask = std::string(state::kTaskNewRecord);
   index::ClearFieldTexts(app.list);
   app.list.FieldText[1] = "2";
   app.list.FieldText[4] = "Baker";
@@ -198,12 +198,12 @@ class StoppedSaveTest : public testing::RecordsTest {
     for (const char* ext : {".LST", ".NAM", ".NUM"}) dos.DeleteFile(Base() + ext);
     OpenList();
     app.BaseName = Base();
-    shell::MarkListInUse(app);
+    state::MarkListInUse(app);
     for (const char* name : {"Adams", "Baker", "Clark"}) AddPerson(name, "Ann");
     if (erase_second) Erase(3);
   }
   void Erase(int32_t n) {
-    app.CurrentTask = std::string(shell::kTaskBrowse);
+    app.CurrentTask = std::string(state::kTaskBrowse);
     data::RecordToTexts(app.list, n);
     app.list.RecordNumber = n;
     t.keys.Script("Y{Enter}");
@@ -211,7 +211,7 @@ class StoppedSaveTest : public testing::RecordsTest {
     Drain();
   }
   void SaveNew(const std::string& last) {
-    app.CurrentTask = std::string(shell::kTaskNewRecord);
+    app.CurrentTask = std::string(state::kTaskNewRecord);
     index::ClearFieldTexts(app.list);
     app.list.FieldText[1] = std::to_string(app.HighestId + 1);
     app.list.FieldText[4] = last;
@@ -326,7 +326,7 @@ TEST_F(SaveRecordTest, AFailedHeaderWriteIsReportedAndTakesTheRecordBack) {
     AddPerson("Adams");
     AddPerson("Baker");
     if (into_slot) {
-      app.CurrentTask = std::string(shell::kTaskBrowse);
+      app.CurrentTask = std::string(state::kTaskBrowse);
       data::RecordToTexts(app.list, 3);
       app.list.RecordNumber = 3;
       t.keys.Script("Y{Enter}");
@@ -341,7 +341,7 @@ TEST_F(SaveRecordTest, AFailedHeaderWriteIsReportedAndTakesTheRecordBack) {
     testing::SnoopingKeys snoop(t.keys, [&] { alert_seen |= t.Row(10).find(kWriteFailedMessage) != std::string::npos; });
     t.pc.keys = &snoop;
     t.keys.Script("{Enter}");
-    app.CurrentTask = std::string(shell::kTaskNewRecord);
+    app.CurrentTask = std::string(state::kTaskNewRecord);
     index::ClearFieldTexts(app.list);
     app.list.FieldText[1] = "3";
     app.list.FieldText[4] = "Cole";
@@ -403,7 +403,7 @@ TEST_F(SaveRecordTest, AFullListRefusesANewRecord) {
     testing::SnoopingKeys snoop(t.keys, [&] { alert_seen |= t.Row(10).find(kListFullMessage) != std::string::npos; });
     t.pc.keys = &snoop;
     t.keys.Script("{Enter}");
-    app.CurrentTask = std::string(shell::kTaskNewRecord);
+    app.CurrentTask = std::string(state::kTaskNewRecord);
     index::ClearFieldTexts(app.list);
     app.list.FieldText[1] = std::to_string(int64_t{highest} + 1);
     app.list.FieldText[4] = "Baker";

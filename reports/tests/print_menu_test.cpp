@@ -85,7 +85,7 @@ class PrintMenuTest : public RecordsTest {
 
   int32_t Add(const std::string& last, const std::string& first, int area, const std::string& phone,
               const std::string& street = "", const std::string& city = "") {
-    app.CurrentTask = std::string(shell::kTaskNewRecord);
+    app.CurrentTask = std::string(state::kTaskNewRecord);
     index::ClearFieldTexts(app.list);
     auto& texts = app.list.FieldText;
     texts[1] = std::to_string(app.HighestId + 1);

@@ -128,7 +128,7 @@ ClockSetter SystemClockSetter(host::SystemTime& clock, std::function<bool(const 
   };
 }
 
-void SetDateTime(App& app, const ClockSetter& set_clock) {
+void SetDateTime(state::App& app, const ClockSetter& set_clock) {
   kit::Console& con = app.con;
   std::string date_text;
   std::string time_text;

@@ -10,7 +10,7 @@
 
 #include "host/machine.h"
 #include "host/system.h"
-#include "shell/state/app.h"
+#include "state/app.h"
 
 namespace zant::shell {
 
@@ -32,7 +32,7 @@ ClockSetter SystemClockSetter(host::SystemTime& clock,
 // F1 in either field returns with KeyCode -59 and nothing changed; F10
 // returns with KeyCode -68 (the main loop runs the exit sequence). After
 // the new values are applied, a line says how, and a key is waited for.
-void SetDateTime(App& app, const ClockSetter& set_clock);
+void SetDateTime(state::App& app, const ClockSetter& set_clock);
 
 // "HHMM", "HHMMSS" or "HH:MM:SS" (after completion) as hour, minute and
 // second; nothing for a text of another form or an impossible time.

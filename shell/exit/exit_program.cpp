@@ -5,7 +5,7 @@
 
 #include "data/list_lock.h"
 #include "data/list_names.h"
-#include "shell/state/list_file.h"
+#include "state/list_file.h"
 #include "shell/workfile/stamps.h"
 
 namespace zant::shell {
@@ -31,7 +31,7 @@ bool WantsBackup(kit::Console& con) {
   return con.Reply != "N";
 }
 
-void MakeBackup(App& app) {
+void MakeBackup(state::App& app) {
   kit::Console& con = app.con;
   kit::ShowWorking(con, 14);
   kit::ShowCursor(con, false);
@@ -65,7 +65,7 @@ void ClosingScreen(kit::Console& con) {
 
 }  // namespace
 
-bool CheckToolbox(App& app) {
+bool CheckToolbox(state::App& app) {
   if (IsProgram(std::filesystem::path(app.ProgramDirectory) / kToolboxProgram)) return true;
   kit::WarningTone(app.con);
   kit::AlertBox(app.con, kMissingToolboxMessage, 12, 0);
@@ -74,7 +74,7 @@ bool CheckToolbox(App& app) {
   return false;
 }
 
-void ExitProgram(App& app) {
+void ExitProgram(state::App& app) {
   kit::Console& con = app.con;
   kit::ClockSwitch(con, false);
   const bool open = app.list.ListHandle != data::kNoHandle;
@@ -83,7 +83,7 @@ void ExitProgram(App& app) {
   // list; equal stamps on any others, or on ones a lookup found damaged,
   // would have the next start trust them.
   const bool indexes_checked = app.indexes.open && !app.indexes.damaged;
-  if (open) CloseListFile(app.list);
+  if (open) state::CloseListFile(app.list);
   int ignored = 0;
   index::CloseListIndexes(app.indexes, ignored);
 
@@ -92,7 +92,7 @@ void ExitProgram(App& app) {
   if (indexes_checked) StampDataFiles(app);
   app.lock.Release();  // before the other program can start
   ClosingScreen(con);
-  ProgramEnd end;
+  state::ProgramEnd end;
   if (app.ToolboxNext == 1) {
     kit::PrintCentred(con, std::string("LOADING ") + kQuote + "ZANTTOOL.EXE" + kQuote + " PROGRAM", 16,
                  kit::kAttrBlackOnGrey);

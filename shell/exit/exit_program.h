@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "shell/state/app.h"
+#include "state/app.h"
 
 namespace zant::shell {
 
@@ -16,10 +16,10 @@ inline constexpr int32_t kBackupThreshold = 300;
 
 // True when the toolbox program is beside this one; otherwise says so,
 // clears ToolboxNext and KeyCode and answers false.
-bool CheckToolbox(App& app);
+bool CheckToolbox(state::App& app);
 
 // Runs the exit sequence and sets app.Ending: the plain end (KeyCode -68),
 // or the start of the toolbox when ToolboxNext is 1.
-void ExitProgram(App& app);
+void ExitProgram(state::App& app);
 
 }  // namespace zant::shell

@@ -1,6 +1,6 @@
 #include "shell/loop/program.h"
 
-#include "index/errors/file_error_screen.h"
+#include "shell/file_error/file_error_screen.h"
 #include "shell/exit/exit_program.h"
 #include "shell/menu/main_menu.h"
 #include "shell/menu/tasks.h"
@@ -16,7 +16,7 @@ constexpr int kNoScreensExitStatus = 1;
 enum class Step { kChooseFile, kMenu, kNext };
 
 // Acts on the letter chosen at the main menu; answers the next step.
-Step Dispatch(App& app, const ClockSetter& set_clock) {
+Step Dispatch(state::App& app, const ClockSetter& set_clock) {
   const std::string letter = app.con.Reply;
   if (letter == "A") {
     RunRecordsMenu(app);
@@ -40,7 +40,7 @@ Step Dispatch(App& app, const ClockSetter& set_clock) {
 
 }  // namespace
 
-bool StartUp(App& app, const ScreenLoader& load_screens) {
+bool StartUp(state::App& app, const ScreenLoader& load_screens) {
   kit::Console& con = app.con;
   for (host::Cell& cell : con.pc.video.cells()) cell = host::Cell{' ', kit::kAttrWhiteOnBlue};
   con.console_attr = kit::kAttrWhiteOnBlue;
@@ -55,7 +55,7 @@ bool StartUp(App& app, const ScreenLoader& load_screens) {
     kit::AlertBox(con, kOldDosWarning, 12, 14);
   }
   if (!load_screens(app)) {
-    ProgramEnd end;
+    state::ProgramEnd end;
     end.exit_status = kNoScreensExitStatus;
     app.Ending = end;
     return false;
@@ -72,13 +72,13 @@ bool StartUp(App& app, const ScreenLoader& load_screens) {
   return true;
 }
 
-ProgramEnd RunMainLoop(App& app, const ClockSetter& set_clock) {
-  if (!app.FileError) {
-    app.FileError = [&app](std::string_view tag, int status) {
-      app.list.Status = status;
-      index::FileErrorScreen(app, tag);
-    };
-  }
+state::ProgramEnd RunMainLoop(state::App& app, const ClockSetter& set_clock) {
+  // The one place the file error screen is wired: every task below the
+  // shell reaches it through this hook.
+  app.FileError = [&app](std::string_view tag, int status) {
+    app.list.Status = status;
+    FileErrorScreen(app, tag);
+  };
   Step step = Step::kChooseFile;
   for (;;) {
     Flow flow = Flow::kGoOn;
@@ -108,7 +108,7 @@ ProgramEnd RunMainLoop(App& app, const ClockSetter& set_clock) {
   }
 }
 
-ProgramEnd RunProgram(App& app, const ScreenLoader& load_screens, const ClockSetter& set_clock) {
+state::ProgramEnd RunProgram(state::App& app, const ScreenLoader& load_screens, const ClockSetter& set_clock) {
   if (!StartUp(app, load_screens)) return *app.Ending;
   return RunMainLoop(app, set_clock);
 }

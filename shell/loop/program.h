@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "shell/datetime/set_date_time.h"
-#include "shell/state/app.h"
+#include "state/app.h"
 
 namespace zant::shell {
 
@@ -13,15 +13,15 @@ inline constexpr std::string_view kOldDosWarning = "WARNING: DOS or MS/DOS Is Ol
 
 // Loads the display screens and installs con.show_screen; false when the
 // screens file is missing or damaged (the loader has said so).
-using ScreenLoader = std::function<bool(App&)>;
+using ScreenLoader = std::function<bool(state::App&)>;
 
 // Start-up: false when the run ends during it (app.Ending is then set).
-bool StartUp(App& app, const ScreenLoader& load_screens);
+bool StartUp(state::App& app, const ScreenLoader& load_screens);
 
 // The main loop until the run ends.
-ProgramEnd RunMainLoop(App& app, const ClockSetter& set_clock);
+state::ProgramEnd RunMainLoop(state::App& app, const ClockSetter& set_clock);
 
 // Both, as the program runs them.
-ProgramEnd RunProgram(App& app, const ScreenLoader& load_screens, const ClockSetter& set_clock);
+state::ProgramEnd RunProgram(state::App& app, const ScreenLoader& load_screens, const ClockSetter& set_clock);
 
 }  // namespace zant::shell

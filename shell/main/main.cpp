@@ -9,14 +9,13 @@
 #include "host/dos.h"
 #include "host/system.h"
 #include "host/terminal/terminal_pc.h"
-#include "index/errors/file_error_screen.h"
 #include "screens/display_screens.h"
 #include "shell/command/command_line.h"
 #include "shell/loop/program.h"
 
 namespace {
 
-using zant::shell::App;
+using zant::state::App;
 
 // Exit status when the terminal cannot be used or the sibling cannot start.
 constexpr int kStartFailure = 1;
@@ -51,13 +50,9 @@ int main(int argc, char** argv) {
   zant::host::Dos dos;
   App app(con, dos);
   app.ProgramDirectory = zant::host::ExecutableDirectory().value_or(".");
-  app.FileError = [&app](std::string_view tag, int status) {
-    app.list.Status = status;
-    zant::index::FileErrorScreen(app, tag);
-  };
 
   zant::screens::DisplayScreens screens;
-  const zant::shell::ProgramEnd end =
+  const zant::state::ProgramEnd end =
       zant::shell::RunProgram(app, [&screens](App& a) { return LoadAndInstallScreens(a, screens); },
                               zant::shell::SystemClockSetter(terminal->clock));
 

@@ -11,12 +11,12 @@ namespace {
 constexpr int32_t kFirstAddressLength = 265;
 
 bool IsRecordTask(std::string_view task) {
-  return task == kTaskNewRecord || task == kTaskBrowse || task == kTaskEdit || task == kTaskDelete;
+  return task == state::kTaskNewRecord || task == state::kTaskBrowse || task == state::kTaskEdit || task == state::kTaskDelete;
 }
 
 }  // namespace
 
-void MainMenu(App& app) {
+void MainMenu(state::App& app) {
   kit::Console& con = app.con;
   if (app.ClosePrintChannels) app.ClosePrintChannels();
   app.list.Record = data::AddressRecord{};
@@ -26,7 +26,7 @@ void MainMenu(App& app) {
     app.list.Status = app.dos.CommitFile(app.list.ListHandle);
     // Index writes of the last task moved the index stamps on; a kill from
     // here must still force a rebuild.
-    MarkListInUse(app);
+    state::MarkListInUse(app);
   }
   con.show_screen(1);
   kit::VideoWrite(con, " ", 20, 61, kit::kAttrWhite);
@@ -37,7 +37,7 @@ void MainMenu(App& app) {
   if (con.Reply == "E") con.KeyCode = kit::kKeyF10;
 }
 
-bool EmptyFileNotice(App& app) {
+bool EmptyFileNotice(state::App& app) {
   const bool open = app.list.ListHandle != data::kNoHandle;
   if (open && app.dos.FileLength(app.list.ListHandle) >= kFirstAddressLength) return true;
   kit::Console& con = app.con;
@@ -53,7 +53,7 @@ bool EmptyFileNotice(App& app) {
   return false;
 }
 
-Flow FunctionKeys(App& app) {
+Flow FunctionKeys(state::App& app) {
   if (app.Ending) return Flow::kEnd;
   kit::Console& con = app.con;
   if (con.KeyCode == kit::kKeyF1) {

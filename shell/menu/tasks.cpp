@@ -7,14 +7,14 @@
 
 namespace zant::shell {
 
-void RunRecordsMenu(App& app) { records::RecordsMenu(app); }
-void RunPrintMenu(App& app) { reports::PrintMenu(app); }
+void RunRecordsMenu(state::App& app) { records::RecordsMenu(app); }
+void RunPrintMenu(state::App& app) { reports::PrintMenu(app); }
 
-void RunSetDateTime(App& app, const ClockSetter& set_clock) { SetDateTime(app, set_clock); }
+void RunSetDateTime(state::App& app, const ClockSetter& set_clock) { SetDateTime(app, set_clock); }
 
-void RunFileUtilities(App& app) { files::FileUtilities(app.con, app.dos, &app.lock); }
+void RunFileUtilities(state::App& app) { files::FileUtilities(app.con, app.dos, &app.lock); }
 
-void PickWorkFile(App& app, std::string& reply) {
+void PickWorkFile(state::App& app, std::string& reply) {
   const files::PickResult picked = files::PickFile(app.con, app.dos, "*.LST", 0, "Choice Of Existing Work Files",
                                                    kit::kAttrYellow, kit::kAttrBlackOnGrey, kit::kAttrWhiteOnRed);
   reply = picked.count == 1 ? picked.name : std::string();

@@ -5,15 +5,15 @@
 #include <string>
 
 #include "shell/datetime/set_date_time.h"
-#include "shell/state/app.h"
+#include "state/app.h"
 
 namespace zant::shell {
 
-void RunRecordsMenu(App& app);     // "A"
-void RunPrintMenu(App& app);       // "P", after the empty-file notice
-void RunSetDateTime(App& app, const ClockSetter& set_clock);  // "T"
-void RunFileUtilities(App& app);   // "U"
+void RunRecordsMenu(state::App& app);     // "A"
+void RunPrintMenu(state::App& app);       // "P", after the empty-file notice
+void RunSetDateTime(state::App& app, const ClockSetter& set_clock);  // "T"
+void RunFileUtilities(state::App& app);   // "U"
 // F2 at the file prompt: the picked name in reply, or "" for none.
-void PickWorkFile(App& app, std::string& reply);
+void PickWorkFile(state::App& app, std::string& reply);
 
 }  // namespace zant::shell

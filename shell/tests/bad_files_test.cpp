@@ -14,7 +14,7 @@
 #include <random>
 
 #include "index/btree/integrity.h"
-#include "index/errors/file_error_screen.h"
+#include "shell/file_error/file_error_screen.h"
 #include "index/list/list_keys.h"
 #include "shell/tests/shell_fixture.h"
 #include "shell/workfile/choose_work_file.h"

@@ -27,7 +27,7 @@ class NoKeys : public zant::host::KeySource {
 };
 
 // A new record appended with its two keys, as a save does.
-void SaveAddress(zant::shell::App& app, int32_t id) {
+void SaveAddress(zant::state::App& app, int32_t id) {
   zant::data::AddressList& list = app.list;
   const int32_t n = zant::data::RecordCount(list) + 1;
   list.Record = zant::data::AddressRecord{};
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   zant::kit::Console con(pc);
   con.show_screen = [](int) {};
   zant::host::Dos dos;
-  zant::shell::App app(con, dos);
+  zant::state::App app(con, dos);
   app.FileName = app.FullName = "ADDRESS.LST";
   app.BaseName = "ADDRESS";
   if (dos.OpenFile(app.FileName, 2, 0, app.list.ListHandle) != 0 &&

@@ -60,7 +60,7 @@ class CrashTest : public ::testing::Test {
   std::filesystem::path dir_ = scratch_.path();
   kit::TestConsole t;
   host::Dos dos;
-  App app{t.con, dos};
+  state::App app{t.con, dos};
 };
 
 TEST_F(CrashTest, KilledAtTheMenuTheNextOpeningRebuildsAndFindsEveryRecord) {

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Quits, LeftUncheckedTest,
 TEST_F(ExitTest, AFailedBackupIsReportedAndTheExitGoesOn) {
   MakeList("ADDRESS.LST", 3);
   std::filesystem::create_directories(dir_ / "ADDRESS.BAK");
-  const ProgramEnd end = RunLoop("{Enter}Y{F10}Yxx");
+  const state::ProgramEnd end = RunLoop("{Enter}Y{F10}Yxx");
   EXPECT_TRUE(shown.Showed("BACKUP FILE ERROR"));
   EXPECT_TRUE(shown.Showed("\"ADDRESS.BAK\""));
   EXPECT_EQ(end.exit_status, 0);

@@ -45,7 +45,7 @@ TEST_F(ListInUseTest, TheListStaysLockedUntilTheExitHasStampedIt) {
 TEST_F(ListInUseTest, TheToolboxGetsTheListAtTheHandOff) {
   InstallToolbox();
   MakeList("ADDRESS.LST", 3);
-  const ProgramEnd end = RunLoop("{Enter}YF");
+  const state::ProgramEnd end = RunLoop("{Enter}YF");
   EXPECT_EQ(end.start_program, "zanttool");
   EXPECT_EQ(OtherProgramLocks("ADDRESS.LST"), 0);
 }

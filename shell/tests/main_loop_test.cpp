@@ -12,10 +12,10 @@ namespace {
 
 class MainLoopTest : public ShellTest {
  protected:
-  ProgramEnd Run(std::string_view script) {
+  state::ProgramEnd Run(std::string_view script) {
     t.keys.Script(script);
-    ProgramEnd end = RunProgram(
-        app, [this](App&) { return LoadScreens(); }, RefuseClock);
+    state::ProgramEnd end = RunProgram(
+        app, [this](state::App&) { return LoadScreens(); }, RefuseClock);
     EXPECT_EQ(t.keys.remaining(), 0u) << "keys left over";
     return end;
   }
@@ -32,7 +32,7 @@ class MainLoopTest : public ShellTest {
 };
 
 TEST_F(MainLoopTest, EnterAtTheEmptyPromptCreatesAddressLst) {
-  const ProgramEnd end = Run("x{Enter}YEx");
+  const state::ProgramEnd end = Run("x{Enter}YEx");
   EXPECT_EQ(end.exit_status, 0);
   EXPECT_EQ(end.start_program, "");
   EXPECT_TRUE(shown.Showed("\"ADDRESS.LST\""));
@@ -60,9 +60,9 @@ TEST_F(MainLoopTest, CurrentDosGivesNoWarning) {
 
 TEST_F(MainLoopTest, MissingScreensFileEndsTheStartUp) {
   t.keys.Script("x");
-  const ProgramEnd end = RunProgram(
+  const state::ProgramEnd end = RunProgram(
       app,
-      [this](App&) {
+      [this](state::App&) {
         const std::vector<std::string> none = {(dir_ / "NOPE.OVL").string()};
         return screens::LoadScreens(t.con, none, screens_) == screens::LoadStatus::kOk;
       },
@@ -83,7 +83,7 @@ class MainMenuKeyTest : public MainLoopTest, public ::testing::WithParamInterfac
 TEST_P(MainMenuKeyTest, KeysThatEndTheMenuShowItAgain) {
   CountMenus();
   const std::string script = std::string("{Enter}Y") + GetParam().keys + "Ex";
-  const ProgramEnd end = RunLoop(script);
+  const state::ProgramEnd end = RunLoop(script);
   EXPECT_EQ(end.exit_status, 0);
   EXPECT_EQ(menus, GetParam().menus);
   // The closing screen beeps once at 100 Hz too.
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, MainMenuKeyTest,
 
 TEST_F(MainLoopTest, F10AtTheMainMenuRunsTheExitSequenceAsEDoes) {
   CountMenus();
-  const ProgramEnd end = RunLoop("{Enter}Y{F10}x");
+  const state::ProgramEnd end = RunLoop("{Enter}Y{F10}x");
   EXPECT_EQ(end.exit_status, 0);
   EXPECT_EQ(menus, 1);
   EXPECT_TRUE(shown.Showed("HIT ANY KEY TO EXIT PROGRAM:"));
@@ -109,7 +109,7 @@ TEST_F(MainLoopTest, F10AtTheMainMenuRunsTheExitSequenceAsEDoes) {
 
 TEST_F(MainLoopTest, LowerCaseLettersWorkAsUpperCase) {
   CountMenus();
-  const ProgramEnd end = RunLoop("{Enter}Yex");
+  const state::ProgramEnd end = RunLoop("{Enter}Yex");
   EXPECT_EQ(end.exit_status, 0);
   EXPECT_EQ(menus, 1);
 }
@@ -131,7 +131,7 @@ TEST_F(MainLoopTest, PrintOnAListWithAddressesSkipsTheNotice) {
 TEST_F(MainLoopTest, ToolboxMissingIsReportedAndTheUserStays) {
   MakeList("ADDRESS.LST", 3);
   ASSERT_TRUE(LoadScreens());
-  const ProgramEnd end = RunLoop("{Enter}YF{Enter}ENx");
+  const state::ProgramEnd end = RunLoop("{Enter}YF{Enter}ENx");
   EXPECT_TRUE(shown.Showed(kMissingToolboxMessage));
   EXPECT_EQ(end.start_program, "");
   EXPECT_EQ(app.ToolboxNext, 0);
@@ -141,7 +141,7 @@ TEST_F(MainLoopTest, ToolboxIsStartedWithoutTheBackupQuestionWhateverTheSize) {
   MakeList("ADDRESS.LST", 3);
   InstallToolbox();
   ASSERT_TRUE(LoadScreens());
-  const ProgramEnd end = RunLoop("{Enter}YF");
+  const state::ProgramEnd end = RunLoop("{Enter}YF");
   EXPECT_EQ(end.start_program, "zanttool");
   EXPECT_FALSE(shown.Showed("BACKUP THE DATA FILES?"));
   EXPECT_FALSE(Exists("ADDRESS.BAK"));

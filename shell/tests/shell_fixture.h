@@ -20,7 +20,7 @@
 #include "host/testing/scratch_dir.h"
 #include "screens/display_screens.h"
 #include "shell/loop/program.h"
-#include "shell/state/app.h"
+#include "state/app.h"
 
 namespace zant::shell::testing {
 
@@ -65,9 +65,9 @@ class ShellTest : public ::testing::Test {
   static ClockApplied RefuseClock(const host::DateTime&) { return ClockApplied::kRefused; }
 
   // The main loop from its choose-file step, with every scripted key used.
-  ProgramEnd RunLoop(std::string_view script) {
+  state::ProgramEnd RunLoop(std::string_view script) {
     t.keys.Script(script);
-    ProgramEnd end = RunMainLoop(app, RefuseClock);
+    state::ProgramEnd end = RunMainLoop(app, RefuseClock);
     EXPECT_EQ(t.keys.remaining(), 0u) << "keys left over";
     return end;
   }
@@ -111,7 +111,7 @@ class ShellTest : public ::testing::Test {
   kit::TestConsole t;
   RecordingDisplay shown;
   host::Dos dos;
-  App app{t.con, dos};
+  state::App app{t.con, dos};
   screens::DisplayScreens screens_;
   // Last, so the program's objects are made in the directory the test began in.
   host::testing::ScratchCurrentDirectory scratch_{"zant-shell"};

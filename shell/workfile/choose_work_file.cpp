@@ -2,7 +2,7 @@
 
 #include "data/address_record.h"
 #include "shell/menu/tasks.h"
-#include "shell/state/list_file.h"
+#include "state/list_file.h"
 #include "shell/workfile/file_name.h"
 
 namespace zant::shell {
@@ -12,7 +12,7 @@ constexpr char kQuote = '"';
 
 enum class Answer { kWorkFile, kAgain, kRedrawAgain, kQuit };
 
-void DeleteListFiles(App& app) {
+void DeleteListFiles(state::App& app) {
   // Only while the name is still the list's own: the file utilities may
   // have renamed it and given the name to another file.
   if (!app.lock.StillNamed()) return;
@@ -22,20 +22,20 @@ void DeleteListFiles(App& app) {
   app.dos.DeleteFile(files.numbers);
 }
 
-void Refuse(App& app, std::string_view message) {
+void Refuse(state::App& app, std::string_view message) {
   kit::WarningTone(app.con);
   kit::AlertBox(app.con, message, kFileMessageRow, 0);
 }
 
 // The working handle on the list just locked.
-bool OpenLockedList(App& app) {
+bool OpenLockedList(state::App& app) {
   host::Handle handle = data::kNoHandle;
   if (app.dos.OpenFile(app.FullName, 2, 0, handle) != 0) return false;
   app.list.ListHandle = handle;
   return true;
 }
 
-Answer NewFile(App& app) {
+Answer NewFile(state::App& app) {
   kit::Console& con = app.con;
   con.show_screen(10);
   kit::PrintCentred(con, std::string(" ") + kQuote + app.FullName + kQuote + " ", 15, kit::kAttrWhite);
@@ -53,7 +53,7 @@ Answer NewFile(App& app) {
   return Answer::kRedrawAgain;
 }
 
-Answer ExistingFile(App& app) {
+Answer ExistingFile(state::App& app) {
   kit::Console& con = app.con;
   // Another program or job works on this list: two writers would corrupt it.
   const int locked = app.lock.Lock(app.FullName);
@@ -76,7 +76,7 @@ Answer ExistingFile(App& app) {
 }
 
 // Only a name that is simply not there is a new list.
-bool CannotBeRead(App& app) {
+bool CannotBeRead(state::App& app) {
   host::Handle handle = data::kNoHandle;
   const int status = app.dos.OpenFile(app.FullName, 0, 0, handle);
   if (status == host::kDosOk) app.dos.CloseFile(handle);
@@ -85,20 +85,20 @@ bool CannotBeRead(App& app) {
 
 }  // namespace
 
-void CloseWorkFile(App& app) {
+void CloseWorkFile(state::App& app) {
   if (app.list.ListHandle != data::kNoHandle) {
     int ignored = 0;
     index::CloseListIndexes(app.indexes, ignored);
     // Only a list without a single address goes: a file that holds one
     // without its header is not empty.
     const bool empty = data::RecordCount(app.list) < 2 && !data::HoldsAnAddress(app.list);
-    CloseListFile(app.list);
+    state::CloseListFile(app.list);
     if (empty) DeleteListFiles(app);
   }
   app.lock.Release();
 }
 
-void ChooseWorkFile(App& app) {
+void ChooseWorkFile(state::App& app) {
   kit::Console& con = app.con;
   bool draw = true;
   while (!app.Ending) {

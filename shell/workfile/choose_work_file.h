@@ -3,7 +3,7 @@
 #pragma once
 
 #include "data/list_lock.h"
-#include "shell/state/app.h"
+#include "state/app.h"
 
 namespace zant::shell {
 
@@ -18,10 +18,10 @@ inline constexpr int kFileMessageRow = 12;
 // Closes the working file (deleting it with its index files when it holds
 // no address), then asks for the next one. Returns with a working file open,
 // or with KeyCode -68 (F10).
-void ChooseWorkFile(App& app);
+void ChooseWorkFile(state::App& app);
 
 // Closes the working file and its indexes; a list without a single address
 // is deleted with its index files. The list's lock goes last.
-void CloseWorkFile(App& app);
+void CloseWorkFile(state::App& app);
 
 }  // namespace zant::shell

@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "index/errors/file_error_screen.h"
 #include "shell/workfile/stamps.h"
 
 namespace zant::shell {
 namespace {
 
-void NoSpace(App& app, std::string_view message) {
+void NoSpace(state::App& app, std::string_view message) {
   kit::WarningTone(app.con);
   kit::AlertBox(app.con, message, index::kNoSpaceMessageRow, 0);
   app.con.KeyCode = kit::kKeyF10;
@@ -16,7 +15,7 @@ void NoSpace(App& app, std::string_view message) {
 
 }  // namespace
 
-void OpenWorkingList(App& app) {
+void OpenWorkingList(state::App& app) {
   kit::Console& con = app.con;
   index::RebuildScreen screen;
   screen.begin = [&con]() {
@@ -32,7 +31,7 @@ void OpenWorkingList(App& app) {
     case index::OpenOutcome::kOpened:
     case index::OpenOutcome::kRebuilt:
       app.HighestId = app.indexes.HighestId;
-      MarkListInUse(app);
+      state::MarkListInUse(app);
       return;
     case index::OpenOutcome::kNoSpaceForList:
       NoSpace(app, index::kNoSpaceForListMessage);
@@ -51,7 +50,8 @@ void OpenWorkingList(App& app) {
     }
     case index::OpenOutcome::kFatal:
       app.list.Status = result.status;
-      index::FileErrorScreen(app, result.tag);
+      if (app.FileError) app.FileError(result.tag, result.status);
+      con.KeyCode = kit::kKeyF10;
       return;
   }
 }

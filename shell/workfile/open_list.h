@@ -2,13 +2,13 @@
 // is chosen, with the rebuild's progress on screen.
 #pragma once
 
-#include "shell/state/app.h"
+#include "state/app.h"
 
 namespace zant::shell {
 
 // Runs OpenListIndexes for the working file. Lack of disk space is shown
 // and ends the run (KeyCode -68); an index failure goes to the file error
 // screen.
-void OpenWorkingList(App& app);
+void OpenWorkingList(state::App& app);
 
 }  // namespace zant::shell

@@ -14,7 +14,7 @@ void Stamp(host::Dos& dos, const std::string& name, const host::DateTime& when) 
 
 }  // namespace
 
-void StampDataFiles(App& app) {
+void StampDataFiles(state::App& app) {
   if (app.BaseName.empty()) return;
   host::DateTime now = app.con.pc.time->Now();
   now.second = 0;

@@ -118,7 +118,7 @@ KeyStreamResult RunKeyStream(const std::string& key_script, const std::string& s
 
   kit::TestConsole t;
   t.time.Set(host::DateTime{2025, 3, 14, 15, 9, 26, 0});
-  shell::App app(t.con, dos);
+  state::App app(t.con, dos);
   app.ProgramDirectory = scratch ? (scratch->path() / "bin").string() : "BIN";
   screens::DisplayScreens screens;
   const shell::ScreenLoader load = LoadBuiltScreens(screens_file, screens);
@@ -126,7 +126,7 @@ KeyStreamResult RunKeyStream(const std::string& key_script, const std::string& s
   t.keys.Script("x{Enter}Y");
   t.keys.Script(key_script);
   try {
-    const shell::ProgramEnd end = shell::RunProgram(app, load, RefuseClock);
+    const state::ProgramEnd end = shell::RunProgram(app, load, RefuseClock);
     result.program_ended = true;
     result.exit_status = end.exit_status;
   } catch (const host::ScriptExhausted&) {

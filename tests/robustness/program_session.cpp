@@ -18,7 +18,7 @@ CurrentDirectory::~CurrentDirectory() {
 shell::ClockApplied RefuseClock(const host::DateTime&) { return shell::ClockApplied::kRefused; }
 
 shell::ScreenLoader LoadBuiltScreens(const std::string& screens_file, screens::DisplayScreens& screens) {
-  return [screens_file, &screens](shell::App& a) {
+  return [screens_file, &screens](state::App& a) {
     const std::vector<std::string> candidates = {screens_file};
     if (screens::LoadScreens(a.con, candidates, screens) != screens::LoadStatus::kOk) return false;
     screens::InstallShowScreen(a.con, screens, [&a]() {

@@ -213,11 +213,11 @@ class UserRun {
     UserKeys keys(t.keys, [this]() { OnIdle(); });
     t.pc.keys = &keys;
     host::Dos dos;
-    shell::App app(t.con, dos);
+    state::App app(t.con, dos);
     app.ProgramDirectory = bin_;
     screens::DisplayScreens screens;
     const shell::ScreenLoader load_built = LoadBuiltScreens(screens_file_, screens);
-    const shell::ScreenLoader load = [this, &load_built](shell::App& a) {
+    const shell::ScreenLoader load = [this, &load_built](state::App& a) {
       if (!load_built(a)) return false;
       auto show = a.con.show_screen;
       a.con.show_screen = [this, show](int n) {
@@ -251,7 +251,7 @@ class UserRun {
     app_ = nullptr;
     CheckAfterRun();
   }
-  static void Close(shell::App& app, host::Dos& dos) {
+  static void Close(state::App& app, host::Dos& dos) {
     int status = 0;
     index::CloseListIndexes(app.indexes, status);
     if (app.list.ListHandle != data::kNoHandle) dos.CloseFile(app.list.ListHandle);
@@ -844,7 +844,7 @@ class UserRun {
   std::deque<Stage> stages_;
   int done_ = 0;
   kit::TestConsole* t_ = nullptr;
-  shell::App* app_ = nullptr;
+  state::App* app_ = nullptr;
   int last_screen_ = 0;
   bool backup_expected_ = false;
   bool may_have_rebuilt_ = true;

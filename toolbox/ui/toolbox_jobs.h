@@ -7,9 +7,9 @@
 namespace zant::toolbox {
 
 void Backups(ToolboxState& state);             // B: toolbox/backups
-void MergeLists(ToolboxState& state);          // C: toolbox/merge (library zant_toolbox_merge)
-void ExtractRecords(ToolboxState& state);      // E: toolbox/extract (zant_toolbox_extract)
+void MergeLists(ToolboxState& state);          // C: toolbox/merge
+void ExtractRecords(ToolboxState& state);      // E: toolbox/extract
 void FileMaintenance(ToolboxState& state);     // M: toolbox/maintenance
-void RecalculateRecords(ToolboxState& state);  // R: toolbox/recalc (zant_toolbox_recalc)
+void RecalculateRecords(ToolboxState& state);  // R: toolbox/recalc
 
 }  // namespace zant::toolbox

@@ -73,7 +73,7 @@ class SetDateTimeTest : public ::testing::Test {
   kit::TestConsole t;
   host::testing::PhotographingKeys photos{t.keys, t.pc.video};
   host::Dos dos;
-  App app{t.con, dos};
+  state::App app{t.con, dos};
   std::vector<host::DateTime> applied;
   ClockApplied answer = ClockApplied::kHostClock;
 };

@@ -1,0 +1,167 @@
+// Every folder uses only the folders below it. This reads each #include "..."
+// of the tree and checks it against the table of layers: a folder's own code
+// may include the folders listed for it, and its tests, benchmarks and fuzz
+// targets may also include the shared test support (tests/, bench/).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/testing/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Layer {
+  std::string folder;
+  std::set<std::string> uses;
+};
+
+// Bottom first: a folder may use only folders listed before it.
+const std::vector<Layer>& Layers() {
+  static const std::vector<Layer> layers = {
+      {"host", {}},
+      {"kit", {"host"}},
+      {"data", {"host"}},
+      {"index", {"host", "data"}},
+      {"transfer", {"host", "data", "index"}},
+      {"state", {"host", "kit", "data", "index"}},
+      {"screens", {"host", "kit", "data"}},
+      {"files", {"host", "kit", "data", "screens"}},
+      {"forms", {"host", "kit", "data", "state"}},
+      {"reports", {"host", "kit", "data", "index", "state", "screens", "forms"}},
+      {"records", {"host", "kit", "data", "index", "state", "screens", "forms", "reports"}},
+      {"toolbox", {"host", "kit", "data", "index", "files"}},
+      {"shell", {"host", "kit", "data", "index", "transfer", "state", "screens", "files", "forms", "reports", "records"}},
+      {"bench", {"host", "kit", "data", "index"}},
+      {"tests",
+       {"host", "kit", "data", "index", "transfer", "state", "screens", "files", "forms", "reports", "records",
+        "toolbox", "shell", "bench"}},
+      // Made from the built programs: the user's guide and the installation.
+      {"docs", {"tests"}},
+      {"packaging", {"host", "tests"}},
+  };
+  return layers;
+}
+
+// What test code adds to its folder's uses: the shared test support, and
+// for the print tests the record screens' fixture that enters their records.
+const std::map<std::string, std::set<std::string>>& TestCodeExtras() {
+  static const std::map<std::string, std::set<std::string>> extras = {{"reports", {"records"}}};
+  return extras;
+}
+const std::set<std::string> kTestSupport = {"tests", "bench"};
+const std::set<std::string> kTestCodeFolders = {"tests", "bench", "fuzz", "testing", "test_support", "demo"};
+
+struct Include {
+  std::string file;  // relative to the source root
+  int line;
+  std::string target;
+};
+
+bool IsTestCode(const fs::path& relative) {
+  for (const fs::path& part : relative.parent_path()) {
+    if (kTestCodeFolders.contains(part.string())) return true;
+  }
+  return false;
+}
+
+// The violations among the includes of one file of `folder`.
+std::vector<std::string> CheckFile(const fs::path& root, const fs::path& relative, const Layer& layer) {
+  static const std::regex kInclude(R"(^\s*#\s*include\s+"([^"]+)\")");
+  std::set<std::string> allowed = layer.uses;
+  allowed.insert(layer.folder);
+  if (IsTestCode(relative)) {
+    allowed.insert(kTestSupport.begin(), kTestSupport.end());
+    if (auto it = TestCodeExtras().find(layer.folder); it != TestCodeExtras().end()) {
+      allowed.insert(it->second.begin(), it->second.end());
+    }
+  }
+  std::vector<std::string> faults;
+  std::ifstream in(root / relative);
+  std::string text;
+  for (int line = 1; std::getline(in, text); ++line) {
+    std::smatch match;
+    if (!std::regex_search(text, match, kInclude)) continue;
+    const std::string target = match[1].str();
+    const std::string top = target.substr(0, target.find('/'));
+    if (target.find('/') == std::string::npos || !allowed.contains(top)) {
+      faults.push_back(relative.string() + ":" + std::to_string(line) + " includes \"" + target + "\"");
+    }
+  }
+  return faults;
+}
+
+fs::path SourceRoot() { return fs::path(ZANT_SOURCE_DIR); }
+
+TEST(IncludeLayers, EveryFolderUsesOnlyFoldersBelowIt) {
+  std::vector<std::string> placed;
+  for (const Layer& layer : Layers()) {
+    for (const std::string& used : layer.uses) {
+      EXPECT_NE(std::find(placed.begin(), placed.end(), used), placed.end())
+          << layer.folder << " uses " << used << ", which is not below it";
+    }
+    placed.push_back(layer.folder);
+  }
+}
+
+TEST(IncludeLayers, EveryTopFolderWithCodeHasItsPlace) {
+  const fs::path root = SourceRoot();
+  for (const fs::directory_entry& entry : fs::directory_iterator(root)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_directory() || name.starts_with(".") || name.starts_with("build")) continue;
+    bool has_code = false;
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(entry.path())) {
+      const std::string ext = file.path().extension().string();
+      if (ext == ".cpp" || ext == ".h") has_code = true;
+    }
+    if (!has_code) continue;
+    const bool placed = std::any_of(Layers().begin(), Layers().end(),
+                                    [&](const Layer& layer) { return layer.folder == name; });
+    EXPECT_TRUE(placed) << name << "/ holds code but has no place among the layers";
+  }
+}
+
+TEST(IncludeLayers, NoIncludeRunsUpward) {
+  const fs::path root = SourceRoot();
+  std::vector<std::string> faults;
+  int files = 0;
+  for (const Layer& layer : Layers()) {
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(root / layer.folder)) {
+      const std::string ext = file.path().extension().string();
+      if (!file.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      ++files;
+      const std::vector<std::string> found = CheckFile(root, fs::relative(file.path(), root), layer);
+      faults.insert(faults.end(), found.begin(), found.end());
+    }
+  }
+  EXPECT_GT(files, 100);
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
+// The check itself, on a small tree: an upward include is found, test code
+// may use the test support, and an include without its folder is refused.
+TEST(IncludeLayers, TheCheckFindsWhatItShould) {
+  const zant::host::testing::ScratchDirectory scratch("zant-layers");
+  const fs::path& root = scratch.path();
+  fs::create_directories(root / "data" / "tests");
+  zant::host::testing::WriteFileBytes(root / "data" / "a.cpp",
+                                      "#include \"data/a.h\"\n#include \"host/dos.h\"\n"
+                                      "  #  include \"records/browse.h\"\n#include \"a.h\"\n");
+  zant::host::testing::WriteFileBytes(root / "data" / "tests" / "a_test.cpp",
+                                      "#include \"tests/robustness/list_check.h\"\n");
+  const Layer data = {"data", {"host"}};
+  const std::vector<std::string> faults = CheckFile(root, "data/a.cpp", data);
+  EXPECT_EQ(faults, (std::vector<std::string>{"data/a.cpp:3 includes \"records/browse.h\"",
+                                              "data/a.cpp:4 includes \"a.h\""}));
+  EXPECT_TRUE(CheckFile(root, "data/tests/a_test.cpp", data).empty());
+}
+
+}  // namespace
