@@ -70,7 +70,7 @@ int TakeBackAppend(AddressList& list, int32_t n, int32_t old_length) {
   return list.dos.TruncateFile(list.ListHandle, length);
 }
 
-int WriteRecord(AddressList& list, int32_t n) {
+int WriteRecord(AddressList& list, int32_t n, Commit commit) {
   const int32_t old_length = list.dos.FileLength(list.ListHandle);
   const int32_t count = RecordCountOfLength(old_length);
   const bool append = n > count;
@@ -99,7 +99,8 @@ int WriteRecord(AddressList& list, int32_t n) {
     list.Status = status;
     return status;
   }
-  list.Status = list.dos.CommitFile(list.ListHandle) == 0 ? 0 : kStatusNotCommitted;
+  list.Status = 0;
+  if (commit == Commit::kNow && list.dos.CommitFile(list.ListHandle) != 0) list.Status = kStatusNotCommitted;
   return list.Status;
 }
 
@@ -139,8 +140,12 @@ void RecordToTexts(AddressList& list, int32_t n) {
   list.FieldText = TextsOfRecord(list.Record);
 }
 
-void TextsToRecord(AddressList& list) {
-  FieldTexts& t = list.FieldText;
+namespace {
+
+// The record of the texts, which become what the record stores: trailing
+// blanks gone, dates as key texts, the phone texts without punctuation, an
+// empty number "0".
+AddressRecord NormaliseIntoRecord(FieldTexts& t) {
   for (auto& text : t) text = TrimTrailingSpaces(text);
   for (int i : {2, 3})
     if (t[i].empty()) t[i] = kNoDate;
@@ -172,7 +177,16 @@ void TextsToRecord(AddressList& list) {
   SetText(r.Extension2, t[17]);
   SetText(r.Comment, t[18]);
   r.LabelCount = Saturated<int16_t>(LeadingNumber(t[19]));
-  list.Record = r;
+  return r;
 }
+
+}  // namespace
+
+AddressRecord RecordOfTexts(const FieldTexts& texts) {
+  FieldTexts normalised = texts;
+  return NormaliseIntoRecord(normalised);
+}
+
+void TextsToRecord(AddressList& list) { list.Record = NormaliseIntoRecord(list.FieldText); }
 
 }  // namespace zant::data
