@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "kit/display_screen.h"
 #include "records/record_form.h"
 #include "records/task_keys.h"
 #include "reports/report_screen.h"
@@ -48,7 +49,7 @@ void ConstantsMenu(shell::App& app) {
     ClearConstants(app);
     return;
   }
-  ShowLoadedScreen(con, kRecordFormScreen);
+  kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
   kit::PrintCentred(con, " ENTER YOUR CONSTANTS (Pre-Filled-In Field Entries) ", 23, kit::kAttrWhite);
   for (;;) {
     con.KeyCode = 0;

@@ -4,9 +4,11 @@
 
 #include "data/address_file.h"
 #include "data/dates.h"
+#include "data/record_field.h"
 #include "index/list/list_indexes.h"
 #include "index/list/list_keys.h"
 #include "index/list/list_store.h"
+#include "kit/display_screen.h"
 #include "records/edit_delete.h"
 #include "records/record_form.h"
 #include "records/save_record.h"
@@ -21,7 +23,7 @@ enum class Asked { kYes, kNo, kLeave };
 // Steps 1 and 2: the ID number and the record it finds.
 Asked FindByNumber(shell::App& app) {
   kit::Console& con = app.con;
-  std::string& number = app.list.FieldText[1];
+  std::string& number = app.list.FieldText[data::kFieldId];
   for (;;) {
     kit::PromptLine(con, " DELETION OF EXISTING ADDRESS RECORDS ");
     con.console_attr = kit::MakeAttr(14, 0);
@@ -42,7 +44,7 @@ Asked FindByNumber(shell::App& app) {
     if (app.list.Status != 0) {
       reports::NoMatchNotice(con);
       if (kit::IsLeaveKey(con.KeyCode)) return Asked::kLeave;
-      ShowLoadedScreen(con, kRecordFormScreen);
+      kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
       continue;
     }
     data::RecordToTexts(app.list, app.list.RecordNumber);
@@ -51,7 +53,7 @@ Asked FindByNumber(shell::App& app) {
     kit::GetChoice(con, "YN\r");
     if (kit::IsLeaveKey(con.KeyCode)) return Asked::kLeave;
     if (con.Reply == "N") {
-      ShowLoadedScreen(con, kRecordFormScreen);
+      kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
       continue;
     }
     return Asked::kYes;
@@ -93,18 +95,18 @@ bool EraseRecord(shell::App& app) {
 void DeleteRecords(shell::App& app) {
   kit::Console& con = app.con;
   const bool from_browse = app.CurrentTask == shell::kTaskBrowse;
-  if (!from_browse) ShowLoadedScreen(con, kRecordFormScreen);
+  if (!from_browse) kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
   for (;;) {
     if (!from_browse && FindByNumber(app) == Asked::kLeave) return;
     const Asked erase = ConfirmErase(con);
     if (erase == Asked::kLeave) return;
     if (erase == Asked::kNo) {
       if (from_browse) return;
-      ShowLoadedScreen(con, kRecordFormScreen);
+      kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
       continue;
     }
     if (!EraseRecord(app)) return;
-    ShowLoadedScreen(con, kRecordFormScreen);
+    kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
     kit::ChimeTone(con);
     kit::PromptLine(con, " RECORD HAS BEEN DELETED ");
     WaitKeyCode(con);

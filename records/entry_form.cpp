@@ -1,5 +1,8 @@
 // The entry form: fields 5 (new records only) to 18 in order, with the
 // cursor keys that move between them.
+#include "data/record_field.h"
+#include "data/upper_case.h"
+#include "kit/display_screen.h"
 #include "records/record_form.h"
 #include "records/task_keys.h"
 
@@ -13,7 +16,7 @@ constexpr int kCommentIndex = 18;
 // the form back afterwards.
 void ShowAbbreviations(kit::Console& con) {
   const host::Cursor cursor = con.pc.video.cursor;
-  ShowLoadedScreen(con, kAbbreviationsScreen);
+  kit::ShowDisplayScreen(con, kit::Screen::kEntryFormHelp);
   con.pc.video.cursor = cursor;
 }
 
@@ -21,7 +24,7 @@ void ShowAbbreviations(kit::Console& con) {
 void ReshapeAfter(shell::App& app, int index) {
   data::FieldTexts& texts = app.list.FieldText;
   if (index == 11) {
-    texts[9] = UpperCase(texts[9]);
+    texts[data::kFieldState] = data::UpperCase(texts[data::kFieldState]);
     ShowFieldText(app, 9);
   }
   if (index == 13 || index == 16) {

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "data/dates.h"
+#include "data/record_field.h"
 #include "index/list/list_indexes.h"
+#include "kit/display_screen.h"
 #include "records/record_form.h"
 #include "records/save_record.h"
 #include "records/task_keys.h"
@@ -26,21 +28,21 @@ void StartRecord(shell::App& app) {
 
 void ShowIdAndDates(shell::App& app) {
   data::FieldTexts& texts = app.list.FieldText;
-  texts[1] = std::to_string(app.HighestId + 1);
-  kit::VideoWrite(app.con, texts[1], 4, 8, kit::kAttrWhite);
-  texts[2] = data::TodayText(*app.con.pc.time);
-  kit::VideoWrite(app.con, texts[2], 4, 26, kit::kAttrWhite);
-  texts[3] = std::string(data::kNoDate);
+  texts[data::kFieldId] = std::to_string(app.HighestId + 1);
+  kit::VideoWrite(app.con, texts[data::kFieldId], 4, 8, kit::kAttrWhite);
+  texts[data::kFieldEntryDate] = data::TodayText(*app.con.pc.time);
+  kit::VideoWrite(app.con, texts[data::kFieldEntryDate], 4, 26, kit::kAttrWhite);
+  texts[data::kFieldLastMailDate] = std::string(data::kNoDate);
   kit::VideoWrite(app.con, "MM/DD/YY", 4, 49, kit::kAttrGrey);
-  texts[19] = "0";
-  kit::VideoWrite(app.con, texts[19], 4, 78, kit::kAttrWhite);
+  texts[data::kFieldLabelCount] = "0";
+  kit::VideoWrite(app.con, texts[data::kFieldLabelCount], 4, 78, kit::kAttrWhite);
 }
 
 // The last name; false when F1 or F10 leaves.
 bool EditName(shell::App& app) {
   kit::Console& con = app.con;
   const FormField field = *FormFieldOf(4);
-  std::string& name = app.list.FieldText[4];
+  std::string& name = app.list.FieldText[data::kFieldLastName];
   for (;;) {
     kit::PromptLine(con, field.prompt);
     int width = field.width;
@@ -64,7 +66,7 @@ bool EditName(shell::App& app) {
 void NewRecords(shell::App& app) {
   kit::Console& con = app.con;
   enum class Step { kName, kForm, kQuestion };
-  ShowLoadedScreen(con, kRecordFormScreen);
+  kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
   StartRecord(app);
   Step step = Step::kName;
   bool show_id = true;
@@ -87,7 +89,7 @@ void NewRecords(shell::App& app) {
         if (kit::IsLeaveKey(con.KeyCode)) return;
         step = Step::kQuestion;
         if (con.KeyCode == kit::kKeyUp || con.KeyCode == kit::kKeyPgUp) step = Step::kName;
-        if (data::TrimSpaces(app.list.FieldText[4]).empty()) {
+        if (data::TrimSpaces(app.list.FieldText[data::kFieldLastName]).empty()) {
           kit::ErrorBeep(con);
           step = Step::kName;
         }
@@ -107,10 +109,10 @@ void NewRecords(shell::App& app) {
           const SaveOutcome saved = SaveRecord(app);
           if (saved == SaveOutcome::kFatal) return;
           if (saved == SaveOutcome::kSaved) {
-            ShowLoadedScreen(con, kRecordFormScreen);
+            kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
             StartRecord(app);
           } else {
-            for (int index = 4; index <= 18; ++index) ShowFieldText(app, index);
+            for (int index = data::kFieldLastName; index <= data::kFieldComment; ++index) ShowFieldText(app, index);
           }
           show_id = true;
           step = Step::kName;
