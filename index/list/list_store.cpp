@@ -1,5 +1,7 @@
 #include "index/list/list_store.h"
 
+#include <limits>
+
 #include "index/list/list_keys.h"
 
 namespace zant::index {
@@ -205,6 +207,14 @@ StoreResult ListStore::Erase(int32_t n) {
   MarkInUse();
   result.slot = n;
   return result;
+}
+
+int ListStore::CountLabel(int32_t n, int32_t mail_date, data::Commit commit) {
+  data::ReadRecord(list_, n);
+  if (list_.Status != 0) return list_.Status;
+  list_.Record.LastMailDate = mail_date;
+  if (list_.Record.LabelCount < std::numeric_limits<int16_t>::max()) ++list_.Record.LabelCount;
+  return data::WriteRecord(list_, n, commit);
 }
 
 }  // namespace zant::index

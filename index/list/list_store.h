@@ -58,8 +58,8 @@ struct StoreResult {
 };
 
 // Works on the open list and indexes; base_name names the list's files for
-// the in-use mark. The record buffer is the store's scratch: it is left
-// clear.
+// the in-use mark. The record buffer is the store's scratch: add, rewrite
+// and erase leave it clear.
 class ListStore {
  public:
   ListStore(data::AddressList& list, ListIndexes& indexes, std::string_view base_name)
@@ -78,6 +78,12 @@ class ListStore {
   // keys give way to the erased-slot key. A record that cannot be read is
   // not erased.
   StoreResult Erase(int32_t n);
+  // A label printed for record n: LastMailDate := mail_date, LabelCount one
+  // up (it stops at the top of its 16 bits rather than turning negative).
+  // Keys do not change. A record that cannot be read is not written over.
+  // Leaves the counted record in the buffer; returns the DOS status of the
+  // read or of WriteRecord.
+  int CountLabel(int32_t n, int32_t mail_date, data::Commit commit = data::Commit::kNow);
 
  private:
   bool MarkInUse() { return MarkIndexesInUse(list_.dos, base_name_, indexes_); }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -219,6 +221,37 @@ TEST_F(ListStoreTest, ARefusedChangeLeavesEverythingAsItWas) {
     EXPECT_EQ(result.outcome, c.outcome) << what;
     ExpectModel(what);
   }
+}
+
+// A counted label moves the mailing date and the count, and nothing else;
+// the count stops at its top, and a record that cannot be read stays.
+TEST_F(ListStoreTest, ACountedLabelChangesOnlyTheDateAndTheCount) {
+  ListStore store(list, indexes, Base());
+  AddressRecord r = Person(highest_id + 1, "Adams", "Rome");
+  ASSERT_EQ(store.Add(r, highest_id).outcome, StoreOutcome::kDone);
+  struct Case {
+    int16_t before, after;
+  };
+  for (const Case c : {Case{0, 1}, Case{41, 42}, Case{32766, 32767}, Case{32767, 32767}}) {
+    r.LabelCount = c.before;
+    list.Record = r;
+    ASSERT_EQ(data::WriteRecord(list, 2), 0);
+    EXPECT_EQ(store.CountLabel(2, 20261214), 0) << c.before;
+    AddressRecord counted = r;
+    counted.LastMailDate = 20261214;
+    counted.LabelCount = c.after;
+    model[r.IdNumber] = counted;
+    ExpectModel(std::to_string(c.before));
+  }
+  const std::string bytes_before = [&] {
+    std::ifstream in(Base() + ".LST", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  dos.InjectFault({host::FaultOp::kRead, 1, host::FaultKind::kIoError, false});
+  EXPECT_NE(store.CountLabel(2, 20270101), 0);
+  dos.ClearFaults();
+  std::ifstream in(Base() + ".LST", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes_before);
 }
 
 }  // namespace
