@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "data/dates.h"
+#include "data/record_field.h"
 #include "host/rounding.h"
 
 namespace zant::data {
@@ -70,7 +71,7 @@ int TakeBackAppend(AddressList& list, int32_t n, int32_t old_length) {
   return list.dos.TruncateFile(list.ListHandle, length);
 }
 
-int WriteRecord(AddressList& list, int32_t n) {
+int WriteRecord(AddressList& list, int32_t n, Commit commit) {
   const int32_t old_length = list.dos.FileLength(list.ListHandle);
   const int32_t count = RecordCountOfLength(old_length);
   const bool append = n > count;
@@ -99,7 +100,8 @@ int WriteRecord(AddressList& list, int32_t n) {
     list.Status = status;
     return status;
   }
-  list.Status = list.dos.CommitFile(list.ListHandle) == 0 ? 0 : kStatusNotCommitted;
+  list.Status = 0;
+  if (commit == Commit::kNow && list.dos.CommitFile(list.ListHandle) != 0) list.Status = kStatusNotCommitted;
   return list.Status;
 }
 
@@ -111,25 +113,25 @@ std::string PhoneText(int32_t phone) {
 
 FieldTexts TextsOfRecord(const AddressRecord& r) {
   FieldTexts t;
-  t[1] = std::to_string(r.IdNumber);
-  t[2] = KeyToDate(r.EntryDate);
-  t[3] = KeyToDate(r.LastMailDate);
-  t[4] = FieldBytes(r.LastName);
-  t[5] = FieldBytes(r.FirstName);
-  t[6] = FieldBytes(r.Attention);
-  t[7] = FieldBytes(r.Street);
-  t[8] = FieldBytes(r.City);
-  t[9] = FieldBytes(r.State);
-  t[10] = FieldBytes(r.ZipCode);
-  t[11] = FieldBytes(r.Country);
-  t[12] = NumberText(r.AreaCode1);
-  t[13] = PhoneText(r.Phone1);
-  t[14] = FieldBytes(r.Extension1);
-  t[15] = NumberText(r.AreaCode2);
-  t[16] = PhoneText(r.Phone2);
-  t[17] = FieldBytes(r.Extension2);
-  t[18] = FieldBytes(r.Comment);
-  t[19] = std::to_string(r.LabelCount);
+  t[kFieldId] = std::to_string(r.IdNumber);
+  t[kFieldEntryDate] = KeyToDate(r.EntryDate);
+  t[kFieldLastMailDate] = KeyToDate(r.LastMailDate);
+  t[kFieldLastName] = FieldBytes(r.LastName);
+  t[kFieldFirstName] = FieldBytes(r.FirstName);
+  t[kFieldAttention] = FieldBytes(r.Attention);
+  t[kFieldStreet] = FieldBytes(r.Street);
+  t[kFieldCity] = FieldBytes(r.City);
+  t[kFieldState] = FieldBytes(r.State);
+  t[kFieldZipCode] = FieldBytes(r.ZipCode);
+  t[kFieldCountry] = FieldBytes(r.Country);
+  t[kFieldAreaCode1] = NumberText(r.AreaCode1);
+  t[kFieldPhone1] = PhoneText(r.Phone1);
+  t[kFieldExtension1] = FieldBytes(r.Extension1);
+  t[kFieldAreaCode2] = NumberText(r.AreaCode2);
+  t[kFieldPhone2] = PhoneText(r.Phone2);
+  t[kFieldExtension2] = FieldBytes(r.Extension2);
+  t[kFieldComment] = FieldBytes(r.Comment);
+  t[kFieldLabelCount] = std::to_string(r.LabelCount);
   for (auto& text : t) text = TrimSpaces(text);
   return t;
 }
@@ -139,40 +141,53 @@ void RecordToTexts(AddressList& list, int32_t n) {
   list.FieldText = TextsOfRecord(list.Record);
 }
 
-void TextsToRecord(AddressList& list) {
-  FieldTexts& t = list.FieldText;
+namespace {
+
+// The record of the texts, which become what the record stores: trailing
+// blanks gone, dates as key texts, the phone texts without punctuation, an
+// empty number "0".
+AddressRecord NormaliseIntoRecord(FieldTexts& t) {
   for (auto& text : t) text = TrimTrailingSpaces(text);
-  for (int i : {2, 3})
-    if (t[i].empty()) t[i] = kNoDate;
-  const int32_t entry_date = DateKey(t[2]);
-  const int32_t last_mail_date = DateKey(t[3]);
-  for (int i : {12, 13, 15, 16}) {
-    if (i == 13 || i == 16)
+  for (Field date : {kFieldEntryDate, kFieldLastMailDate})
+    if (t[date].empty()) t[date] = kNoDate;
+  const int32_t entry_date = DateKey(t[kFieldEntryDate]);
+  const int32_t last_mail_date = DateKey(t[kFieldLastMailDate]);
+  for (Field i : {kFieldAreaCode1, kFieldPhone1, kFieldAreaCode2, kFieldPhone2}) {
+    if (i == kFieldPhone1 || i == kFieldPhone2)
       std::erase_if(t[i], [](char c) { return std::string_view("()/\\-. ").find(c) != std::string_view::npos; });
     if (t[i].empty()) t[i] = "0";
   }
 
   AddressRecord r;
-  r.IdNumber = Saturated<int32_t>(LeadingNumber(t[1]));
+  r.IdNumber = Saturated<int32_t>(LeadingNumber(t[kFieldId]));
   r.EntryDate = entry_date;
   r.LastMailDate = last_mail_date;
-  SetText(r.LastName, t[4]);
-  SetText(r.FirstName, t[5]);
-  SetText(r.Attention, t[6]);
-  SetText(r.Street, t[7]);
-  SetText(r.City, t[8]);
-  SetText(r.State, t[9]);
-  SetText(r.ZipCode, t[10]);
-  SetText(r.Country, t[11]);
-  r.AreaCode1 = Saturated<int16_t>(LeadingNumber(t[12]));
-  r.Phone1 = Saturated<int32_t>(LeadingNumber(t[13]));
-  SetText(r.Extension1, t[14]);
-  r.AreaCode2 = Saturated<int16_t>(LeadingNumber(t[15]));
-  r.Phone2 = Saturated<int32_t>(LeadingNumber(t[16]));
-  SetText(r.Extension2, t[17]);
-  SetText(r.Comment, t[18]);
-  r.LabelCount = Saturated<int16_t>(LeadingNumber(t[19]));
-  list.Record = r;
+  SetText(r.LastName, t[kFieldLastName]);
+  SetText(r.FirstName, t[kFieldFirstName]);
+  SetText(r.Attention, t[kFieldAttention]);
+  SetText(r.Street, t[kFieldStreet]);
+  SetText(r.City, t[kFieldCity]);
+  SetText(r.State, t[kFieldState]);
+  SetText(r.ZipCode, t[kFieldZipCode]);
+  SetText(r.Country, t[kFieldCountry]);
+  r.AreaCode1 = Saturated<int16_t>(LeadingNumber(t[kFieldAreaCode1]));
+  r.Phone1 = Saturated<int32_t>(LeadingNumber(t[kFieldPhone1]));
+  SetText(r.Extension1, t[kFieldExtension1]);
+  r.AreaCode2 = Saturated<int16_t>(LeadingNumber(t[kFieldAreaCode2]));
+  r.Phone2 = Saturated<int32_t>(LeadingNumber(t[kFieldPhone2]));
+  SetText(r.Extension2, t[kFieldExtension2]);
+  SetText(r.Comment, t[kFieldComment]);
+  r.LabelCount = Saturated<int16_t>(LeadingNumber(t[kFieldLabelCount]));
+  return r;
 }
+
+}  // namespace
+
+AddressRecord RecordOfTexts(const FieldTexts& texts) {
+  FieldTexts normalised = texts;
+  return NormaliseIntoRecord(normalised);
+}
+
+void TextsToRecord(AddressList& list) { list.Record = NormaliseIntoRecord(list.FieldText); }
 
 }  // namespace zant::data

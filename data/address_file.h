@@ -70,14 +70,18 @@ bool HoldsAnAddress(AddressList& list);
 // (a short read leaves the rest of the buffer zero).
 void ReadRecord(AddressList& list, int32_t n);
 
+// Whether a write is committed to disk at once, or left to a later write's
+// commit (one commit then covers both).
+enum class Commit { kNow, kLater };
+
 // Writes the buffer as record n. Beyond the last record it appends as
 // record RecordCount + 1 (whatever n was; any bytes of a cut record past the
 // counted ones are overwritten), but only with kAppendFreeBytes free:
 // otherwise nothing is written and Status is kStatusDiskFull. An append
-// that fails part-way is cut off again (TakeBackAppend). Every write is
-// committed to disk; a failed commit gives kStatusNotCommitted. Returns
-// Status.
-int WriteRecord(AddressList& list, int32_t n);
+// that fails part-way is cut off again (TakeBackAppend). With Commit::kNow
+// the file is committed to disk; a failed commit gives kStatusNotCommitted.
+// Returns Status.
+int WriteRecord(AddressList& list, int32_t n, Commit commit = Commit::kNow);
 
 // Takes back record n, appended to a file that was old_length bytes long:
 // the file is cut back to that length, or to the record's start when that
@@ -91,6 +95,10 @@ void RecordToTexts(AddressList& list, int32_t n);
 // place: texts 2 and 3 become key texts, the number texts lose their
 // punctuation).
 void TextsToRecord(AddressList& list);
+
+// The record the texts make, as TextsToRecord fills the buffer; the texts
+// are left as they are.
+AddressRecord RecordOfTexts(const FieldTexts& texts);
 
 // The texts of a record, as RecordToTexts makes them.
 FieldTexts TextsOfRecord(const AddressRecord& record);

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "data/dates.h"
+#include "data/record_field.h"
 #include "forms/task_keys.h"
+#include "kit/display_screen.h"
 
 namespace zant::forms {
 namespace {
@@ -12,21 +14,21 @@ constexpr uint8_t kAll = kit::kClassAll;
 constexpr std::string_view kPhonePrompt = " Enter Telephone Information ";
 
 constexpr std::array<FormField, 15> kFields{{
-    {4, 6, 40, 30, kAll, " NEW ADDRESS: Enter Last/Business Name "},
-    {5, 7, 40, 20, kAll, " NEW ADDRESS: Enter 1st Name/Title "},
-    {6, 8, 40, 30, kAll, " Field NOT Printed If Left Empty Or Blank "},
-    {7, 9, 40, 30, kAll, " Use For 1 Line Street Address "},
-    {8, 10, 40, 20, kAll, " Enter CITY Or TOWN NAME "},
-    {9, 11, 40, 2, kAll, " Enter The Name Of a STATE "},
-    {10, 11, 43, 10, kAll, " ZIP CODE: Use 5 Or 9 Digits "},
-    {11, 11, 55, 15, kAll, " COUNTRY NAME: If International Address "},
-    {12, 13, 11, 3, kit::kClassDigits, kPhonePrompt},
-    {13, 13, 16, 8, kClassPhone, kPhonePrompt},
-    {14, 13, 32, 6, kAll, kPhonePrompt},
-    {15, 13, 51, 3, kit::kClassDigits, kPhonePrompt},
-    {16, 13, 56, 8, kClassPhone, kPhonePrompt},
-    {17, 13, 72, 6, kAll, kPhonePrompt},
-    {18, 15, 12, 67, kAll, " For Notes, Terms, Conditions & Dates "},
+    {data::kFieldLastName, 6, 40, 30, kAll, " NEW ADDRESS: Enter Last/Business Name "},
+    {data::kFieldFirstName, 7, 40, 20, kAll, " NEW ADDRESS: Enter 1st Name/Title "},
+    {data::kFieldAttention, 8, 40, 30, kAll, " Field NOT Printed If Left Empty Or Blank "},
+    {data::kFieldStreet, 9, 40, 30, kAll, " Use For 1 Line Street Address "},
+    {data::kFieldCity, 10, 40, 20, kAll, " Enter CITY Or TOWN NAME "},
+    {data::kFieldState, 11, 40, 2, kAll, " Enter The Name Of a STATE "},
+    {data::kFieldZipCode, 11, 43, 10, kAll, " ZIP CODE: Use 5 Or 9 Digits "},
+    {data::kFieldCountry, 11, 55, 15, kAll, " COUNTRY NAME: If International Address "},
+    {data::kFieldAreaCode1, 13, 11, 3, kit::kClassDigits, kPhonePrompt},
+    {data::kFieldPhone1, 13, 16, 8, kClassPhone, kPhonePrompt},
+    {data::kFieldExtension1, 13, 32, 6, kAll, kPhonePrompt},
+    {data::kFieldAreaCode2, 13, 51, 3, kit::kClassDigits, kPhonePrompt},
+    {data::kFieldPhone2, 13, 56, 8, kClassPhone, kPhonePrompt},
+    {data::kFieldExtension2, 13, 72, 6, kAll, kPhonePrompt},
+    {data::kFieldComment, 15, 12, 67, kAll, " For Notes, Terms, Conditions & Dates "},
 }};
 
 }  // namespace
@@ -42,7 +44,7 @@ namespace {
 
 bool IsDigits(std::string_view text) { return text.find_first_not_of("0123456789") == std::string_view::npos; }
 
-bool IsPhoneField(int index) { return index == 13 || index == 16; }
+bool IsPhoneField(int index) { return index == data::kFieldPhone1 || index == data::kFieldPhone2; }
 
 }  // namespace
 
@@ -84,11 +86,11 @@ void ShowRecord(state::App& app) {
   kit::Console& con = app.con;
   const data::AddressRecord& record = app.list.Record;
   const data::FieldTexts& texts = app.list.FieldText;
-  ShowLoadedScreen(con, kRecordWindowScreen);
+  kit::ShowDisplayScreen(con, kit::Screen::kRecordWindow);
   kit::ShowCursor(con, false);
-  kit::VideoWrite(con, texts[1], 4, 8, kit::kAttrWhite);
-  if (record.EntryDate > data::kNoDateNumber) kit::VideoWrite(con, texts[2], 4, 26, kit::kAttrWhite);
-  if (record.LastMailDate > data::kNoDateNumber) kit::VideoWrite(con, texts[3], 4, 49, kit::kAttrWhite);
+  kit::VideoWrite(con, texts[data::kFieldId], 4, 8, kit::kAttrWhite);
+  if (record.EntryDate > data::kNoDateNumber) kit::VideoWrite(con, texts[data::kFieldEntryDate], 4, 26, kit::kAttrWhite);
+  if (record.LastMailDate > data::kNoDateNumber) kit::VideoWrite(con, texts[data::kFieldLastMailDate], 4, 49, kit::kAttrWhite);
   kit::VideoWrite(con, LabelCountText(record.LabelCount), 4, 74, kit::kAttrGrey);
   for (int index = 4; index <= 11; ++index) ShowFieldText(app, index);
   if (record.AreaCode1 > 0) kit::VideoWrite(con, std::to_string(record.AreaCode1), 13, 11, kit::kAttrYellow);

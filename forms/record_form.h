@@ -13,12 +13,6 @@
 
 namespace zant::forms {
 
-// Display screens of record maintenance.
-inline constexpr int kRecordsMenuScreen = 3;
-inline constexpr int kRecordFormScreen = 4;
-inline constexpr int kRecordWindowScreen = 6;
-inline constexpr int kAbbreviationsScreen = 12;
-
 // An editable field of the form: field text index, place, width, editor
 // character classes and the prompt shown while it is edited.
 struct FormField {

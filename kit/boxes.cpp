@@ -3,6 +3,7 @@
 
 #include "host/rounding.h"
 #include "kit/console.h"
+#include "kit/display_screen.h"
 
 namespace zant::kit {
 namespace {
@@ -86,7 +87,7 @@ void ShowWorking(Console& con, int row) {
 }
 
 void PromptLine(Console& con, std::string_view text) {
-  if (con.show_screen) con.show_screen(7);
+  ShowDisplayScreen(con, Screen::kPromptStrip);
   PrintCentred(con, text, 20, kAttrWhite, 1);
 }
 

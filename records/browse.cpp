@@ -3,8 +3,11 @@
 #include <string>
 
 #include "data/address_file.h"
+#include "data/record_field.h"
+#include "data/upper_case.h"
 #include "index/list/list_indexes.h"
 #include "index/list/list_keys.h"
+#include "kit/display_screen.h"
 #include "records/edit_delete.h"
 #include "forms/record_form.h"
 #include "forms/task_keys.h"
@@ -32,7 +35,7 @@ bool IsBackwardKey(int key) { return key == kit::kKeyHome || key == kit::kKeyUp 
 // Near the shown record's name: edit and erase lose browse's place in the
 // index, so the next pass searches again from here.
 std::string ResumeKeyOf(std::string_view last_name) {
-  return forms::PadTo(forms::UpperCase(last_name.substr(0, std::min(last_name.size(), kResumeLength))), index::kNameKeyLength);
+  return forms::PadTo(data::UpperCase(last_name.substr(0, std::min(last_name.size(), kResumeLength))), index::kNameKeyLength);
 }
 
 // What the user chose for the record on show.
@@ -74,7 +77,7 @@ bool IndexDamaged(state::App& app) {
 }  // namespace
 
 std::string BrowseSearchKey(std::string_view typed) {
-  return forms::UpperCase(forms::PadTo(typed.empty() ? std::string_view("0") : typed, index::kNameKeyLength));
+  return data::UpperCase(forms::PadTo(typed.empty() ? std::string_view("0") : typed, index::kNameKeyLength));
 }
 
 void Browse(state::App& app) {
@@ -86,14 +89,14 @@ void Browse(state::App& app) {
     // A pass: a search, then steps until the user restarts or runs off an
     // end of the name order.
     bool forward = true;
-    forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
+    kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
     index::ClearFieldTexts(list);
     list.Record = data::AddressRecord{};
     if (!data::TrimTrailingSpaces(resume_key).empty()) {
       indexes.NameKey = resume_key;
     } else {
       kit::PromptLine(con, kBrowseSearchPrompt);
-      std::string& typed = list.FieldText[4];
+      std::string& typed = list.FieldText[data::kFieldLastName];
       typed.clear();
       int width = 30;
       kit::EditField(con, typed, width, 6, 40, kit::kClassAll, false, kit::kAttrYellow);
@@ -121,7 +124,7 @@ void Browse(state::App& app) {
             forms::WaitKeyCode(con);
           }
           if (kit::IsLeaveKey(con.KeyCode)) return;
-          list.FieldText[4].clear();
+          list.FieldText[data::kFieldLastName].clear();
           resume_key.clear();
           break;
         }
@@ -148,7 +151,7 @@ void Browse(state::App& app) {
         } else if (reply == "N") {
           next = Next::kStep;
         } else if (reply == "E" || reply == "D") {
-          resume_key = ResumeKeyOf(list.FieldText[4]);
+          resume_key = ResumeKeyOf(list.FieldText[data::kFieldLastName]);
           app.CurrentTask = std::string(state::kTaskBrowse);
           if (reply == "E") {
             EditRecords(app);

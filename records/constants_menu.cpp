@@ -2,10 +2,11 @@
 
 #include <string_view>
 
-#include "records/entry_form.h"
 #include "forms/record_form.h"
-#include "forms/task_keys.h"
 #include "forms/report_screen.h"
+#include "forms/task_keys.h"
+#include "kit/display_screen.h"
+#include "records/entry_form.h"
 
 namespace zant::records {
 namespace {
@@ -49,7 +50,7 @@ void ConstantsMenu(state::App& app) {
     ClearConstants(app);
     return;
   }
-  forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
+  kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
   kit::PrintCentred(con, " ENTER YOUR CONSTANTS (Pre-Filled-In Field Entries) ", 23, kit::kAttrWhite);
   for (;;) {
     con.KeyCode = 0;

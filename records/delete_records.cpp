@@ -4,8 +4,11 @@
 
 #include "data/address_file.h"
 #include "data/dates.h"
+#include "data/record_field.h"
 #include "index/list/list_indexes.h"
 #include "index/list/list_keys.h"
+#include "index/list/list_store.h"
+#include "kit/display_screen.h"
 #include "state/in_use_stamp.h"
 #include "records/edit_delete.h"
 #include "forms/record_form.h"
@@ -21,7 +24,7 @@ enum class Asked { kYes, kNo, kLeave };
 // Steps 1 and 2: the ID number and the record it finds.
 Asked FindByNumber(state::App& app) {
   kit::Console& con = app.con;
-  std::string& number = app.list.FieldText[1];
+  std::string& number = app.list.FieldText[data::kFieldId];
   for (;;) {
     kit::PromptLine(con, " DELETION OF EXISTING ADDRESS RECORDS ");
     con.console_attr = kit::MakeAttr(14, 0);
@@ -42,7 +45,7 @@ Asked FindByNumber(state::App& app) {
     if (app.list.Status != 0) {
       forms::NoMatchNotice(con);
       if (kit::IsLeaveKey(con.KeyCode)) return Asked::kLeave;
-      forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
+      kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
       continue;
     }
     data::RecordToTexts(app.list, app.list.RecordNumber);
@@ -51,7 +54,7 @@ Asked FindByNumber(state::App& app) {
     kit::GetChoice(con, "YN\r");
     if (kit::IsLeaveKey(con.KeyCode)) return Asked::kLeave;
     if (con.Reply == "N") {
-      forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
+      kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
       continue;
     }
     return Asked::kYes;
@@ -66,49 +69,22 @@ Asked ConfirmErase(kit::Console& con) {
   return con.Reply == "Y" ? Asked::kYes : Asked::kNo;
 }
 
-// False when an index failure went to the file error screen.
-bool Fail(state::App& app, std::string_view tag, int status) {
-  if (app.FileError) app.FileError(tag, status);
-  app.con.KeyCode = kit::kKeyF10;
-  return false;
-}
-
+// False when nothing was erased (and said) or an index failure went to the
+// file error screen.
 bool EraseRecord(state::App& app) {
-  data::AddressList& list = app.list;
-  index::ListIndexes& indexes = app.indexes;
-  const int32_t n = list.RecordNumber;
-  data::ReadRecord(list, n);
-  index::BuildListKeys(list, indexes);
-
-  // The indexes are marked in use before the address file changes, and the
-  // erased record is written before its keys change: a write that fails
-  // leaves the record and its keys as they were, and nothing is reported as
-  // deleted that is still in the file. A run stopped anywhere leaves the
-  // stamps unlike (the indexes are rebuilt) or the files whole.
-  const int64_t id = data::LeadingNumber(list.FieldText[1]);
-  list.Record = data::MakeErasedRecord(static_cast<int32_t>(id));
-  list.RecordNumber = n;
-  const int write_status = state::MarkListInUse(app) ? data::WriteRecord(list, n) : host::kDosWriteFault;
-  list.Record = data::AddressRecord{};
-  if (!data::RecordWritten(write_status)) {
+  index::ListStore store(app.list, app.indexes, app.BaseName);
+  const index::StoreResult result = store.Erase(app.list.RecordNumber);
+  if (result.outcome == index::StoreOutcome::kIndexFailed) {
+    if (app.FileError) app.FileError(result.tag, result.status);
+    app.con.KeyCode = kit::kKeyF10;
+    return false;
+  }
+  if (result.outcome != index::StoreOutcome::kDone) {
     kit::WarningTone(app.con);
     kit::AlertBox(app.con, kEraseFailedMessage, data::kNoDiskSpaceRow, 0);
     return false;
   }
-
-  uint32_t data_word = 0;
-  int status = 0;
-  index::DeleteKey(indexes.NameKey, indexes.names, data_word, status);
-  if (status > 0) return Fail(app, kTagEraseName, status);
-  data_word = static_cast<uint32_t>(n);
-  index::InsertKey(ErasedSlotKey(n), indexes.names, data_word, status);
-  if (status > 0) return Fail(app, kTagErasedKey, status);
-  // The name index is whole: marked again before the number index changes.
-  if (!state::MarkListInUse(app)) return Fail(app, kTagEraseNumber, index::kIndexIoError);
-  index::DeleteKey(indexes.NumberKey, indexes.numbers, data_word, status);
-  if (status > 0) return Fail(app, kTagEraseNumber, status);
-  state::MarkListInUse(app);
-  if (write_status == data::kStatusNotCommitted) {
+  if (result.unconfirmed) {
     kit::WarningTone(app.con);
     kit::AlertBox(app.con, kNotConfirmedMessage, data::kNoDiskSpaceRow, 0);
   }
@@ -117,29 +93,21 @@ bool EraseRecord(state::App& app) {
 
 }  // namespace
 
-std::string ErasedSlotKey(int32_t record_number) {
-  std::string key(data::kErasedName);
-  key.append(17, ' ');
-  const auto n = static_cast<uint32_t>(record_number);
-  for (int shift = 0; shift < 32; shift += 8) key += static_cast<char>((n >> shift) & 0xFF);
-  return key;
-}
-
 void DeleteRecords(state::App& app) {
   kit::Console& con = app.con;
   const bool from_browse = app.CurrentTask == state::kTaskBrowse;
-  if (!from_browse) forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
+  if (!from_browse) kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
   for (;;) {
     if (!from_browse && FindByNumber(app) == Asked::kLeave) return;
     const Asked erase = ConfirmErase(con);
     if (erase == Asked::kLeave) return;
     if (erase == Asked::kNo) {
       if (from_browse) return;
-      forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
+      kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
       continue;
     }
     if (!EraseRecord(app)) return;
-    forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
+    kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
     kit::ChimeTone(con);
     kit::PromptLine(con, " RECORD HAS BEEN DELETED ");
     forms::WaitKeyCode(con);

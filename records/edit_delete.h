@@ -8,13 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "index/list/list_store.h"
 #include "state/app.h"
 
 namespace zant::records {
 
-inline constexpr std::string_view kTagEraseName = "ZANT-2(DelRec 2)";
-inline constexpr std::string_view kTagEraseNumber = "ZANT-2(DelRec 3)";
-inline constexpr std::string_view kTagErasedKey = "ZANT-2(DelRec 4)";
+using index::ErasedSlotKey;
+using index::kTagErasedKey;
+using index::kTagEraseName;
+using index::kTagEraseNumber;
 inline constexpr std::string_view kInvalidNumberMessage = "INVALID ADDRESS NUMBER:";
 // Shown when the erased record cannot be written; nothing is erased then.
 inline constexpr std::string_view kEraseFailedMessage = "DISK ERROR - RECORD NOT DELETED:";
@@ -23,9 +25,5 @@ inline constexpr std::string_view kReadFailedMessage = "DISK ERROR - RECORD NOT 
 
 void EditRecords(state::App& app);
 void DeleteRecords(state::App& app);
-
-// The name-index key of erased slot n: "ERASED|RECORD", 17 blanks and n as
-// 4 little-endian bytes.
-std::string ErasedSlotKey(int32_t record_number);
 
 }  // namespace zant::records

@@ -4,8 +4,11 @@
 
 #include "data/address_file.h"
 #include "data/dates.h"
+#include "data/record_field.h"
+#include "data/upper_case.h"
 #include "index/list/list_indexes.h"
 #include "index/list/list_keys.h"
+#include "kit/display_screen.h"
 #include "records/edit_delete.h"
 #include "records/entry_form.h"
 #include "forms/record_form.h"
@@ -39,7 +42,7 @@ Found FindByNumber(state::App& app) {
     kit::PromptLine(con, " EDIT: Type Address Number Or 'Enter'");
     con.console_attr = kit::MakeAttr(14, 0);
     int width = 6;
-    kit::EditField(con, texts[1], width, 4, 13, kit::kClassDigits, false, kit::kAttrYellow);
+    kit::EditField(con, texts[data::kFieldId], width, 4, 13, kit::kClassDigits, false, kit::kAttrYellow);
     if (kit::IsLeaveKey(con.KeyCode)) return Found::kLeave;
     if (con.KeyCode == kit::kKeyUp) {
       kit::ErrorBeep(con);
@@ -48,13 +51,13 @@ Found FindByNumber(state::App& app) {
     if (con.KeyCode == kit::kKeyDown || con.KeyCode == kit::kKeyPgUp || con.KeyCode == kit::kKeyPgDn) {
       return Found::kSearchByName;
     }
-    const int64_t id = data::LeadingNumber(texts[1]);
+    const int64_t id = data::LeadingNumber(texts[data::kFieldId]);
     if (id <= 0 || id > INT32_MAX) return Found::kSearchByName;
     index::FindNumber(app.list, app.indexes, index::NumberKey(static_cast<int32_t>(id)));
     if (app.list.Status != 0) {
       forms::NoMatchNotice(con);
       if (kit::IsLeaveKey(con.KeyCode)) return Found::kLeave;
-      forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
+      kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
       index::ClearFieldTexts(app.list);
       continue;
     }
@@ -62,14 +65,14 @@ Found FindByNumber(state::App& app) {
     if (kit::IsLeaveKey(con.KeyCode)) return Found::kLeave;
     if (con.Reply == "Y") return Found::kYes;
     if (con.Reply == "N") {
-      forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
+      kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
       index::ClearFieldTexts(app.list);
       continue;
     }
     // Another key: the name search, starting from the found record's name.
-    const std::string name = texts[4];
+    const std::string name = texts[data::kFieldLastName];
     index::ClearFieldTexts(app.list);
-    texts[4] = name;
+    texts[data::kFieldLastName] = name;
     kit::PromptLine(con, " EDITING AN ADDRESS RECORD ");
     return Found::kSearchByName;
   }
@@ -79,7 +82,7 @@ Found FindByNumber(state::App& app) {
 Found FindByName(state::App& app) {
   kit::Console& con = app.con;
   data::AddressList& list = app.list;
-  std::string& typed = list.FieldText[4];
+  std::string& typed = list.FieldText[data::kFieldLastName];
   for (;;) {
     if (typed.empty()) kit::PromptLine(con, " EDIT: Type Part Of Name Or 'Enter'");
     int width = 30;
@@ -95,8 +98,8 @@ Found FindByName(state::App& app) {
       kit::ErrorBeep(con);
       continue;
     }
-    const std::string prefix = forms::UpperCase(data::TrimTrailingSpaces(typed));
-    app.indexes.NameKey = forms::UpperCase(forms::PadTo(typed, index::kNameKeyLength));
+    const std::string prefix = data::UpperCase(data::TrimTrailingSpaces(typed));
+    app.indexes.NameKey = data::UpperCase(forms::PadTo(typed, index::kNameKeyLength));
     index::FindName(list, app.indexes);
     for (;;) {
       index::NextName(list, app.indexes, app.indexes.NameKey);
@@ -104,12 +107,12 @@ Found FindByName(state::App& app) {
       if (matches) {
         data::RecordToTexts(list, list.RecordNumber);
         if (!data::IsLiveRecord(list.Record)) continue;
-        matches = forms::UpperCase(list.FieldText[4]).starts_with(prefix);
+        matches = data::UpperCase(list.FieldText[data::kFieldLastName]).starts_with(prefix);
       }
       if (!matches) {
         forms::NoMatchNotice(con);
         if (kit::IsLeaveKey(con.KeyCode)) return Found::kLeave;
-        forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
+        kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
         index::ClearFieldTexts(list);
         break;
       }
@@ -128,8 +131,8 @@ enum class Edited { kSaved, kAgain, kLeave };
 Edited EditShownRecord(state::App& app) {
   kit::Console& con = app.con;
   for (;;) {
-    kit::VideoWrite(con, app.list.FieldText[4], 6, 40, kit::kAttrWhite);
-    kit::VideoWrite(con, app.list.FieldText[5], 7, 40, kit::kAttrWhite);
+    kit::VideoWrite(con, app.list.FieldText[data::kFieldLastName], 6, 40, kit::kAttrWhite);
+    kit::VideoWrite(con, app.list.FieldText[data::kFieldFirstName], 7, 40, kit::kAttrWhite);
     kit::PromptLine(con, " EDITING AN EXISTING ADDRESS ");
     con.KeyCode = 0;
     EntryForm(app);
@@ -166,7 +169,7 @@ void EditRecords(state::App& app) {
     while (EditShownRecord(app) == Edited::kAgain) continue;
     return;
   }
-  forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
+  kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
   for (;;) {
     Found found = FindByNumber(app);
     while (found == Found::kSearchByName || found == Found::kSearchByNumber) {
@@ -176,7 +179,7 @@ void EditRecords(state::App& app) {
     const Edited edited = EditShownRecord(app);
     if (edited == Edited::kLeave) return;
     // A refused edit asks for a record again on the form as it stands.
-    if (edited == Edited::kSaved) forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
+    if (edited == Edited::kSaved) kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
   }
 }
 

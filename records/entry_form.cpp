@@ -1,8 +1,11 @@
 // The entry form: fields 5 (new records only) to 18 in order, with the
 // cursor keys that move between them.
-#include "records/entry_form.h"
+#include "data/record_field.h"
+#include "data/upper_case.h"
 #include "forms/record_form.h"
 #include "forms/task_keys.h"
+#include "kit/display_screen.h"
+#include "records/entry_form.h"
 
 namespace zant::records {
 namespace {
@@ -14,7 +17,7 @@ constexpr int kCommentIndex = 18;
 // the form back afterwards.
 void ShowAbbreviations(kit::Console& con) {
   const host::Cursor cursor = con.pc.video.cursor;
-  forms::ShowLoadedScreen(con, forms::kAbbreviationsScreen);
+  kit::ShowDisplayScreen(con, kit::Screen::kEntryFormHelp);
   con.pc.video.cursor = cursor;
 }
 
@@ -22,7 +25,7 @@ void ShowAbbreviations(kit::Console& con) {
 void ReshapeAfter(state::App& app, int index) {
   data::FieldTexts& texts = app.list.FieldText;
   if (index == 11) {
-    texts[9] = forms::UpperCase(texts[9]);
+    texts[data::kFieldState] = data::UpperCase(texts[data::kFieldState]);
     forms::ShowFieldText(app, 9);
   }
   if (index == 13 || index == 16) {

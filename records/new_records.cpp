@@ -3,9 +3,11 @@
 #include <string>
 
 #include "data/dates.h"
+#include "data/record_field.h"
 #include "index/list/list_indexes.h"
-#include "records/entry_form.h"
 #include "forms/record_form.h"
+#include "kit/display_screen.h"
+#include "records/entry_form.h"
 #include "records/save_record.h"
 #include "forms/task_keys.h"
 
@@ -27,21 +29,21 @@ void StartRecord(state::App& app) {
 
 void ShowIdAndDates(state::App& app) {
   data::FieldTexts& texts = app.list.FieldText;
-  texts[1] = std::to_string(app.HighestId + 1);
-  kit::VideoWrite(app.con, texts[1], 4, 8, kit::kAttrWhite);
-  texts[2] = data::TodayText(*app.con.pc.time);
-  kit::VideoWrite(app.con, texts[2], 4, 26, kit::kAttrWhite);
-  texts[3] = std::string(data::kNoDate);
+  texts[data::kFieldId] = std::to_string(app.HighestId + 1);
+  kit::VideoWrite(app.con, texts[data::kFieldId], 4, 8, kit::kAttrWhite);
+  texts[data::kFieldEntryDate] = data::TodayText(*app.con.pc.time);
+  kit::VideoWrite(app.con, texts[data::kFieldEntryDate], 4, 26, kit::kAttrWhite);
+  texts[data::kFieldLastMailDate] = std::string(data::kNoDate);
   kit::VideoWrite(app.con, "MM/DD/YY", 4, 49, kit::kAttrGrey);
-  texts[19] = "0";
-  kit::VideoWrite(app.con, texts[19], 4, 78, kit::kAttrWhite);
+  texts[data::kFieldLabelCount] = "0";
+  kit::VideoWrite(app.con, texts[data::kFieldLabelCount], 4, 78, kit::kAttrWhite);
 }
 
 // The last name; false when F1 or F10 leaves.
 bool EditName(state::App& app) {
   kit::Console& con = app.con;
   const forms::FormField field = *forms::FormFieldOf(4);
-  std::string& name = app.list.FieldText[4];
+  std::string& name = app.list.FieldText[data::kFieldLastName];
   for (;;) {
     kit::PromptLine(con, field.prompt);
     int width = field.width;
@@ -65,7 +67,7 @@ bool EditName(state::App& app) {
 void NewRecords(state::App& app) {
   kit::Console& con = app.con;
   enum class Step { kName, kForm, kQuestion };
-  forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
+  kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
   StartRecord(app);
   Step step = Step::kName;
   bool show_id = true;
@@ -88,7 +90,7 @@ void NewRecords(state::App& app) {
         if (kit::IsLeaveKey(con.KeyCode)) return;
         step = Step::kQuestion;
         if (con.KeyCode == kit::kKeyUp || con.KeyCode == kit::kKeyPgUp) step = Step::kName;
-        if (data::TrimSpaces(app.list.FieldText[4]).empty()) {
+        if (data::TrimSpaces(app.list.FieldText[data::kFieldLastName]).empty()) {
           kit::ErrorBeep(con);
           step = Step::kName;
         }
@@ -108,10 +110,10 @@ void NewRecords(state::App& app) {
           const SaveOutcome saved = SaveRecord(app);
           if (saved == SaveOutcome::kFatal) return;
           if (saved == SaveOutcome::kSaved) {
-            forms::ShowLoadedScreen(con, forms::kRecordFormScreen);
+            kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
             StartRecord(app);
           } else {
-            for (int index = 4; index <= 18; ++index) forms::ShowFieldText(app, index);
+            for (int index = data::kFieldLastName; index <= data::kFieldComment; ++index) forms::ShowFieldText(app, index);
           }
           show_id = true;
           step = Step::kName;

@@ -4,6 +4,7 @@
 
 #include "data/address_file.h"
 #include "index/list/list_indexes.h"
+#include "kit/display_screen.h"
 #include "records/browse.h"
 #include "records/constants_menu.h"
 #include "records/edit_delete.h"
@@ -18,7 +19,7 @@ void ShowRecordsMenu(state::App& app) {
   kit::Console& con = app.con;
   // The menu has no clock; the form's would go on writing over its title.
   kit::ClockSwitch(con, false);
-  forms::ShowLoadedScreen(con, forms::kRecordsMenuScreen);
+  kit::ShowDisplayScreen(con, kit::Screen::kRecordsMenu);
   const int32_t addresses = data::RecordCount(app.list) - 1;
   const std::string title = app.FileName + " = " + std::to_string(addresses) + " Records ";
   kit::PrintCentred(con, title, 5, kit::kAttrBlackOnGrey);

@@ -5,26 +5,28 @@
 
 #include <string_view>
 
+#include "index/list/list_store.h"
 #include "state/app.h"
 
 namespace zant::records {
 
-inline constexpr std::string_view kTagReuseSlot = "ZANT-2(SaveData 1)";
-inline constexpr std::string_view kTagSaveName = "ZANT-2(SaveData 2)";
-inline constexpr std::string_view kTagSaveNumber = "ZANT-2(SaveData 3)";
+using index::kTagReuseSlot;
+using index::kTagSaveName;
+using index::kTagSaveNumber;
 
 enum class SaveOutcome {
   kSaved,
   // Nothing reached the file (the disk was full or the write failed): no
-  // keys, no new highest ID, FieldText as it was before the save.
+  // keys, no new highest ID.
   kNotSaved,
   // An index failure went to the file error screen, which came back; the
   // task leaves with KeyCode -68.
   kFatal,
 };
 
-// CurrentTask "NEWRECORD" saves a new record whose ID is in field text 1;
-// any other task rewrites record RecordNumber.
+// Saves the texts of FieldText, which stay as typed. CurrentTask
+// "NEWRECORD" saves a new record whose ID is in field text 1; any other task
+// rewrites record RecordNumber.
 SaveOutcome SaveRecord(state::App& app);
 
 // Text of the alert for a write that failed for another reason than a full

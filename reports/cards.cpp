@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/address_file.h"
+#include "kit/display_screen.h"
 #include "reports/layout_line.h"
 #include "reports/print_menu.h"
 #include "forms/report_screen.h"
@@ -102,7 +103,7 @@ void PrintCards(PrintSession& session) {
       break;
     }
   }
-  if (con.show_screen) con.show_screen(kReportScreen);
+  kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
   ShowRunMessage(session, " " + app.CardKind + " Cards Sent To " + destination + " ");
   const WalkEnd end = WalkNameOrder(session, FirstNameStartKey(), [&] {
     ShowWalkedRecord(app);

@@ -5,6 +5,7 @@
 
 #include "data/address_file.h"
 #include "data/dates.h"
+#include "index/list/list_store.h"
 #include "reports/label_layout.h"
 #include "reports/layout_line.h"
 #include "reports/record_selection.h"
@@ -99,15 +100,8 @@ bool OfferTestLabels(PrintSession& session, int across) {
 }  // namespace
 
 int CountLabel(state::App& app, int32_t record_number) {
-  data::AddressList& list = app.list;
-  data::ReadRecord(list, record_number);
-  // A record that cannot be read is not written over with an empty one.
-  if (list.Status != 0) return list.Status;
   std::string today = data::TodayText(*app.con.pc.time);
-  list.Record.LastMailDate = data::DateKey(today);
-  // The count stops at the top of its 16 bits rather than turning negative.
-  if (list.Record.LabelCount < std::numeric_limits<int16_t>::max()) ++list.Record.LabelCount;
-  return data::WriteRecord(list, record_number);
+  return index::ListStore(app.list, app.indexes, app.BaseName).CountLabel(record_number, data::DateKey(today));
 }
 
 void PrintLabels(PrintSession& session) {

@@ -9,6 +9,7 @@
 #include "host/rounding.h"
 #include "index/list/list_indexes.h"
 #include "forms/record_form.h"
+#include "kit/display_screen.h"
 
 namespace zant::reports {
 namespace {
@@ -212,7 +213,7 @@ void PrintSession::FinishRun() {
 char AskDestination(PrintSession& session, const ReportKind& kind) {
   kit::Console& con = session.app.con;
   for (;;) {
-    if (con.show_screen) con.show_screen(4);
+    kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
     kit::ErrorBeep(con);
     kit::PromptLine(con, kind.prompt);
     kit::GetChoice(con, kind.choices);

@@ -1,6 +1,7 @@
 #include "reports/print_menu.h"
 
 #include "data/address_file.h"
+#include "kit/display_screen.h"
 #include "reports/cards.h"
 #include "reports/directory.h"
 #include "reports/labels.h"
@@ -13,7 +14,7 @@ namespace {
 
 void ShowPrintMenu(state::App& app) {
   kit::Console& con = app.con;
-  if (con.show_screen) con.show_screen(kPrintMenuScreen);
+  kit::ShowDisplayScreen(con, kit::Screen::kPrintMenu);
   kit::VideoWrite(con, TodayText(con), 2, 2, kit::kAttrBlackOnGrey);
   kit::PrintCentred(con, std::string(35, ' '), 5, kit::kAttrBlackOnGrey);
   kit::PrintCentred(con, app.FileName + " =" + NumberText(data::RecordCount(app.list) - 1) + " Records", 5,

@@ -8,8 +8,6 @@
 
 namespace zant::reports {
 
-inline constexpr int kPrintMenuScreen = 5;
-inline constexpr int kReportScreen = 4;
 inline constexpr std::string_view kPrinterReady = "Hit 'ENTER' When The Printer Is 'Ready For Action':";
 
 // Loops until "E", F1 or F10; every channel is closed when it returns.

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "data/address_record.h"
+#include "data/upper_case.h"
 #include "forms/report_screen.h"
 
 namespace zant::reports {
@@ -22,12 +23,6 @@ constexpr std::array<CategoryInfo, 5> kCategories{{
     {'D', " D - ZIP CODES     Labels For A Range Of Zip Codes  ", " ZIP CODES: "},
     {'E', " E - AREA CODES    Labels For A Range Of Area Codes ", " AREA CODE: "},
 }};
-
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
 
 void AllOrCategoryScreen(kit::Console& con) {
   forms::ReportScreen(con);
@@ -56,7 +51,7 @@ bool AskValue(kit::Console& con, std::string_view prompt, int col, std::string& 
   int width = 8;
   kit::EditField(con, con.Reply, width, 20, col, kit::kClassAll, false, kit::kAttrYellow);
   if (kit::IsLeaveKey(con.KeyCode)) return false;
-  value = Upper(con.Reply);
+  value = data::UpperCase(con.Reply);
   return true;
 }
 
@@ -139,14 +134,14 @@ LabelVerdict AcceptForLabel(const LabelSelection& selection, const data::Address
   };
   switch (selection.Category) {
     case 'A': {
-      const std::string last = Upper(data::FieldBytes(record.LastName));
+      const std::string last = data::UpperCase(data::FieldBytes(record.LastName));
       if (last.substr(0, selection.HighPrefix.size()) > selection.HighPrefix) return LabelVerdict::kStop;
       return in_range(last, high_bound);
     }
     case 'B':
-      return in_range(Upper(data::FieldBytes(record.City)), high_bound);
+      return in_range(data::UpperCase(data::FieldBytes(record.City)), high_bound);
     case 'C':
-      return in_range(Upper(data::FieldBytes(record.State)), high_bound);
+      return in_range(data::UpperCase(data::FieldBytes(record.State)), high_bound);
     case 'D':
       return in_range(data::TrimTrailingSpaces(data::FieldBytes(record.ZipCode)), selection.HighValue);
     case 'E': {

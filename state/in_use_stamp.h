@@ -9,22 +9,13 @@
 #pragma once
 
 #include "index/list/list_indexes.h"
+#include "index/list/list_store.h"
 #include "state/app.h"
 
 namespace zant::state {
 
 // False when an index file could not be marked. A missing one needs no
 // mark: its absence alone makes the next opening rebuild.
-inline bool MarkListInUse(App& app) {
-  if (app.BaseName.empty() || !app.indexes.open) return true;
-  const index::ListFileNames files = index::FileNamesOf(app.BaseName);
-  bool marked = true;
-  for (const std::string* name : {&files.names, &files.numbers}) {
-    int month = 1;
-    app.dos.SetFileDateTime(*name, month, 1, 1980, 0, 0, 0);
-    if (month == -1 && app.dos.FileExists(*name) != 0) marked = false;
-  }
-  return marked;
-}
+inline bool MarkListInUse(App& app) { return index::MarkIndexesInUse(app.dos, app.BaseName, app.indexes); }
 
 }  // namespace zant::state

@@ -339,6 +339,10 @@ TEST(TextsToRecordTest, WholeImageAndNormalisedTexts) {
   text(193, "Net 30", 67);
   put(260, 4, 2);
   EXPECT_EQ(EncodeRecord(list.Record), expected);
+  // The same image from the texts as typed, which stay as they were.
+  FieldTexts unchanged = typed;
+  EXPECT_EQ(EncodeRecord(RecordOfTexts(unchanged)), expected);
+  EXPECT_EQ(unchanged, typed);
 
   const FieldTexts& t = list.FieldText;
   EXPECT_EQ(t[1], "300");

@@ -8,6 +8,7 @@
 #include "data/list_names.h"
 #include "files/picker/pick_file.h"
 #include "files/utilities/utility_texts.h"
+#include "kit/display_screen.h"
 
 namespace zant::files {
 
@@ -164,7 +165,7 @@ Next RenameOneFile(kit::Console& con, host::Dos& dos, data::ListLock* held) {
 
 void FileUtilities(kit::Console& con, host::Dos& dos, data::ListLock* held) {
   for (;;) {
-    if (con.show_screen) con.show_screen(kMenuScreen);
+    kit::ShowDisplayScreen(con, kit::Screen::kFileUtilities);
     kit::PrintAt(con, "", kMenuRow, kMenuCol, kit::kAttrWhite, 1);
     kit::GetChoice(con, "ABC");
     if (kit::IsLeaveKey(con.KeyCode)) return;

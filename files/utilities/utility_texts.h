@@ -43,7 +43,6 @@ inline constexpr int kLabelCol = 14;
 inline constexpr int kHeadingRow = 14;
 inline constexpr int kDeleteLineRow = 15;
 inline constexpr int kHintRow = 25;
-inline constexpr int kMenuScreen = 11;
 inline constexpr int kMenuRow = 20;
 inline constexpr int kMenuCol = 55;
 

@@ -157,14 +157,19 @@ int MemoryFiles::DeleteFile(std::string_view name) {
   return entries_.erase(path.key) == 1 ? kDosOk : kDosFileNotFound;
 }
 
-int MemoryFiles::RenameFile(std::string_view old_name, std::string_view new_name) {
-  old_name = CutName(old_name);
-  new_name = CutName(new_name);
-  if (old_name.empty() || new_name.empty()) return kDosPathNotFound;
-  const Name from = Resolve(old_name);
+int MemoryFiles::ResolveBoth(std::string_view first, std::string_view second, Name& from, Name& to) {
+  first = CutName(first);
+  second = CutName(second);
+  if (first.empty() || second.empty()) return kDosPathNotFound;
+  from = Resolve(first);
   if (from.status != kDosOk) return from.status;
-  const Name to = Resolve(new_name);
-  if (to.status != kDosOk) return to.status;
+  to = Resolve(second);
+  return to.status;
+}
+
+int MemoryFiles::RenameFile(std::string_view old_name, std::string_view new_name) {
+  Name from, to;
+  if (const int status = ResolveBoth(old_name, new_name, from, to); status != kDosOk) return status;
   if (from.key.empty()) return kDosAccessDenied;
   if (!Find(from)) return kDosFileNotFound;
   if (auto fault = faults_.Take(FaultOp::kRename)) return InjectedStatus(FaultOp::kRename, *fault);
@@ -178,13 +183,8 @@ int MemoryFiles::RenameFile(std::string_view old_name, std::string_view new_name
 }
 
 int MemoryFiles::ReplaceFile(std::string_view replacement, std::string_view target) {
-  replacement = CutName(replacement);
-  target = CutName(target);
-  if (replacement.empty() || target.empty()) return kDosPathNotFound;
-  const Name from = Resolve(replacement);
-  if (from.status != kDosOk) return from.status;
-  const Name to = Resolve(target);
-  if (to.status != kDosOk) return to.status;
+  Name from, to;
+  if (const int status = ResolveBoth(replacement, target, from, to); status != kDosOk) return status;
   if (from.key.empty()) return kDosAccessDenied;
   if (!Find(from)) return kDosFileNotFound;
   if (auto fault = faults_.Take(FaultOp::kRename)) return InjectedStatus(FaultOp::kRename, *fault);
@@ -199,13 +199,8 @@ int MemoryFiles::ReplaceFile(std::string_view replacement, std::string_view targ
 }
 
 int MemoryFiles::LinkFile(std::string_view existing, std::string_view new_name) {
-  existing = CutName(existing);
-  new_name = CutName(new_name);
-  if (existing.empty() || new_name.empty()) return kDosPathNotFound;
-  const Name from = Resolve(existing);
-  if (from.status != kDosOk) return from.status;
-  const Name to = Resolve(new_name);
-  if (to.status != kDosOk) return to.status;
+  Name from, to;
+  if (const int status = ResolveBoth(existing, new_name, from, to); status != kDosOk) return status;
   if (auto fault = faults_.Take(FaultOp::kLink)) return InjectedStatus(FaultOp::kLink, *fault);
   const Entry* source = Find(from);
   if (from.key.empty()) return kDosAccessDenied;

@@ -87,6 +87,9 @@ class MemoryFiles {
   };
 
   static Name Resolve(std::string_view name);
+  // Both names of a rename, replace or link: 0, or the first failure's
+  // status (an empty name is a path not found).
+  static int ResolveBoth(std::string_view first, std::string_view second, Name& from, Name& to);
   Entry* Find(const Name& name);
   Open* OpenOf(Handle handle);
   // A new file, or an existing one cut to nothing: no fault counted here.

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/display_screen.h"
 #include "records/constants_menu.h"
 #include "forms/record_form.h"
 #include "records/records_menu.h"
@@ -116,7 +117,7 @@ TEST_F(RecordsMenuTest, TheFormsClockStopsAtTheRecordsAndConstantsMenus) {
   RecordsMenu(app);
   EXPECT_FALSE(t.con.clock_running);
   // The constants menu on its own, reached while the form's clock runs.
-  forms::ShowLoadedScreen(t.con, forms::kRecordFormScreen);
+  kit::ShowDisplayScreen(t.con, kit::Screen::kRecordForm);
   ASSERT_TRUE(t.con.clock_running);
   t.keys.Pause(3000).Script("B");
   ConstantsMenu(app);

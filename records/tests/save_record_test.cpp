@@ -360,11 +360,13 @@ TEST_F(SaveRecordTest, AFailedHeaderWriteIsReportedAndTakesTheRecordBack) {
 
 // A commit that fails after the record reached the file: the record is
 // saved and keyed, and the user is told the disk did not confirm it, not
-// that it was lost.
+// that it was lost. The record and the header share one commit: a failure
+// at the second commit from now does not touch the save.
 TEST_F(SaveRecordTest, AFailedCommitSavesTheRecordAndSaysItIsUnconfirmed) {
   AddPerson("Adams");
-  for (int nth : {1, 2}) {  // the record's commit, the header's
+  for (int nth : {1, 2}) {
     dos.InjectFault({host::FaultOp::kCommit, nth, host::FaultKind::kIoError, false});
+    const bool one_commit_fails = nth == 1;
     bool alert_seen = false;
     testing::SnoopingKeys snoop(t.keys, [&] {
       alert_seen |= t.Row(10).find(kNotConfirmedMessage) != std::string::npos;
@@ -374,10 +376,17 @@ TEST_F(SaveRecordTest, AFailedCommitSavesTheRecordAndSaysItIsUnconfirmed) {
     t.keys.Script("{Enter}");
     const std::string last = "Baker" + std::to_string(nth);
     const int32_t slot = AddPerson(last);
+    if (!one_commit_fails) {
+      // The fault still waits for its commit.
+      app.list.Record = Stored(1);
+      EXPECT_EQ(data::WriteRecord(app.list, 1), data::kStatusNotCommitted);
+    }
     dos.ClearFaults();
     t.pc.keys = &t.keys;
-    EXPECT_TRUE(alert_seen) << nth;
-    EXPECT_EQ(t.keys.remaining(), 0u) << nth;
+    EXPECT_EQ(alert_seen, one_commit_fails) << nth;
+    // The Enter meant for the alert is left when no alert came.
+    EXPECT_EQ(t.keys.remaining(), one_commit_fails ? 0u : 1u) << nth;
+    while (t.keys.remaining() > 0) t.keys.ReadKey(-1);
     const data::AddressRecord r = Stored(slot);
     EXPECT_EQ(data::FieldBytes(r.LastName).substr(0, last.size()), last) << nth;
     EXPECT_EQ(r.IdNumber, 1 + nth) << nth;

@@ -5,6 +5,7 @@
 
 #include "data/list_lock.h"
 #include "data/list_names.h"
+#include "kit/display_screen.h"
 #include "state/list_file.h"
 #include "shell/workfile/stamps.h"
 
@@ -41,7 +42,7 @@ void MakeBackup(state::App& app) {
   // The old backup stays until the new one is complete.
   app.list.Status = data::CopyOver(app.dos, data::ListFamilyFile(app.BaseName, data::kListExtension), backup);
   if (app.list.Status == 0) return;
-  con.show_screen(2);
+  kit::ShowDisplayScreen(con, kit::Screen::kPopUpWindow);
   kit::WarningTone(con);
   kit::PrintCentred(con, "BACKUP FILE ERROR", 8, kit::kAttrWhite);
   kit::PrintCentred(con, "Problem Creating 'Backup' File", 10, kit::kAttrYellow);

@@ -1,5 +1,6 @@
 #include "shell/loop/program.h"
 
+#include "kit/display_screen.h"
 #include "shell/file_error/file_error_screen.h"
 #include "shell/exit/exit_program.h"
 #include "shell/menu/main_menu.h"
@@ -60,7 +61,7 @@ bool StartUp(state::App& app, const ScreenLoader& load_screens) {
     app.Ending = end;
     return false;
   }
-  con.show_screen(13);
+  kit::ShowDisplayScreen(con, kit::Screen::kTitle);
   app.CurrentDrive = " ";
   app.dos.CurrentDriveLetter(app.CurrentDrive);
   kit::HitAnyKeyBox(con, 22);

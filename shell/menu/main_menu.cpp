@@ -1,5 +1,6 @@
 #include "shell/menu/main_menu.h"
 
+#include "kit/display_screen.h"
 #include "shell/exit/exit_program.h"
 #include "shell/menu/tasks.h"
 #include "shell/workfile/stamps.h"
@@ -28,7 +29,7 @@ void MainMenu(state::App& app) {
     // here must still force a rebuild.
     state::MarkListInUse(app);
   }
-  con.show_screen(1);
+  kit::ShowDisplayScreen(con, kit::Screen::kMainMenu);
   kit::VideoWrite(con, " ", 20, 61, kit::kAttrWhite);
   kit::SetCursor(con, 20, 61);
   kit::ShowCursor(con, true);
@@ -42,7 +43,7 @@ bool EmptyFileNotice(state::App& app) {
   if (open && app.dos.FileLength(app.list.ListHandle) >= kFirstAddressLength) return true;
   kit::Console& con = app.con;
   kit::WarningTone(con);
-  con.show_screen(2);
+  kit::ShowDisplayScreen(con, kit::Screen::kPopUpWindow);
   for (int row = 8; row <= 19; ++row) kit::VideoWrite(con, std::string(40, ' '), row, 21, kit::kAttrWhite);
   kit::PrintCentred(con, "EMPTY ADDRESS DATA FILE", 9, kit::kAttrWhite);
   kit::PrintCentred(con, "Before Any Other Menu Can Be", 11, kit::kAttrYellow);

@@ -1,6 +1,7 @@
 #include "shell/workfile/choose_work_file.h"
 
 #include "data/address_record.h"
+#include "kit/display_screen.h"
 #include "shell/menu/tasks.h"
 #include "state/list_file.h"
 #include "shell/workfile/file_name.h"
@@ -37,7 +38,7 @@ bool OpenLockedList(state::App& app) {
 
 Answer NewFile(state::App& app) {
   kit::Console& con = app.con;
-  con.show_screen(10);
+  kit::ShowDisplayScreen(con, kit::Screen::kNewWorkFile);
   kit::PrintCentred(con, std::string(" ") + kQuote + app.FullName + kQuote + " ", 15, kit::kAttrWhite);
   kit::ChimeTone(con);
   kit::PrintAt(con, "", 20, 57, kit::kAttrWhite, 1);
@@ -62,7 +63,7 @@ Answer ExistingFile(state::App& app) {
     Refuse(app, locked == host::kDosLockViolation ? kListInUseMessage : kCannotOpenMessage);
     return Answer::kRedrawAgain;
   }
-  con.show_screen(9);
+  kit::ShowDisplayScreen(con, kit::Screen::kExistingWorkFile);
   kit::PrintCentred(con, std::string("  ") + kQuote + app.FileName + kQuote + "  ", 12, kit::kAttrWhite);
   const int32_t addresses = data::RecordCount(app.list) - 1;
   kit::PrintCentred(con, " File Contains " + std::to_string(addresses < 0 ? 0 : addresses) + " Records ", 14,
@@ -102,7 +103,7 @@ void ChooseWorkFile(state::App& app) {
   kit::Console& con = app.con;
   bool draw = true;
   while (!app.Ending) {
-    if (draw) con.show_screen(8);
+    if (draw) kit::ShowDisplayScreen(con, kit::Screen::kWorkFilePrompt);
     draw = true;
     CloseWorkFile(app);
     app.FileName.clear();

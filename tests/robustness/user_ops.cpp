@@ -14,6 +14,7 @@
 #include "data/dates.h"
 #include "host/cp437.h"
 #include "host/dos.h"
+#include "kit/display_screen.h"
 #include "kit/testing/test_console.h"
 #include "host/testing/scratch_dir.h"
 #include "host/utf8.h"
@@ -33,10 +34,10 @@
 namespace zant::robustness {
 namespace {
 
-constexpr int kMainMenuScreen = 1;
-constexpr int kOpenListScreen = 9;
-constexpr int kNewListScreen = 10;
-constexpr int kPrintMenuScreen = 5;
+constexpr int kMainMenuScreen = static_cast<int>(kit::Screen::kMainMenu);
+constexpr int kOpenListScreen = static_cast<int>(kit::Screen::kExistingWorkFile);
+constexpr int kNewListScreen = static_cast<int>(kit::Screen::kNewWorkFile);
+constexpr int kPrintMenuScreen = static_cast<int>(kit::Screen::kPrintMenu);
 
 // Asks for the keys of the next operation whenever the program waits for a
 // key and the typed ones are used up.

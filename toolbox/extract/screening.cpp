@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "data/dates.h"
+#include "data/record_field.h"
 
 namespace zant::toolbox {
 namespace {
@@ -40,28 +41,40 @@ constexpr std::array<ScreeningField, 12> kFields{{
      "Enter 'Highest' Phone #2 To Be Extracted...:  --------", kNumberNote, 23, 8, 6, ScreenKind::kPhone},
 }};
 
+// The record field each screening field (1 to 12) stands for.
+constexpr std::array<data::Field, 12> kScreenedField{
+    data::kFieldEntryDate, data::kFieldLastMailDate, data::kFieldLabelCount, data::kFieldLastName,
+    data::kFieldCity,      data::kFieldState,        data::kFieldZipCode,    data::kFieldCountry,
+    data::kFieldAreaCode1, data::kFieldPhone1,       data::kFieldAreaCode2,  data::kFieldPhone2,
+};
+
+data::Field ScreenedField(int field) {
+  return field >= kFirstScreeningField && field <= kLastScreeningField ? kScreenedField[static_cast<size_t>(field - 1)]
+                                                                        : data::Field{};
+}
+
 // The stored number a date, number or phone field is screened by.
 int32_t StoredNumber(int field, const data::AddressRecord& r) {
-  switch (field) {
-    case 1: return r.EntryDate;
-    case 2: return r.LastMailDate;
-    case 3: return r.LabelCount;
-    case 9: return r.AreaCode1;
-    case 10: return r.Phone1;
-    case 11: return r.AreaCode2;
-    case 12: return r.Phone2;
+  switch (ScreenedField(field)) {
+    case data::kFieldEntryDate: return r.EntryDate;
+    case data::kFieldLastMailDate: return r.LastMailDate;
+    case data::kFieldLabelCount: return r.LabelCount;
+    case data::kFieldAreaCode1: return r.AreaCode1;
+    case data::kFieldPhone1: return r.Phone1;
+    case data::kFieldAreaCode2: return r.AreaCode2;
+    case data::kFieldPhone2: return r.Phone2;
     default: return 0;
   }
 }
 
 // The whole stored text field, trailing spaces and all.
 std::string StoredText(int field, const data::AddressRecord& r) {
-  switch (field) {
-    case 4: return data::FieldBytes(r.LastName);
-    case 5: return data::FieldBytes(r.City);
-    case 6: return data::FieldBytes(r.State);
-    case 7: return data::FieldBytes(r.ZipCode);
-    case 8: return data::FieldBytes(r.Country);
+  switch (ScreenedField(field)) {
+    case data::kFieldLastName: return data::FieldBytes(r.LastName);
+    case data::kFieldCity: return data::FieldBytes(r.City);
+    case data::kFieldState: return data::FieldBytes(r.State);
+    case data::kFieldZipCode: return data::FieldBytes(r.ZipCode);
+    case data::kFieldCountry: return data::FieldBytes(r.Country);
     default: return {};
   }
 }

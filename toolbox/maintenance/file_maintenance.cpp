@@ -4,6 +4,7 @@
 #include "data/address_record.h"
 #include "data/list_lock.h"
 #include "data/list_names.h"
+#include "data/upper_case.h"
 #include "toolbox/blockio/file_io.h"
 #include "toolbox/maintenance/clean_list.h"
 #include "toolbox/ui/toolbox_jobs.h"
@@ -38,13 +39,6 @@ bool Explain(ToolboxState& state) {
   return !kit::IsLeaveKey(state.KeyCode()) && state.Reply() == "C";
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-  }
-  return text;
-}
-
 // Step 2. The list's name, or empty when the user left; the list's lock
 // (which covers its .OLD and .TMP) is held from then on.
 std::string AskName(ToolboxState& state, data::ListLock& lock) {
@@ -60,7 +54,7 @@ std::string AskName(ToolboxState& state, data::ListLock& lock) {
     EditField(state, reply, 8, 7, 51, kit::kClassLetters | kit::kClassDigits, kit::kAttrWhite);
     if (kit::IsLeaveKey(state.KeyCode())) return {};
     if (state.KeyCode() == kit::kKeyF5) SelectInputFile(state, reply);
-    std::string name = data::TrimTrailingSpaces(Upper(reply));
+    std::string name = data::TrimTrailingSpaces(data::UpperCase(reply));
     if (name.empty()) {
       kit::ErrorBeep(state.con);
       continue;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "data/address_record.h"
+#include "data/upper_case.h"
 #include "data/list_names.h"
 #include "kit/console.h"
 #include "data/list_lock.h"
@@ -16,14 +17,6 @@ namespace {
 constexpr uint8_t kLettersDigits = kit::kClassLetters | kit::kClassDigits;
 constexpr std::string_view kTitle = "MERGE ADDRESS LISTS";
 constexpr std::string_view kFailed = " FILE ERROR - MERGE STOPPED - NO OUTPUT FILE MADE ";
-
-std::string Upper(std::string_view text) {
-  std::string out = data::TrimTrailingSpaces(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 void TitleBox(ToolboxState& state) {
   FreshScreen(state);
@@ -70,7 +63,7 @@ bool AskInput(ToolboxState& state, int row, const std::string* other, std::strin
     EditField(state, state.Reply(), 8, row, 57, kLettersDigits, kit::kAttrYellow);
     if (kit::IsLeaveKey(state.KeyCode())) return false;
     if (state.KeyCode() == kit::kKeyF5) SelectInputFile(state, state.Reply());
-    name = Upper(state.Reply());
+    name = data::UpperCase(data::TrimTrailingSpaces(state.Reply()));
     if (name.empty()) {
       kit::ErrorBeep(state.con);
       continue;
@@ -113,7 +106,7 @@ bool AskNames(ToolboxState& state, std::string& first, std::string& second, std:
     std::string entry;
     EditField(state, entry, 8, 12, 56, kLettersDigits, kit::kAttrYellow);
     if (kit::IsLeaveKey(state.KeyCode())) return false;
-    output = data::ListFileName(Upper(entry));
+    output = data::ListFileName(data::UpperCase(data::TrimTrailingSpaces(entry)));
     // An output that is an input under another name or through a link
     // would be replaced by the merge it feeds.
     if (output == ".LST" || output == first || output == second || state.dos.SameFile(output, first) ||
