@@ -107,6 +107,8 @@ std::string KeyScriptOfBytes(const uint8_t* data, size_t size) {
 
 namespace {
 
+constexpr int64_t kIdleAfterLastKeyMs = 2000;
+
 // A file as every run starts with it: bytes and stamp.
 struct StartFile {
   std::string name;
@@ -201,6 +203,9 @@ KeyStreamResult KeyStreamRunner::Run(const std::string& key_script) {
     return true;
   };
 
+  // Once the keys have run out the program only keeps its clock going; a
+  // few seconds of that show as much as the default ten minutes.
+  t.keys.set_idle_limit_ms(kIdleAfterLastKeyMs);
   t.keys.Script("x{Enter}Y");
   t.keys.Script(key_script);
   try {
