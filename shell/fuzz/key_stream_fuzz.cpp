@@ -29,11 +29,6 @@ zant::robustness::KeyStreamRunner* runner = nullptr;
 
 }  // namespace
 
-// A smaller quarantine than the default 256 MB: each run frees all it
-// took, and cycling through fresh pages cost more than the run's own work.
-// Use after free is still found for the last 16 MB freed.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Print runs go nowhere rather than to a print command.
   setenv(zant::host::kPrinterVariable, "/dev/null", 1);
