@@ -193,7 +193,7 @@ std::optional<Key> ScriptedKeys::ReadKey(int timeout_ms) {
   if (timeout_ms < 0) throw ScriptExhausted();
   Pass(budget);
   idle_ms_ += budget;
-  if (idle_ms_ >= kIdleLimitMs) throw ScriptExhausted();
+  if (idle_ms_ >= idle_limit_ms_) throw ScriptExhausted();
   return std::nullopt;
 }
 

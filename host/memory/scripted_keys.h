@@ -8,7 +8,7 @@
 //
 // When the script has run out, a wait cannot be answered: ReadKey throws
 // ScriptExhausted (for a wait without timeout at once, for timed waits once
-// kIdleLimitMs of waiting has gone by without a key). The test then fails
+// kIdleLimitMs, or the limit set, of waiting has gone by without a key). The test then fails
 // with that message instead of hanging. Only the memory back end throws;
 // the program itself never catches it.
 #pragma once
@@ -69,6 +69,10 @@ class ScriptedKeys : public KeySource {
 
   std::optional<Key> ReadKey(int timeout_ms) override;
 
+  // How long timed waits go on once the script has run out. Runs that
+  // stop there by the million (fuzzing) need not watch the clock for long.
+  void set_idle_limit_ms(int64_t ms) { idle_limit_ms_ = ms; }
+
   // Keys not yet read (pauses not counted).
   size_t remaining() const;
   int reads() const { return reads_; }
@@ -84,6 +88,7 @@ class ScriptedKeys : public KeySource {
   FakeTime* time_;
   std::deque<Entry> script_;
   int64_t idle_ms_ = 0;
+  int64_t idle_limit_ms_ = kIdleLimitMs;
   int reads_ = 0;
 };
 

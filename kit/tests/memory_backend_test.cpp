@@ -30,6 +30,19 @@ TEST(ScriptedKeys, TimedWaitsOnEmptyScriptThrowAfterIdleLimit) {
   EXPECT_GT(waits, 100);
 }
 
+TEST(ScriptedKeys, ASetIdleLimitEndsTimedWaitsSooner) {
+  FakeTime time;
+  ScriptedKeys keys(&time);
+  keys.set_idle_limit_ms(1500);
+  keys.Type("a");
+  EXPECT_EQ(keys.ReadKey(500), (Key{'a', 30}));
+  const int64_t start = time.MonotonicMs();
+  EXPECT_FALSE(keys.ReadKey(500).has_value());
+  EXPECT_FALSE(keys.ReadKey(500).has_value());
+  EXPECT_THROW(keys.ReadKey(500), ScriptExhausted);
+  EXPECT_EQ(time.MonotonicMs() - start, 1500);
+}
+
 TEST(ScriptedKeys, PausesPassTimeBeforeTheKey) {
   FakeTime time;
   ScriptedKeys keys(&time);

@@ -1,8 +1,18 @@
 // The whole main program driven by keys made from the fuzzer's bytes (two
 // bytes a key or typed piece), on the memory PC with its files in memory
-// and a small list. A crash, a sanitizer report or an unsound list
-// afterwards (off the record grid, indexes failing the B-tree check, a live
-// record without exactly one name and one number key) stops the fuzzer.
+// and a small list. A crash, a sanitizer report, a cursor off the screen or
+// an unsound list afterwards (off the record grid, indexes failing the
+// B-tree check, a live record without exactly one name and one number key)
+// stops the fuzzer.
+//
+// One runner serves every input: the screens are read once and each run
+// starts from the same files (the list with trusted indexes; the list
+// target covers their rebuild), so an input plays the same way whatever ran
+// before it. A run cannot start deeper than the program's start-up: the
+// program's state between keys lives in its call stack and in caches over
+// its open files, which nothing but ending the run resets. Only the first kMaxBytes bytes are played: short runs reached
+// in their thousands find more than a few long ones.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,17 +21,27 @@
 #include "host/printer/printer_channel.h"
 #include "tests/robustness/key_stream.h"
 
+namespace {
+
+constexpr size_t kMaxBytes = 512;
+
+zant::robustness::KeyStreamRunner* runner = nullptr;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Print runs go nowhere rather than to a print command.
   setenv(zant::host::kPrinterVariable, "/dev/null", 1);
+  runner = new zant::robustness::KeyStreamRunner(ZANT_SCREENS_FILE, 6, zant::host::FileSpace::kMemory,
+                                                 zant::robustness::StartIndexes::kTrusted);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const zant::robustness::KeyStreamResult result = zant::robustness::RunKeyStream(
-      zant::robustness::KeyScriptOfBytes(data, size), ZANT_SCREENS_FILE, 6, zant::host::FileSpace::kMemory);
+  const zant::robustness::KeyStreamResult result =
+      runner->Run(zant::robustness::KeyScriptOfBytes(data, std::min(size, kMaxBytes)));
   if (!result.problem.empty()) {
-    std::fprintf(stderr, "unsound list: %s\n", result.problem.c_str());
+    std::fprintf(stderr, "unsound run: %s\n", result.problem.c_str());
     __builtin_trap();
   }
   return 0;

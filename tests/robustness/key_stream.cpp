@@ -15,6 +15,7 @@
 #include "host/dos/dos_file_bytes.h"
 #include "kit/testing/test_console.h"
 #include "host/testing/scratch_dir.h"
+#include "index/list/list_indexes.h"
 #include "screens/display_screens.h"
 #include "shell/loop/program.h"
 #include "tests/robustness/list_check.h"
@@ -104,25 +105,107 @@ std::string KeyScriptOfBytes(const uint8_t* data, size_t size) {
   return script;
 }
 
-KeyStreamResult RunKeyStream(const std::string& key_script, const std::string& screens_file, int addresses,
-                             host::FileSpace files) {
+namespace {
+
+constexpr int64_t kIdleAfterLastKeyMs = 2000;
+
+// A file as every run starts with it: bytes and stamp.
+struct StartFile {
+  std::string name;
+  std::string bytes;
+  int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
+};
+
+StartFile TakeFile(host::Dos& dos, const std::string& name) {
+  StartFile file;
+  file.name = name;
+  file.bytes = host::ReadDosFile(dos, name).value_or("");
+  dos.FileDate(name, file.month, file.day, file.year);
+  dos.FileTime(name, file.hour, file.minute, file.second);
+  return file;
+}
+
+void PutFile(host::Dos& dos, const StartFile& file) {
+  host::WriteDosFile(dos, file.name, file.bytes);
+  int month = file.month;
+  dos.SetFileDateTime(file.name, month, file.day, file.year, file.hour, file.minute, file.second);
+}
+
+// Builds the list's indexes as an opening does and gives them the list's
+// stamp, as the exit leaves them.
+void BuildTrustedIndexes(host::Dos& dos) {
+  data::AddressList list(dos);
+  if (dos.OpenFile("ADDRESS.LST", 2, 0, list.ListHandle) != 0) return;
+  index::ListIndexes indexes;
+  index::OpenListIndexes(list, indexes, "ADDRESS", index::RebuildScreen{});
+  int status = 0;
+  index::CloseListIndexes(indexes, status);
+  dos.CloseFile(list.ListHandle);
+  const StartFile stamp = TakeFile(dos, "ADDRESS.LST");
+  for (const char* name : {"ADDRESS.NAM", "ADDRESS.NUM"}) {
+    int month = stamp.month;
+    dos.SetFileDateTime(name, month, stamp.day, stamp.year, stamp.hour, stamp.minute, stamp.second);
+  }
+}
+
+}  // namespace
+
+struct KeyStreamRunner::Fixed {
+  host::FileSpace files = host::FileSpace::kHost;
+  std::vector<StartFile> start;  // what every run starts with
+  screens::DisplayScreens screens;
+  bool screens_loaded = false;
+};
+
+KeyStreamRunner::KeyStreamRunner(const std::string& screens_file, int addresses, host::FileSpace files,
+                                 StartIndexes indexes)
+    : fixed_(std::make_unique<Fixed>()) {
+  fixed_->files = files;
+  {
+    host::Dos scratch(host::FileSpace::kMemory);
+    MakeList(scratch, "ADDRESS.LST", addresses);
+    fixed_->start.push_back(TakeFile(scratch, "ADDRESS.LST"));
+    if (indexes == StartIndexes::kTrusted) {
+      BuildTrustedIndexes(scratch);
+      for (const char* name : {"ADDRESS.NAM", "ADDRESS.NUM"}) fixed_->start.push_back(TakeFile(scratch, name));
+    }
+  }
+  // A failed load is said on a console no run shows; every run then ends
+  // at start-up as the program does without its screens.
+  kit::TestConsole loading;
+  const std::vector<std::string> candidates = {screens_file};
+  fixed_->screens_loaded =
+      screens::LoadScreens(loading.con, candidates, fixed_->screens) == screens::LoadStatus::kOk;
+}
+
+KeyStreamRunner::~KeyStreamRunner() = default;
+
+KeyStreamResult KeyStreamRunner::Run(const std::string& key_script) {
   KeyStreamResult result;
   std::optional<host::testing::ScratchDirectory> scratch;
   std::optional<CurrentDirectory> inside;
-  if (files == host::FileSpace::kHost) {
+  if (fixed_->files == host::FileSpace::kHost) {
     scratch.emplace("zant-keys");
     inside.emplace(scratch->path());
   }
-  host::Dos dos(files);
-  MakeList(dos, "ADDRESS.LST", addresses);
+  host::Dos dos(fixed_->files);
+  for (const StartFile& file : fixed_->start) PutFile(dos, file);
 
   kit::TestConsole t;
   t.time.Set(host::DateTime{2025, 3, 14, 15, 9, 26, 0});
   state::App app(t.con, dos);
   app.ProgramDirectory = scratch ? (scratch->path() / "bin").string() : "BIN";
-  screens::DisplayScreens screens;
-  const shell::ScreenLoader load = LoadBuiltScreens(screens_file, screens);
+  const shell::ScreenLoader load = [this](shell::App& a) {
+    if (!fixed_->screens_loaded) return false;
+    screens::InstallShowScreen(a.con, fixed_->screens, [&a]() {
+      return screens::StatusFacts{a.FileName, data::RecordCount(a.list)};
+    });
+    return true;
+  };
 
+  // Once the keys have run out the program only keeps its clock going; a
+  // few seconds of that show as much as the default ten minutes.
+  t.keys.set_idle_limit_ms(kIdleAfterLastKeyMs);
   t.keys.Script("x{Enter}Y");
   t.keys.Script(key_script);
   try {
@@ -137,6 +220,10 @@ KeyStreamResult RunKeyStream(const std::string& key_script, const std::string& s
   if (app.list.ListHandle != data::kNoHandle) dos.CloseFile(app.list.ListHandle);
 
   if (!result.program_ended && app.Ending) result.problem = "the run ended but the loop went on";
+  const host::Cursor& cursor = t.cursor();
+  if (result.problem.empty() && (cursor.row < 1 || cursor.row > host::kRows || cursor.col < 1 || cursor.col > host::kCols)) {
+    result.problem = "the cursor left the screen";
+  }
   {
     const std::string bytes = host::ReadDosFile(dos, "ADDRESS.LST").value_or("");
     result.address_file_bytes = static_cast<int64_t>(bytes.size());
@@ -157,6 +244,11 @@ KeyStreamResult RunKeyStream(const std::string& key_script, const std::string& s
     if (!problem.empty()) result.problem = name + ": " + problem;
   }
   return result;
+}
+
+KeyStreamResult RunKeyStream(const std::string& key_script, const std::string& screens_file, int addresses,
+                             host::FileSpace files) {
+  return KeyStreamRunner(screens_file, addresses, files).Run(key_script);
 }
 
 }  // namespace zant::robustness

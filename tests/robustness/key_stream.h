@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,5 +36,28 @@ struct KeyStreamResult {
 // live in a scratch directory on the host, or only in memory.
 KeyStreamResult RunKeyStream(const std::string& key_script, const std::string& screens_file,
                              int addresses = 6, host::FileSpace files = host::FileSpace::kHost);
+
+// Whether a run starts with the list alone (its indexes are built when the
+// program opens it) or with indexes as an exit leaves them (trusted).
+enum class StartIndexes { kNone, kTrusted };
+
+// Many runs as RunKeyStream makes them, each from the same start: the
+// screens are read once and the starting files are put back before every
+// run, so that a run costs little more than its keys (a fuzzer plays
+// millions). One script always plays the same way, whatever ran before.
+class KeyStreamRunner {
+ public:
+  KeyStreamRunner(const std::string& screens_file, int addresses, host::FileSpace files,
+                  StartIndexes indexes = StartIndexes::kNone);
+  ~KeyStreamRunner();
+  KeyStreamRunner(const KeyStreamRunner&) = delete;
+  KeyStreamRunner& operator=(const KeyStreamRunner&) = delete;
+
+  KeyStreamResult Run(const std::string& key_script);
+
+ private:
+  struct Fixed;
+  std::unique_ptr<Fixed> fixed_;
+};
 
 }  // namespace zant::robustness

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "tests/robustness/key_stream.h"
 
@@ -64,6 +66,40 @@ TEST(KeyStreamTest, MemoryFilesEndAsHostFilesDo) {
     EXPECT_EQ(memory.lists, host.lists) << "seed " << seed;
     EXPECT_EQ(memory.address_file_bytes, host.address_file_bytes) << "seed " << seed;
     EXPECT_EQ(memory.live_addresses, host.live_addresses) << "seed " << seed;
+  }
+}
+
+void ExpectSameRun(const KeyStreamResult& again, const KeyStreamResult& first, const std::string& what) {
+  EXPECT_EQ(again.problem, first.problem) << what;
+  EXPECT_EQ(again.program_ended, first.program_ended) << what;
+  EXPECT_EQ(again.exit_status, first.exit_status) << what;
+  EXPECT_EQ(again.lists, first.lists) << what;
+  EXPECT_EQ(again.address_file_bytes, first.address_file_bytes) << what;
+  EXPECT_EQ(again.live_addresses, first.live_addresses) << what;
+}
+
+// The fuzz target plays every input on one runner: a run must end as a
+// fresh program's run does, whatever the runs before it changed.
+TEST(KeyStreamTest, ARunnerStartsEveryRunAfresh) {
+  KeyStreamRunner runner(ZANT_SCREENS_FILE, 6, host::FileSpace::kMemory);
+  const std::string add_then_exit = "AABROWN{Enter}" + Enters(14) + "Y{F1}{F1}{F10}Yx";
+  std::vector<std::string> scripts = {add_then_exit, "", add_then_exit};
+  for (uint32_t seed = 1; seed <= 8; ++seed) scripts.push_back(RandomKeyScript(seed, 300));
+  for (const std::string& keys : scripts) {
+    ExpectSameRun(runner.Run(keys), RunKeyStream(keys, ZANT_SCREENS_FILE, 6, host::FileSpace::kMemory), keys);
+  }
+}
+
+// Starting with the indexes an exit leaves: the program trusts them, and
+// what the keys do ends as it does from the list alone.
+TEST(KeyStreamTest, TrustedStartingIndexesEndAsBuiltOnes) {
+  KeyStreamRunner trusted(ZANT_SCREENS_FILE, 6, host::FileSpace::kMemory, StartIndexes::kTrusted);
+  KeyStreamRunner built(ZANT_SCREENS_FILE, 6, host::FileSpace::kMemory);
+  for (uint32_t seed = 20; seed <= 27; ++seed) {
+    const std::string keys = RandomKeyScript(seed, 300);
+    const KeyStreamResult result = trusted.Run(keys);
+    EXPECT_EQ(result.problem, "") << "seed " << seed;
+    ExpectSameRun(result, built.Run(keys), "seed " + std::to_string(seed));
   }
 }
 
