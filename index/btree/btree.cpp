@@ -232,6 +232,11 @@ void CloseIndex(IndexWorkArea& area, int& status) {
     return;
   }
   status = area.store.Flush() ? 0 : -1;
+  CloseIndexUnwritten(area);
+}
+
+void CloseIndexUnwritten(IndexWorkArea& area) {
+  if (!area.open) return;
   area.dos->CloseFile(area.handle);
   area.store.Detach();
   area.handle = -1;

@@ -4,7 +4,9 @@
 #include "data/list_names.h"
 #include "host/open_handle.h"
 #include "toolbox/blockio/file_io.h"
+#include "toolbox/blockio/record_appender.h"
 #include "toolbox/blockio/record_rules.h"
+#include "toolbox/blockio/record_source.h"
 #include "toolbox/blockio/temp_index.h"
 
 namespace zant::toolbox {
@@ -53,26 +55,30 @@ CleanOutcome ScanAndIndex(host::Dos& dos, host::Handle input, RecordBlock& block
 // Header, then the surviving records in key order.
 CleanOutcome WriteCleaned(host::Dos& dos, host::Handle input, host::Handle output, RecordBlock& block,
                           TempIndex& index, const CleanProgress& progress, CleanResult& result) {
+  RecordSource source;
+  if (source.Open(dos, input, ShareJobMemory(dos.FileLength(input)).held_file) != 0) return CleanOutcome::kReadFailed;
+  RecordAppender appender(dos, output);
   const data::RecordBytes header = ToolboxHeader();
-  if (AppendRecord(dos, output, header) != 0) return CleanOutcome::kWriteFailed;
+  if (appender.Append(header) != 0) return CleanOutcome::kWriteFailed;
   bool read_failed = false;
   int32_t fetched = 0;
   const int walk = index.Walk([&](uint32_t number) {
     ++fetched;
     Tell(progress.written, fetched);
     std::span<uint8_t> slot = block.Slot(1);
-    if (ReadRecordAt(dos, input, static_cast<int32_t>(number), slot) != 0) {
+    if (source.Fetch(static_cast<int32_t>(number), slot) != 0) {
       read_failed = true;
       return 1;
     }
     if (data::IsHeaderRecord(data::DecodeRecord(slot))) return 0;
-    if (AppendRecord(dos, output, slot) != 0) return 1;
+    if (appender.Append(slot) != 0) return 1;
     ++result.written;
     return 0;
   });
   if (read_failed) return CleanOutcome::kReadFailed;
   if (walk == 1) return CleanOutcome::kWriteFailed;
   if (walk != 0) return CleanOutcome::kIndexFailed;
+  if (appender.Flush() != 0) return CleanOutcome::kWriteFailed;
   // The cleaned list must be on the disk before it takes the list's name.
   if (dos.CommitFile(output) != 0) return CleanOutcome::kWriteFailed;
   return CleanOutcome::kDone;
@@ -117,7 +123,7 @@ CleanResult CleanAddressFile(host::Dos& dos, RecordBlock& block, const std::stri
   Tell(progress.started, result.total);
 
   TempIndex index(dos, list_name);
-  if (index.Open() != 0) {
+  if (index.Open(ShareJobMemory(dos.FileLength(input.get())).index_cache) != 0) {
     result.outcome = CleanOutcome::kIndexFailed;
     return result;
   }
