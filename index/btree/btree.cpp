@@ -1,6 +1,7 @@
 // Opening and closing, node input/output, allocation, the searches and
 // insertion with node splitting.
 #include "index/btree/btree.h"
+#include "index/btree/close_unwritten.h"
 
 #include <algorithm>
 #include <cstring>

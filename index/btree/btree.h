@@ -99,9 +99,6 @@ void OpenIndex(host::Dos& dos, std::string_view file_name, int key_len, int orde
 // 0, or -1 when the file could not be closed cleanly (a deferred write
 // that failed counts).
 void CloseIndex(IndexWorkArea& area, int& status);
-// Closes without writing what deferred writes still hold: for a scratch
-// index deleted right after, whose file is then incomplete.
-void CloseIndexUnwritten(IndexWorkArea& area);
 
 void FindKey(std::string_view key, IndexWorkArea& area, uint32_t& data, int& status);
 void FindPrefix(int prefix_len, std::string& key, IndexWorkArea& area, uint32_t& data, int& status);

@@ -1,6 +1,7 @@
 #include "toolbox/blockio/temp_index.h"
 
 #include "data/list_names.h"
+#include "index/btree/close_unwritten.h"
 #include "toolbox/blockio/record_rules.h"
 
 namespace zant::toolbox {

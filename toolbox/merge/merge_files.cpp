@@ -1,7 +1,7 @@
 #include "toolbox/merge/merge_files.h"
 
-#include <array>
 #include <utility>
+#include <vector>
 
 #include "data/address_record.h"
 #include "data/list_lock.h"
@@ -110,10 +110,22 @@ MergeStep MergeJob::RemoveBadRecords(const std::function<void(int32_t)>& on_reco
 MergeStep MergeJob::WriteOutput(const std::function<void(int32_t)>& on_written, int32_t& total) {
   total = 0;
   if (temp_ == -1 || !index_open_) return Failed(MergeFailure::kOpen, 0);
+  const JobMemory memory = ShareJobMemory(dos_.FileLength(temp_));
   RecordSource rough;
-  if (const int status = rough.Open(dos_, temp_, ShareJobMemory(dos_.FileLength(temp_)).held_file); status != 0) {
+  if (const int status = rough.Open(dos_, temp_, memory.held_file); status != 0) {
     return Failed(MergeFailure::kRead, status);
   }
+  // The key order first; the index's memory then goes to the output walk.
+  std::vector<uint32_t> order;
+  if (const int walked = index_.Walk([&](uint32_t n) {
+        order.push_back(n);
+        return 0;
+      });
+      walked != 0) {
+    return Failed(MergeFailure::kIndex, walked);
+  }
+  index_.Close();
+  index_open_ = false;
   host::Handle out = -1;
   if (const int status = dos_.CreateFile(output_, 0, out); status != 0) {
     return Failed(MergeFailure::kCreateOutput, status);
@@ -124,23 +136,16 @@ MergeStep MergeJob::WriteOutput(const std::function<void(int32_t)>& on_written, 
   if (const int status = appender.Append(header); status != 0) step = Failed(MergeFailure::kWrite, status);
   int32_t next_id = kFirstNewId - 1;
   int32_t written = 0;
-  std::array<uint8_t, data::kRecordLength> slot{};
   if (step.ok()) {
-    const int walked = index_.Walk([&](uint32_t n) {
-      if (const int status = rough.Fetch(static_cast<int32_t>(n), slot); status != 0) {
-        step = Failed(MergeFailure::kRead, status);
-        return 1;
-      }
+    const RecordSource::Visits visits = rough.FetchEach(order, memory.walk_window, [&](std::span<uint8_t> slot) {
       PutId(slot, ++next_id);
-      if (const int status = appender.Append(slot); status != 0) {
-        step = Failed(MergeFailure::kWrite, status);
-        return 1;
-      }
+      if (const int status = appender.Append(slot); status != 0) return status;
       ++written;
       if (on_written) on_written(written);
       return 0;
     });
-    if (step.ok() && walked != 0) step = Failed(MergeFailure::kIndex, walked);
+    if (visits.fetch != 0) step = Failed(MergeFailure::kRead, visits.fetch);
+    if (visits.answer != 0) step = Failed(MergeFailure::kWrite, visits.answer);
   }
   if (step.ok()) {
     if (const int status = appender.Flush(); status != 0) step = Failed(MergeFailure::kWrite, status);

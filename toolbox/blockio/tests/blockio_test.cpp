@@ -264,6 +264,51 @@ TEST_F(ToolboxTest, RecordSourceFetchesAsReadRecordAtDoes) {
   }
 }
 
+// The output walk's visits bring the same records in the same order
+// whether the file is held or read through a window at a time: across
+// blocks, with repeats, with a cut last record; a number past the end stops
+// the visits.
+TEST_F(ToolboxTest, RecordSourceVisitsTheSameRecordsHeldOrReadByWindows) {
+  std::string bytes;
+  for (int i = 1; i <= 2 * kBlockRecords + 30; ++i) bytes += Bytes(Person("P" + std::to_string(i), "", "", i));
+  bytes.resize(bytes.size() - 100);  // the last record cut
+  Write("BIG.LST", bytes);
+  const auto count = static_cast<uint32_t>(data::RecordCountOfLength(static_cast<int64_t>(bytes.size())));
+  std::vector<uint32_t> order;
+  for (uint32_t i = 0; i < count; ++i) order.push_back(1 + (i * 97) % count);
+  order.insert(order.end(), {count, 1, count, 2, 2});
+  host::Handle h = -1;
+  ASSERT_EQ(dos.OpenFile("BIG.LST", 2, 0, h), 0);
+  const auto visit_all = [&](size_t memory, size_t window, const std::vector<uint32_t>& numbers, std::string& seen) {
+    RecordSource source;
+    EXPECT_EQ(source.Open(dos, h, memory), 0);
+    return source.FetchEach(numbers, window, [&](std::span<uint8_t> record) {
+      seen.append(record.begin(), record.end());
+      return 0;
+    });
+  };
+  std::string held;
+  const RecordSource::Visits all = visit_all(size_t{1} << 20, 0, order, held);
+  EXPECT_EQ(all.fetch, 0);
+  ASSERT_EQ(held.size(), order.size() * data::kRecordLength);
+  for (size_t i = 0; i < order.size(); ++i) {
+    std::string expected = bytes.substr((order[i] - 1) * data::kRecordLength, data::kRecordLength);
+    expected.resize(data::kRecordLength, '\0');
+    ASSERT_EQ(held.substr(i * data::kRecordLength, data::kRecordLength), expected) << i;
+  }
+  for (const size_t window : {size_t{1}, size_t{7} * data::kRecordLength, size_t{1} << 20}) {
+    std::string read;
+    EXPECT_EQ(visit_all(0, window, order, read).fetch, 0) << window;
+    EXPECT_EQ(read, held) << window;
+  }
+  for (const size_t memory : {size_t{0}, size_t{1} << 20}) {
+    std::string read;
+    EXPECT_EQ(visit_all(memory, 5 * data::kRecordLength, {3, count + 1, 4}, read).fetch, kNoSuchRecord) << memory;
+    EXPECT_EQ(read.size(), memory > 0 ? data::kRecordLength : 0u) << memory;
+  }
+  dos.CloseFile(h);
+}
+
 // Records go out a block at a time; a failed block write is reported and
 // ends the writing.
 TEST_F(ToolboxTest, RecordAppenderWritesWholeBlocksAndStopsAtAFailure) {
