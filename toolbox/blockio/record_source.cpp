@@ -20,7 +20,7 @@ constexpr size_t kSmallestIndexCache = 16 * kMiB;
 
 JobMemory ShareJobMemory(int64_t scanned_file_length) {
   if (scanned_file_length < 0 || static_cast<size_t>(scanned_file_length) > kLargestHeldFile) {
-    return {kJobBytes, 0};
+    return {kJobBytes, 0, kJobBytes};
   }
   const auto held = static_cast<size_t>(scanned_file_length);
   return {std::max(kSmallestIndexCache, kJobBytes - held), held, kJobBytes - held};
@@ -49,10 +49,7 @@ int RecordSource::Open(host::Dos& dos, host::Handle handle, size_t memory_bytes)
 int RecordSource::Fetch(int32_t n, std::span<uint8_t> slot) {
   if (!in_memory_) return ReadRecordAt(*dos_, handle_, n, slot);
   const size_t start = static_cast<size_t>(n - 1) * data::kRecordLength;
-  if (n < 1 || n > count_ || start >= bytes_.size()) {
-    std::fill(slot.begin(), slot.begin() + data::kRecordLength, uint8_t{0});
-    return kNoSuchRecord;
-  }
+  if (n < 1 || n > count_ || start >= bytes_.size()) return kNoSuchRecord;
   const size_t have = std::min<size_t>(data::kRecordLength, bytes_.size() - start);
   std::memcpy(slot.data(), bytes_.data() + start, have);
   std::fill(slot.begin() + static_cast<std::ptrdiff_t>(have), slot.begin() + data::kRecordLength, uint8_t{0});

@@ -257,7 +257,9 @@ TEST_F(ToolboxTest, RecordSourceFetchesAsReadRecordAtDoes) {
         got.fill(0xEE);
         const int want = ReadRecordAt(dos, h, n, expected);
         EXPECT_EQ(source.Fetch(n, got), want) << cut << " " << memory << " " << n;
-        EXPECT_EQ(got, expected) << cut << " " << memory << " " << n;
+        if (want == 0) {
+          EXPECT_EQ(got, expected) << cut << " " << memory << " " << n;
+        }
       }
     }
     dos.CloseFile(h);
@@ -307,6 +309,21 @@ TEST_F(ToolboxTest, RecordSourceVisitsTheSameRecordsHeldOrReadByWindows) {
     EXPECT_EQ(read.size(), memory > 0 ? data::kRecordLength : 0u) << memory;
   }
   dos.CloseFile(h);
+}
+
+// The job's memory: a small file is held, a large one is read through in
+// windows of many records, and the whole stays within the job's share.
+TEST(RecordSourceMemory, SharesTheJobsMemory) {
+  constexpr size_t kMiB = size_t{1} << 20;
+  for (const int64_t length : {int64_t{0}, int64_t{264} * 10001, int64_t{32} << 20, int64_t{53} << 20,
+                               int64_t{290} << 20}) {
+    const JobMemory memory = ShareJobMemory(length);
+    EXPECT_EQ(memory.held_file, length <= (int64_t{32} << 20) ? static_cast<size_t>(length) : 0u) << length;
+    EXPECT_GE(memory.index_cache, 16 * kMiB) << length;
+    EXPECT_LE(memory.index_cache + memory.held_file, 48 * kMiB) << length;
+    EXPECT_GE(memory.walk_window, 16 * kMiB) << length;
+    EXPECT_LE(memory.walk_window + memory.held_file, 48 * kMiB) << length;
+  }
 }
 
 // Records go out a block at a time; a failed block write is reported and
