@@ -1,6 +1,7 @@
 // Opening and closing, node input/output, allocation, the searches and
 // insertion with node splitting.
 #include "index/btree/btree.h"
+#include "index/btree/close_unwritten.h"
 
 #include <algorithm>
 #include <cstring>
@@ -232,6 +233,11 @@ void CloseIndex(IndexWorkArea& area, int& status) {
     return;
   }
   status = area.store.Flush() ? 0 : -1;
+  CloseIndexUnwritten(area);
+}
+
+void CloseIndexUnwritten(IndexWorkArea& area) {
+  if (!area.open) return;
   area.dos->CloseFile(area.handle);
   area.store.Detach();
   area.handle = -1;

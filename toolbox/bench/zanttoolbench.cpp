@@ -2,6 +2,9 @@
 // benchmark script, and the same data as text for the reference tools.
 //
 //   zanttoolbench merge FIRST.LST SECOND.LST OUT.LST
+//   zanttoolbench merge-screens FIRST SECOND OUT   the same job through the
+//                  toolbox screens (memory screen, scripted keys, real clock)
+//   zanttoolbench maintenance LIST.LST
 //   zanttoolbench extract IN.LST OUT.LST FIELD LOW HIGH
 //   zanttoolbench keys IN.LST      one merge duplicate key a line
 //   zanttoolbench states IN.LST    "STATE<TAB>record bytes as hex" a line
@@ -18,11 +21,18 @@
 
 #include "data/address_record.h"
 #include "host/dos.h"
+#include "host/memory/memory_display.h"
+#include "host/memory/scripted_keys.h"
+#include "host/system.h"
+#include "kit/console.h"
 #include "toolbox/blockio/record_block.h"
 #include "toolbox/blockio/record_rules.h"
 #include "toolbox/extract/extract_file.h"
 #include "toolbox/extract/screening.h"
+#include "toolbox/maintenance/clean_list.h"
 #include "toolbox/merge/merge_files.h"
+#include "toolbox/ui/toolbox_jobs.h"
+#include "toolbox/ui/toolbox_state.h"
 
 namespace {
 
@@ -51,6 +61,34 @@ int Merge(char** argv) {
   const zant::toolbox::MergeStep step = zant::toolbox::MergeFiles(dos, block, argv[2], argv[3], argv[4]);
   std::printf("cpu %.3f\n", CpuSeconds() - start);
   return step.ok() ? 0 : 1;
+}
+
+// Names without ".LST", as typed at the merge's prompts.
+int MergeScreens(char** argv) {
+  zant::host::Machine pc;
+  zant::host::MemoryDisplay display;
+  zant::host::ScriptedKeys keys;
+  zant::host::SystemTime time;
+  pc.display = &display;
+  pc.keys = &keys;
+  pc.time = &time;
+  zant::kit::Console con(pc);
+  zant::host::Dos dos;
+  zant::toolbox::ToolboxState state(con, dos);
+  keys.Script(std::string("c") + argv[2] + "{Enter}" + argv[3] + "{Enter}" + argv[4] + "{Enter}" + "yxxx");
+  const double start = CpuSeconds();
+  zant::toolbox::MergeLists(state);
+  std::printf("cpu %.3f\n", CpuSeconds() - start);
+  return 0;
+}
+
+int Maintenance(char** argv) {
+  zant::host::Dos dos;
+  RecordBlock block;
+  const double start = CpuSeconds();
+  const zant::toolbox::CleanResult result = zant::toolbox::CleanAddressFile(dos, block, argv[2], {});
+  std::printf("cpu %.3f\n", CpuSeconds() - start);
+  return result.outcome == zant::toolbox::CleanOutcome::kDone ? 0 : 1;
 }
 
 int Extract(char** argv) {
@@ -94,11 +132,13 @@ int States(char** argv) {
 int main(int argc, char** argv) {
   const std::string job = argc > 1 ? argv[1] : "";
   if (job == "merge" && argc == 5) return Merge(argv);
+  if (job == "merge-screens" && argc == 5) return MergeScreens(argv);
+  if (job == "maintenance" && argc == 3) return Maintenance(argv);
   if (job == "extract" && argc == 7) return Extract(argv);
   if (job == "keys" && argc == 3) return Keys(argv);
   if (job == "states" && argc == 3) return States(argv);
   std::fprintf(stderr,
-               "usage: zanttoolbench merge A.LST B.LST OUT.LST | extract IN.LST OUT.LST FIELD LOW HIGH |"
+               "usage: zanttoolbench merge A.LST B.LST OUT.LST | merge-screens A B OUT | maintenance LIST.LST | extract IN.LST OUT.LST FIELD LOW HIGH |"
                " keys IN.LST | states IN.LST\n");
   return 2;
 }

@@ -1,6 +1,7 @@
 #include "toolbox/blockio/temp_index.h"
 
 #include "data/list_names.h"
+#include "index/btree/close_unwritten.h"
 #include "toolbox/blockio/record_rules.h"
 
 namespace zant::toolbox {
@@ -15,11 +16,13 @@ std::string TempIndexName(std::string_view list_file) {
 
 TempIndex::~TempIndex() { Close(); }
 
-int TempIndex::Open() {
+int TempIndex::Open(size_t cache_bytes) {
   // Keys of an interrupted run would hide records as false duplicates.
   dos_.DeleteFile(name_);
   int status = 0;
+  index::SetIndexCacheBytes(area_, cache_bytes);
   index::OpenIndex(dos_, name_, kDuplicateKeyLength, kOrder, kMaxDepth, area_, status);
+  if (status == 0) index::BeginDeferredWrites(area_);
   return status;
 }
 
@@ -51,12 +54,10 @@ int TempIndex::Walk(const std::function<int(uint32_t record_number)>& visit) {
   }
 }
 
-int TempIndex::Close() {
-  if (!area_.open) return 0;
-  int status = 0;
-  index::CloseIndex(area_, status);
+void TempIndex::Close() {
+  if (!area_.open) return;
+  index::CloseIndexUnwritten(area_);
   dos_.DeleteFile(name_);
-  return status;
 }
 
 }  // namespace zant::toolbox

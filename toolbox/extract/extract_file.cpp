@@ -5,6 +5,7 @@
 #include "toolbox/blockio/input_lock.h"
 #include "toolbox/blockio/output_list.h"
 #include "toolbox/blockio/file_io.h"
+#include "toolbox/blockio/record_appender.h"
 #include "toolbox/blockio/record_rules.h"
 
 namespace zant::toolbox {
@@ -29,8 +30,9 @@ ExtractResult WriteExtraction(host::Dos& dos, RecordBlock& block, std::string_vi
     result.status = status;
     return result;
   }
+  RecordAppender appender(dos, out);
   const data::RecordBytes header = ToolboxHeader();
-  int write_status = AppendRecord(dos, out, header);
+  int write_status = appender.Append(header);
   int read_status = 0;
   if (write_status == 0) {
     // From record 1, leaving out headers: a list that lost its header
@@ -38,12 +40,13 @@ ExtractResult WriteExtraction(host::Dos& dos, RecordBlock& block, std::string_vi
     read_status = ScanBlocks(dos, in, 1, block, [&](int32_t, std::span<const uint8_t> bytes) {
       const data::AddressRecord record = data::DecodeRecord(bytes);
       if (data::IsHeaderRecord(record) || !InRange(range, record)) return true;
-      write_status = AppendRecord(dos, out, bytes);
+      write_status = appender.Append(bytes);
       if (write_status != 0) return false;
       ++result.copied;
       return true;
     });
   }
+  if (write_status == 0 && read_status == 0) write_status = appender.Flush();
   dos.CloseFile(out);
   dos.CloseFile(in);
   if (write_status != 0 || read_status != 0) {

@@ -1,10 +1,14 @@
 #include "toolbox/maintenance/clean_list.h"
 
+#include <vector>
+
 #include "data/address_record.h"
 #include "data/list_names.h"
 #include "host/open_handle.h"
 #include "toolbox/blockio/file_io.h"
+#include "toolbox/blockio/record_appender.h"
 #include "toolbox/blockio/record_rules.h"
+#include "toolbox/blockio/record_source.h"
 #include "toolbox/blockio/temp_index.h"
 
 namespace zant::toolbox {
@@ -51,28 +55,33 @@ CleanOutcome ScanAndIndex(host::Dos& dos, host::Handle input, RecordBlock& block
 }
 
 // Header, then the surviving records in key order.
-CleanOutcome WriteCleaned(host::Dos& dos, host::Handle input, host::Handle output, RecordBlock& block,
-                          TempIndex& index, const CleanProgress& progress, CleanResult& result) {
+CleanOutcome WriteCleaned(host::Dos& dos, host::Handle input, host::Handle output, TempIndex& index,
+                          const CleanProgress& progress, CleanResult& result) {
+  const JobMemory memory = ShareJobMemory(dos.FileLength(input));
+  RecordSource source;
+  if (source.Open(dos, input, memory.held_file) != 0) return CleanOutcome::kReadFailed;
+  // The key order first; the index's memory then goes to the output walk.
+  std::vector<uint32_t> order;
+  if (index.Walk([&](uint32_t number) {
+        order.push_back(number);
+        return 0;
+      }) != 0) {
+    return CleanOutcome::kIndexFailed;
+  }
+  index.Close();
+  RecordAppender appender(dos, output);
   const data::RecordBytes header = ToolboxHeader();
-  if (AppendRecord(dos, output, header) != 0) return CleanOutcome::kWriteFailed;
-  bool read_failed = false;
+  if (appender.Append(header) != 0) return CleanOutcome::kWriteFailed;
   int32_t fetched = 0;
-  const int walk = index.Walk([&](uint32_t number) {
-    ++fetched;
-    Tell(progress.written, fetched);
-    std::span<uint8_t> slot = block.Slot(1);
-    if (ReadRecordAt(dos, input, static_cast<int32_t>(number), slot) != 0) {
-      read_failed = true;
-      return 1;
-    }
+  const RecordSource::Visits visits = source.FetchEach(order, memory.walk_window, [&](std::span<uint8_t> slot) {
+    Tell(progress.written, ++fetched);
     if (data::IsHeaderRecord(data::DecodeRecord(slot))) return 0;
-    if (AppendRecord(dos, output, slot) != 0) return 1;
+    if (appender.Append(slot) != 0) return 1;
     ++result.written;
     return 0;
   });
-  if (read_failed) return CleanOutcome::kReadFailed;
-  if (walk == 1) return CleanOutcome::kWriteFailed;
-  if (walk != 0) return CleanOutcome::kIndexFailed;
+  if (visits.fetch != 0) return CleanOutcome::kReadFailed;
+  if (visits.answer != 0 || appender.Flush() != 0) return CleanOutcome::kWriteFailed;
   // The cleaned list must be on the disk before it takes the list's name.
   if (dos.CommitFile(output) != 0) return CleanOutcome::kWriteFailed;
   return CleanOutcome::kDone;
@@ -117,7 +126,7 @@ CleanResult CleanAddressFile(host::Dos& dos, RecordBlock& block, const std::stri
   Tell(progress.started, result.total);
 
   TempIndex index(dos, list_name);
-  if (index.Open() != 0) {
+  if (index.Open(ShareJobMemory(dos.FileLength(input.get())).index_cache) != 0) {
     result.outcome = CleanOutcome::kIndexFailed;
     return result;
   }
@@ -132,7 +141,7 @@ CleanResult CleanAddressFile(host::Dos& dos, RecordBlock& block, const std::stri
     result.outcome = CleanOutcome::kWriteFailed;
     return result;
   }
-  result.outcome = WriteCleaned(dos, input.get(), output.get(), block, index, progress, result);
+  result.outcome = WriteCleaned(dos, input.get(), output.get(), index, progress, result);
   input.Close();
   output.Close();
   index.Close();

@@ -1,6 +1,5 @@
 #include "toolbox/merge/merge_files.h"
 
-#include <array>
 #include <utility>
 #include <vector>
 
@@ -10,7 +9,9 @@
 #include "toolbox/blockio/input_lock.h"
 #include "toolbox/blockio/output_list.h"
 #include "toolbox/blockio/file_io.h"
+#include "toolbox/blockio/record_appender.h"
 #include "toolbox/blockio/record_rules.h"
+#include "toolbox/blockio/record_source.h"
 
 namespace zant::toolbox {
 namespace {
@@ -50,28 +51,17 @@ MergeStep MergeJob::AppendRecordsOf(std::string_view input, int32_t first) {
   host::Handle in = -1;
   if (const int status = dos_.OpenFile(input, 0, 0, in); status != 0) return Failed(MergeFailure::kOpen, status);
   // Records go out a block at a time, as they came in.
-  std::vector<uint8_t> pending;
-  pending.reserve(kBlockBytes);
-  MergeStep step;
-  const auto flush = [&] {
-    const auto count = static_cast<uint32_t>(pending.size());
-    uint32_t put = 0;
-    int status = 0;
-    if (count > 0) dos_.WriteBlock(temp_, pending.data(), count, put, status);
-    pending.clear();
-    if (status == 0 && put == count) return true;
-    step = Failed(MergeFailure::kWrite, status != 0 ? status : -1);
-    return false;
-  };
+  RecordAppender rough(dos_, temp_);
+  int written = 0;
   const int read = ScanBlocks(dos_, in, first, block_, [&](int32_t, std::span<const uint8_t> record) {
-    pending.insert(pending.end(), record.begin(), record.end());
-    return pending.size() < kBlockBytes || flush();
+    written = rough.Append(record);
+    return written == 0;
   });
   dos_.CloseFile(in);
-  if (!step.ok()) return step;
+  if (written != 0) return Failed(MergeFailure::kWrite, written);
   if (read != 0) return Failed(MergeFailure::kRead, read);
-  flush();
-  return step;
+  if (written = rough.Flush(); written != 0) return Failed(MergeFailure::kWrite, written);
+  return {};
 }
 
 MergeStep MergeJob::RoughMerge(int32_t& total) {
@@ -95,56 +85,70 @@ MergeStep MergeJob::RoughMerge(int32_t& total) {
 MergeStep MergeJob::RemoveBadRecords(const std::function<void(int32_t)>& on_record,
                                      const std::function<void(int32_t)>& on_duplicate) {
   if (temp_ == -1) return Failed(MergeFailure::kOpen, 0);
-  if (const int status = index_.Open(); status != 0) return Failed(MergeFailure::kIndex, status);
+  const int status = index_.Open(ShareJobMemory(dos_.FileLength(temp_)).index_cache);
+  if (status != 0) return Failed(MergeFailure::kIndex, status);
   index_open_ = true;
-  std::array<uint8_t, data::kRecordLength> slot{};
-  for (int32_t n = 1;; ++n) {
-    const int status = ReadRecordAt(dos_, temp_, n, slot);
-    if (status == kNoSuchRecord) break;
-    if (status != 0) return Failed(MergeFailure::kRead, status);
+  MergeStep step;
+  const int read = ScanBlocks(dos_, temp_, 1, block_, [&](int32_t n, std::span<const uint8_t> slot) {
     if (on_record) on_record(n);
     const data::AddressRecord record = data::DecodeRecord(slot);
-    if (!MergeScreen(record)) continue;
+    if (!MergeScreen(record)) return true;
     const int inserted = index_.Insert(DuplicateKey(record, NamePart::kBothTrimmed), static_cast<uint32_t>(n));
     if (inserted == index::kIndexDuplicate) {
       if (on_duplicate) on_duplicate(n);
     } else if (inserted != 0) {
       // Leaving the record out would lose an address without a word.
-      return Failed(MergeFailure::kIndex, inserted);
+      step = Failed(MergeFailure::kIndex, inserted);
+      return false;
     }
-  }
-  return {};
+    return true;
+  });
+  if (step.ok() && read != 0) step = Failed(MergeFailure::kRead, read);
+  return step;
 }
 
 MergeStep MergeJob::WriteOutput(const std::function<void(int32_t)>& on_written, int32_t& total) {
   total = 0;
   if (temp_ == -1 || !index_open_) return Failed(MergeFailure::kOpen, 0);
+  const JobMemory memory = ShareJobMemory(dos_.FileLength(temp_));
+  RecordSource rough;
+  if (const int status = rough.Open(dos_, temp_, memory.held_file); status != 0) {
+    return Failed(MergeFailure::kRead, status);
+  }
+  // The key order first; the index's memory then goes to the output walk.
+  std::vector<uint32_t> order;
+  if (const int walked = index_.Walk([&](uint32_t n) {
+        order.push_back(n);
+        return 0;
+      });
+      walked != 0) {
+    return Failed(MergeFailure::kIndex, walked);
+  }
+  index_.Close();
+  index_open_ = false;
   host::Handle out = -1;
   if (const int status = dos_.CreateFile(output_, 0, out); status != 0) {
     return Failed(MergeFailure::kCreateOutput, status);
   }
   MergeStep step;
+  RecordAppender appender(dos_, out);
   const data::RecordBytes header = ToolboxHeader();
-  if (const int status = AppendRecord(dos_, out, header); status != 0) step = Failed(MergeFailure::kWrite, status);
+  if (const int status = appender.Append(header); status != 0) step = Failed(MergeFailure::kWrite, status);
   int32_t next_id = kFirstNewId - 1;
   int32_t written = 0;
-  std::array<uint8_t, data::kRecordLength> slot{};
   if (step.ok()) {
-    const int walked = index_.Walk([&](uint32_t n) {
-      if (const int status = ReadRecordAt(dos_, temp_, static_cast<int32_t>(n), slot); status != 0) {
-        step = Failed(MergeFailure::kRead, status);
-        return 1;
-      }
+    const RecordSource::Visits visits = rough.FetchEach(order, memory.walk_window, [&](std::span<uint8_t> slot) {
       PutId(slot, ++next_id);
-      if (const int status = AppendRecord(dos_, out, slot); status != 0) {
-        step = Failed(MergeFailure::kWrite, status);
-        return 1;
-      }
+      if (const int status = appender.Append(slot); status != 0) return status;
       ++written;
       if (on_written) on_written(written);
       return 0;
     });
-    if (step.ok() && walked != 0) step = Failed(MergeFailure::kIndex, walked);
+    if (visits.fetch != 0) step = Failed(MergeFailure::kRead, visits.fetch);
+    if (visits.answer != 0) step = Failed(MergeFailure::kWrite, visits.answer);
+  }
+  if (step.ok()) {
+    if (const int status = appender.Flush(); status != 0) step = Failed(MergeFailure::kWrite, status);
   }
   if (step.ok()) total = RecordCountOfFile(dos_, out);
   dos_.CloseFile(out);

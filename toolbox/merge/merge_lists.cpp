@@ -185,11 +185,15 @@ void MergeLists(ToolboxState& state) {
     Print(state, SignedText(n), 20, 58, kit::kAttrYellow);
     kit::PresentSoon(state.con);
   };
+  // Duplicates come by the thousand in a large merge: each is counted on
+  // the message, which stays, and the beep is rationed; nothing waits.
+  int32_t duplicates = 0;
+  SparseBeep beep;
   const auto show_duplicate = [&](int32_t) {
-    kit::ErrorBeep(state.con);
-    kit::VideoWrite(state.con, " DUPLICATE or BAD RECORD: - Eliminated ", 23, 20, kit::MakeAttr(15, 4));
-    kit::WaitTicks(state.con, 6);
-    kit::VideoWrite(state.con, std::string(40, ' '), 23, 20, kit::MakeAttr(15, 1));
+    beep.Sound(state);
+    const std::string count = SignedText(++duplicates) + " ";
+    kit::VideoWrite(state.con, " DUPLICATE or BAD RECORD: - Eliminated" + count, 23, 20, kit::MakeAttr(15, 4));
+    kit::PresentSoon(state.con);
   };
   if (Failed(state, job.RemoveBadRecords(show_record, show_duplicate))) return;
 

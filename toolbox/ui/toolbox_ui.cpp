@@ -196,4 +196,13 @@ std::string SignedText(long long value) {
   return value >= 0 ? " " + std::to_string(value) : std::to_string(value);
 }
 
+void SparseBeep::Sound(ToolboxState& state) {
+  constexpr int64_t kGapMs = 1000;
+  const int64_t now = state.con.pc.time != nullptr ? state.con.pc.time->MonotonicMs() : 0;
+  if (sounded_ && now - last_ms_ < kGapMs) return;
+  kit::ErrorBeep(state.con);
+  sounded_ = true;
+  last_ms_ = now;
+}
+
 }  // namespace zant::toolbox

@@ -3,6 +3,7 @@
 // are; these are the toolbox's own forms.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -69,5 +70,16 @@ void SelectInputFile(ToolboxState& state, std::string& name);
 
 // Decimal text as the jobs show counts: a space before a number >= 0.
 std::string SignedText(long long value);
+
+// ErrorBeep for a job that meets bad records one after another: it sounds
+// at most once a second (by the machine's monotonic clock) and never waits.
+class SparseBeep {
+ public:
+  void Sound(ToolboxState& state);
+
+ private:
+  bool sounded_ = false;
+  int64_t last_ms_ = 0;
+};
 
 }  // namespace zant::toolbox

@@ -6,7 +6,9 @@
 #include "data/address_file.h"
 #include "toolbox/blockio/drive_check.h"
 #include "toolbox/blockio/file_io.h"
+#include "toolbox/blockio/record_appender.h"
 #include "toolbox/blockio/record_rules.h"
+#include "toolbox/blockio/record_source.h"
 #include "toolbox/blockio/temp_index.h"
 #include "toolbox/test_support/toolbox_fixture.h"
 
@@ -234,6 +236,166 @@ TEST_F(ToolboxTest, ReadRecordAtReadsACutLastRecordAsItsBytesThenZeros) {
     EXPECT_EQ(ReadRecordAt(dos, h, 3, slot), -1) << c.cut;
     dos.CloseFile(h);
   }
+}
+
+// The output walk's fetches answer as ReadRecordAt does, whether the file
+// is held in memory or read a record at a time, cut last record included.
+TEST_F(ToolboxTest, RecordSourceFetchesAsReadRecordAtDoes) {
+  const data::RecordBytes one = data::EncodeRecord(Person("One", "", "", 1));
+  const data::RecordBytes two = data::EncodeRecord(Person("Two", "", "", 2));
+  for (const size_t cut : {264, 263, 133, 132, 131, 1, 0}) {
+    Write("CUT.LST", Bytes(data::DecodeRecord(one)) + Bytes(data::DecodeRecord(two)).substr(0, cut));
+    host::Handle h = -1;
+    ASSERT_EQ(dos.OpenFile("CUT.LST", 2, 0, h), 0);
+    for (const size_t memory : {size_t{0}, size_t{1} << 20}) {
+      RecordSource source;
+      ASSERT_EQ(source.Open(dos, h, memory), 0);
+      EXPECT_EQ(source.in_memory(), memory > 0);
+      for (int32_t n = 1; n <= 4; ++n) {
+        data::RecordBytes expected, got;
+        expected.fill(0xEE);
+        got.fill(0xEE);
+        const int want = ReadRecordAt(dos, h, n, expected);
+        EXPECT_EQ(source.Fetch(n, got), want) << cut << " " << memory << " " << n;
+        if (want == 0) {
+          EXPECT_EQ(got, expected) << cut << " " << memory << " " << n;
+        }
+      }
+    }
+    dos.CloseFile(h);
+  }
+}
+
+// The output walk's visits bring the same records in the same order
+// whether the file is held or read through a window at a time: across
+// blocks, with repeats, with a cut last record; a number past the end stops
+// the visits.
+TEST_F(ToolboxTest, RecordSourceVisitsTheSameRecordsHeldOrReadByWindows) {
+  std::string bytes;
+  for (int i = 1; i <= 2 * kBlockRecords + 30; ++i) bytes += Bytes(Person("P" + std::to_string(i), "", "", i));
+  bytes.resize(bytes.size() - 100);  // the last record cut
+  Write("BIG.LST", bytes);
+  const auto count = static_cast<uint32_t>(data::RecordCountOfLength(static_cast<int64_t>(bytes.size())));
+  std::vector<uint32_t> order;
+  for (uint32_t i = 0; i < count; ++i) order.push_back(1 + (i * 97) % count);
+  order.insert(order.end(), {count, 1, count, 2, 2});
+  host::Handle h = -1;
+  ASSERT_EQ(dos.OpenFile("BIG.LST", 2, 0, h), 0);
+  const auto visit_all = [&](size_t memory, size_t window, const std::vector<uint32_t>& numbers, std::string& seen) {
+    RecordSource source;
+    EXPECT_EQ(source.Open(dos, h, memory), 0);
+    return source.FetchEach(numbers, window, [&](std::span<uint8_t> record) {
+      seen.append(record.begin(), record.end());
+      return 0;
+    });
+  };
+  std::string held;
+  const RecordSource::Visits all = visit_all(size_t{1} << 20, 0, order, held);
+  EXPECT_EQ(all.fetch, 0);
+  ASSERT_EQ(held.size(), order.size() * data::kRecordLength);
+  for (size_t i = 0; i < order.size(); ++i) {
+    std::string expected = bytes.substr((order[i] - 1) * data::kRecordLength, data::kRecordLength);
+    expected.resize(data::kRecordLength, '\0');
+    ASSERT_EQ(held.substr(i * data::kRecordLength, data::kRecordLength), expected) << i;
+  }
+  for (const size_t window : {size_t{1}, size_t{7} * data::kRecordLength, size_t{1} << 20}) {
+    std::string read;
+    EXPECT_EQ(visit_all(0, window, order, read).fetch, 0) << window;
+    EXPECT_EQ(read, held) << window;
+  }
+  for (const size_t memory : {size_t{0}, size_t{1} << 20}) {
+    std::string read;
+    EXPECT_EQ(visit_all(memory, 5 * data::kRecordLength, {3, count + 1, 4}, read).fetch, kNoSuchRecord) << memory;
+    EXPECT_EQ(read.size(), memory > 0 ? data::kRecordLength : 0u) << memory;
+  }
+  dos.CloseFile(h);
+}
+
+// The job's memory: a small file is held, a large one is read through in
+// windows of many records, and the whole stays within the job's share.
+TEST(RecordSourceMemory, SharesTheJobsMemory) {
+  constexpr size_t kMiB = size_t{1} << 20;
+  for (const int64_t length : {int64_t{0}, int64_t{264} * 10001, int64_t{32} << 20, int64_t{53} << 20,
+                               int64_t{290} << 20}) {
+    const JobMemory memory = ShareJobMemory(length);
+    EXPECT_EQ(memory.held_file, length <= (int64_t{32} << 20) ? static_cast<size_t>(length) : 0u) << length;
+    EXPECT_GE(memory.index_cache, 16 * kMiB) << length;
+    EXPECT_LE(memory.index_cache + memory.held_file, 48 * kMiB) << length;
+    EXPECT_GE(memory.walk_window, 16 * kMiB) << length;
+    EXPECT_LE(memory.walk_window + memory.held_file, 48 * kMiB) << length;
+  }
+}
+
+// Records go out a block at a time; a failed block write is reported and
+// ends the writing.
+TEST_F(ToolboxTest, RecordAppenderWritesWholeBlocksAndStopsAtAFailure) {
+  std::vector<data::AddressRecord> records;
+  for (int i = 0; i < 2 * kBlockRecords + 5; ++i) records.push_back(Person("P" + std::to_string(i), "", "", i));
+  host::Handle h = -1;
+  ASSERT_EQ(dos.CreateFile("OUT.LST", 0, h), 0);
+  {
+    RecordAppender appender(dos, h);
+    for (const auto& r : records) ASSERT_EQ(appender.Append(data::EncodeRecord(r)), 0);
+    EXPECT_EQ(RecordCountOfFile(dos, h), 2 * kBlockRecords);  // the last 5 held back
+    EXPECT_EQ(appender.Flush(), 0);
+  }
+  dos.CloseFile(h);
+  std::string expected;
+  for (const auto& r : records) expected += Bytes(r);
+  EXPECT_EQ(Read("OUT.LST"), expected);
+
+  ASSERT_EQ(dos.CreateFile("FULL.LST", 0, h), 0);
+  RecordAppender appender(dos, h);
+  dos.InjectFault({host::FaultOp::kWrite, 2, host::FaultKind::kDiskFull});
+  int status = 0;
+  for (const auto& r : records) {
+    if ((status = appender.Append(data::EncodeRecord(r))) != 0) break;
+  }
+  EXPECT_NE(status, 0);
+  EXPECT_NE(appender.Flush(), 0);
+  EXPECT_NE(appender.Append(data::EncodeRecord(records[0])), 0);
+  EXPECT_EQ(RecordCountOfFile(dos, h), kBlockRecords);
+  dos.CloseFile(h);
+}
+
+// With a cache too small for the tree, nodes leave memory during the scan;
+// a write that fails then is reported by the insert, never a lost key.
+TEST_F(ToolboxTest, TempIndexReportsAFailedEvictionAndLosesNoKey) {
+  constexpr int kKeys = 600;
+  int failures = 0;
+  for (int nth = 1; nth <= 40; nth += 3) {
+    SCOPED_TRACE(nth);
+    TempIndex index(dos, "CLUB.LST");
+    ASSERT_EQ(index.Open(0), 0);
+    dos.InjectFault({host::FaultOp::kWrite, nth, host::FaultKind::kIoError});
+    int accepted = 0;
+    bool failed = false;
+    for (int i = 0; i < kKeys && !failed; ++i) {
+      std::string key = "NAME" + std::to_string((i * 7919) % kKeys);
+      key.resize(80, ' ');
+      const int status = index.Insert(key, static_cast<uint32_t>(i + 1));
+      if (status == 0) {
+        ++accepted;
+      } else {
+        EXPECT_NE(status, 2);
+        failed = true;
+      }
+    }
+    dos.ClearFaults();
+    failures += failed ? 1 : 0;
+    if (!failed) {
+      int walked = 0;
+      EXPECT_EQ(index.Walk([&](uint32_t) {
+        ++walked;
+        return 0;
+      }),
+                0);
+      EXPECT_EQ(walked, accepted);
+      EXPECT_EQ(accepted, kKeys);
+    }
+  }
+  EXPECT_GT(failures, 0);
+  EXPECT_FALSE(Exists("CLUB.$NX"));
 }
 
 TEST(FileNames, WithExtensionNamesAFileOfTheListsFamily) {

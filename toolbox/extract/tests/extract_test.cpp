@@ -201,7 +201,8 @@ TEST_F(ExtractTest, ScreensRefuseListsAnotherProgramHolds) {
 TEST_F(ExtractTest, AFailedRunKeepsTheOutputItWouldHaveReplaced) {
   WriteList("OUT.LST", {ga_});
   const Bytes output = ReadBytes("OUT.LST");
-  dos.InjectFault(host::Fault{host::FaultOp::kWrite, 2, host::FaultKind::kDiskFull, true});
+  // The output goes out a block at a time: the first write carries it all.
+  dos.InjectFault(host::Fault{host::FaultOp::kWrite, 1, host::FaultKind::kDiskFull, true});
   t.keys.Script("c" "in{Enter}" "out{Enter}" "y" "6{Enter}" "fl{Enter}" "fl{Enter}" "y");
   ExtractRecords(state);
   EXPECT_EQ(t.keys.remaining(), 0u);

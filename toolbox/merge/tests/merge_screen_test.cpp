@@ -42,6 +42,27 @@ TEST_F(MergeScreenTest, WholeRunShowsTotalsAndWritesTheOutput) {
   EXPECT_FALSE(Exists("OUT.$NX"));
 }
 
+// A merge meets duplicates by the thousand: each is counted on the
+// message, which stays; the beep sounds once a second at most and the job
+// never waits for the clock.
+TEST_F(MergeScreenTest, DuplicatesAreCountedWithoutWaitingAndTheBeepIsRationed) {
+  std::vector<data::AddressRecord> copies;
+  for (int i = 0; i < 12; ++i) copies.push_back(Person("Smith", "John", "5 Elm", 100 + i));
+  WriteList("B.LST", copies);
+  t.keys.Script("c" "a{Enter}" "b{Enter}" "out{Enter}" "x" "x" "x");
+  const int64_t start = t.time.MonotonicMs();
+  MergeLists(state);
+  EXPECT_NE(t.Row(20).find(" DONE: OUT.LST - Total Records: 3 "), std::string::npos) << t.Dump();
+  EXPECT_NE(t.Row(23).find(" DUPLICATE or BAD RECORD: - Eliminated 12 "), std::string::npos) << t.Dump();
+  int beeps = 0;
+  for (const auto& tone : t.pc.tones) beeps += tone.hertz == 100 ? 1 : 0;
+  EXPECT_EQ(beeps, 1);
+  EXPECT_LT(t.time.MonotonicMs() - start, 1000) << "the job waited";
+  const auto out = ReadList("OUT.LST");
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(data::TrimSpaces(data::FieldBytes(out[2].LastName)), "SMITH");  // A's copy kept
+}
+
 TEST_F(MergeScreenTest, F10AtTheRoughTotalStopsBeforeAnyOutput) {
   t.keys.Script("c" "a{Enter}" "b{Enter}" "out{Enter}" "x" "{F10}");
   MergeLists(state);
