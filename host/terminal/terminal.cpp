@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/pc_colours.h"
 #include "host/terminal/restore_guard.h"
+#include "host/terminal/screen_writer.h"
 #include "host/terminal/size_notice.h"
 
 namespace zant::host::terminal {
@@ -44,7 +46,52 @@ void ChooseLocale() {
   if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-bool IsBlock(const Cursor& cursor) { return cursor.first_line == 0; }
+std::string Expanded(const std::string& capability, int a, int b = 0) {
+  if (capability.empty()) return {};
+  const char* text = tiparm(capability.c_str(), a, b);
+  return text == nullptr ? std::string() : StripPadding(text);
+}
+
+// The control strings the screen writer uses, expanded for this terminal.
+TermStrings LoadTermStrings(int colours) {
+  TermStrings s;
+  const std::string cup = Capability("cup");
+  for (int i = 0; i < kCells; ++i) s.move_to[static_cast<size_t>(i)] = Expanded(cup, i / kCols, i % kCols);
+  s.left = StripPadding(Capability("cub1"));
+  s.reset = StripPadding(Capability("sgr0"));
+  s.bold = StripPadding(Capability("bold"));
+  s.blink = StripPadding(Capability("blink"));
+  s.reverse = StripPadding(Capability("rev"));
+  const std::string setaf = Capability("setaf");
+  const std::string setab = Capability("setab");
+  for (int c = 0; c < 16 && c < colours; ++c) s.foreground[static_cast<size_t>(c)] = Expanded(setaf, c);
+  for (int c = 0; c < 8 && c < colours; ++c) s.background[static_cast<size_t>(c)] = Expanded(setab, c);
+  s.hide_cursor = StripPadding(Capability("civis"));
+  s.show_cursor = StripPadding(Capability("cnorm"));
+  s.very_visible_cursor = StripPadding(Capability("cvvis"));
+  const std::string style = Capability("Ss");
+  s.block_cursor = Expanded(style, kDecscusrBlinkingBlock);
+  s.underline_cursor = Expanded(style, kDecscusrBlinkingUnderline);
+  return s;
+}
+
+// Sends bytes to the terminal in one write where the terminal takes them.
+void Send(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      struct pollfd fd = {STDOUT_FILENO, POLLOUT, 0};
+      poll(&fd, 1, -1);
+    } else {
+      return;  // the terminal is gone; the hang-up check ends the program
+    }
+  }
+}
 
 Terminal::Session* g_active = nullptr;
 
@@ -56,23 +103,32 @@ struct Terminal::Session {
   CursesKeys keys;
   KeyDecoder decoder;
   std::deque<std::optional<Key>> decoded;  // read and decoded, not yet handed out
-  std::string cursor_style;  // "Ss": DECSCUSR, when the terminal has it
   std::string cursor_reset;  // "Se"
+  TermStrings strings;
+  std::unique_ptr<ScreenWriter> writer;
   bool suspended = false;
   bool too_small = false;
 
-  // What the program last presented, and what the terminal shows.
+  // What the program last presented; the writer knows what the terminal
+  // shows, unless shown_valid is false (curses cleared it first).
   std::array<Cell, kCells> wanted{};
   Cursor wanted_cursor;
-  std::array<Cell, kCells> shown{};
   bool shown_valid = false;
-  std::optional<Cursor> shown_cursor;
 
   ~Session() { Restore(); }
 
   void Restore() {
     if (screen == nullptr || suspended) return;
-    if (!cursor_reset.empty()) putp(cursor_reset.c_str());
+    // Curses does not know what the writer left set; undo it here.
+    std::string out;
+    if (writer) {
+      writer->ResetAttributes(out);
+      writer->Forget();
+    }
+    out += strings.show_cursor;
+    out += StripPadding(cursor_reset);
+    std::fflush(stdout);
+    Send(out);
     curs_set(1);
     endwin();
     std::fflush(stdout);
@@ -84,9 +140,7 @@ struct Terminal::Session {
     suspended = false;
     ArmRestoreGuard(ResetSequence());
     reset_prog_mode();
-    clearok(stdscr, TRUE);
     shown_valid = false;
-    shown_cursor.reset();
     CheckSize();
     Draw();
   }
@@ -117,65 +171,41 @@ struct Terminal::Session {
   void CheckSize() {
     const bool small = !LargeEnough(COLS, LINES);
     if (small) {
+      // Curses draws the notice from plain attributes.
+      std::string out;
+      if (writer) writer->ResetAttributes(out);
+      Send(out);
       erase();
       for (const NoticeLine& line : SizeNotice(COLS, LINES)) {
         mvaddnstr(line.row, line.col, line.text.c_str(), std::max(0, COLS - line.col));
       }
       curs_set(0);
-      shown_cursor.reset();
       wnoutrefresh(stdscr);
       doupdate();
+      shown_valid = false;
     } else if (too_small) {
       erase();
-      clearok(stdscr, TRUE);
       shown_valid = false;
-      shown_cursor.reset();
     }
     too_small = small;
   }
 
-  void PutCell(int index, const Cell& cell) {
-    const TermStyle style = StyleFor(cell.attr, depth);
-    attr_t attrs = A_NORMAL;
-    if (style.bold) attrs |= A_BOLD;
-    if (style.blink) attrs |= A_BLINK;
-    if (style.reverse) attrs |= A_REVERSE;
-    const wchar_t glyph[2] = {static_cast<wchar_t>(kCp437ToUnicode[cell.ch]), L'\0'};
-    cchar_t cc;
-    setcchar(&cc, glyph, attrs, static_cast<short>(PairFor(cell.attr, depth)), nullptr);
-    mvadd_wch(index / kCols, index % kCols, &cc);
-  }
-
+  // The whole update goes out in one write. After the terminal was taken,
+  // resized or showed the notice, curses clears it first (and so knows its
+  // own picture is blank; it is never asked to draw again until then).
   void Draw() {
     if (suspended || too_small) return;
-    for (int i = 0; i < kCells; ++i) {
-      if (shown_valid && shown[static_cast<size_t>(i)] == wanted[static_cast<size_t>(i)]) continue;
-      PutCell(i, wanted[static_cast<size_t>(i)]);
+    if (!shown_valid) {
+      erase();
+      clearok(stdscr, TRUE);
+      wnoutrefresh(stdscr);
+      doupdate();
+      writer->Forget();
     }
-    shown = wanted;
+    std::string out;
+    writer->Update(wanted, wanted_cursor, out);
     shown_valid = true;
-
-    const Cursor& c = wanted_cursor;
-    move(std::clamp(c.row, 1, kRows) - 1, std::clamp(c.col, 1, kCols) - 1);
-    if (!shown_cursor || shown_cursor->visible != c.visible || IsBlock(*shown_cursor) != IsBlock(c)) {
-      if (!c.visible) {
-        curs_set(0);
-      } else if (IsBlock(c)) {
-        // Some terminals (tmux, screen) give "very visible" only a blink
-        // change and no show sequence, so a hidden cursor would stay hidden.
-        curs_set(1);
-        curs_set(2);
-      } else {
-        curs_set(1);
-      }
-      if (c.visible && !cursor_style.empty()) {
-        putp(tparm(cursor_style.c_str(), IsBlock(c) ? kDecscusrBlinkingBlock : kDecscusrBlinkingUnderline));
-      }
-    }
-    shown_cursor = c;
-    wnoutrefresh(stdscr);
-    doupdate();
-    std::fflush(stdout);
+    Send(out);
   }
 
   // Ends the program's wait as a hang-up would when the terminal is gone.
@@ -216,8 +246,9 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& error) {
   scrollok(stdscr, FALSE);
   session->SetUpColours();
   session->keys.LoadExtended();
-  session->cursor_style = Capability("Ss");
   session->cursor_reset = Capability("Se");
+  session->strings = LoadTermStrings(session->depth == ColourDepth::kMono ? 0 : COLORS);
+  session->writer = std::make_unique<ScreenWriter>(session->strings, session->depth);
   session->Take();
 
   static bool exit_hook = false;
@@ -303,6 +334,8 @@ std::optional<Key> Terminal::ReadKey(int timeout_ms) {
 
     if (got == KEY_CODE_YES) {
       if (ch == KEY_RESIZE) {
+        // Curses resized its own (blank) picture; the whole screen is sent again.
+        s.shown_valid = false;
         s.CheckSize();
         s.Draw();
         continue;

@@ -10,7 +10,10 @@
 //
 // Cached nodes are kept as their on-disk byte images in fixed chunks (no
 // per-node allocation, no reallocation spikes); eviction is CLOCK, which
-// keeps the few inner nodes that every descent touches.
+// keeps the few inner nodes that every descent touches. Chunks are 2 MB,
+// and those after the first ask for huge pages: a big cache is read all
+// over, and with small pages nearly every node costs an address
+// translation miss.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +41,9 @@ class NodeStore {
   // a node, DOS reports a failure, fewer than a node's bytes arrive, or the
   // image is not a node of this file (wrong own offset, impossible count).
   bool Read(uint32_t offset, uint8_t* out);
+  // The same node without copying it: the cached image itself, valid until
+  // the next call on this store. Null on the failures Read reports.
+  const uint8_t* Peek(uint32_t offset);
   // Writes a whole node image at its own offset.
   bool Write(const uint8_t* image);
   bool WriteHeader(const uint8_t* header16);
@@ -45,7 +51,8 @@ class NodeStore {
   bool deferred() const { return deferred_; }
   // Entering keeps later writes in memory; leaving writes them (Flush).
   void SetDeferred(bool on) { deferred_ = on; }
-  // Writes every dirty node (ascending offsets) and then a pending header.
+  // Writes every dirty node (ascending offsets, neighbours in one write)
+  // and then a pending header.
   bool Flush();
 
   void SetCacheBytes(size_t bytes);
@@ -54,7 +61,11 @@ class NodeStore {
 
  private:
   static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
-  static constexpr uint32_t kSlotsPerChunk = 64;
+  static constexpr size_t kChunkBytes = size_t{2} << 20;
+  struct FreeChunk {
+    void operator()(uint8_t* chunk) const;
+  };
+  static constexpr uint32_t kMaxRunBytes = 256u << 10;
 
   bool ValidOffset(uint32_t offset) const;
   uint32_t NodeNumber(uint32_t offset) const;
@@ -63,6 +74,13 @@ class NodeStore {
   bool TakeSlot(uint32_t k, uint32_t& slot);
   bool WriteToFile(uint32_t offset, const uint8_t* bytes, uint32_t count);
   bool ReadFromFile(uint32_t offset, uint8_t* out);
+  // Writes the run of cached dirty nodes first..last (all cached, all
+  // dirty, neighbours in the file) in one write and marks them clean.
+  bool WriteRun(uint32_t first, uint32_t last);
+  // Widens node k to the whole run of cached dirty neighbours around it.
+  void DirtyRunAround(uint32_t k, uint32_t& first, uint32_t& last) const;
+  bool IsDirtyCached(uint32_t k) const;
+  bool AddChunk();
   void Forget(uint32_t k);
 
   host::Dos* dos_ = nullptr;
@@ -70,17 +88,20 @@ class NodeStore {
   uint32_t node_size_ = 0;
   uint32_t capacity_ = 0;
   uint32_t max_slots_ = 0;
+  uint32_t slots_per_chunk_ = 1;
   uint32_t used_slots_ = 0;
   uint32_t hand_ = 0;
   bool deferred_ = false;
   bool header_dirty_ = false;
   uint8_t header_[16] = {};
 
-  std::vector<std::unique_ptr<uint8_t[]>> chunks_;
+  std::vector<std::unique_ptr<uint8_t[], FreeChunk>> chunks_;
   std::vector<uint32_t> slot_node_;  // node number held by each slot
   std::vector<uint8_t> slot_ref_;
   std::vector<uint8_t> slot_dirty_;
   std::vector<uint32_t> slot_of_;  // slot holding node k, or kNoSlot
+  std::vector<uint8_t> run_;       // a run of node images on its way out
+  std::vector<uint8_t> uncached_;  // a node Peek could not give a slot
 };
 
 }  // namespace zant::index

@@ -1,0 +1,114 @@
+// The real back end on a pseudo-terminal: what one typed character costs.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host/terminal/terminal.h"
+
+namespace zant::host::terminal {
+namespace {
+
+constexpr int kGuardMs = 20000;  // only against a hang, never a measure
+
+// The screen a field is typed into: a title bar, a blue form, an entry bar.
+Video FormScreen() {
+  Video video;
+  for (int row = 1; row <= kRows; ++row) {
+    for (int col = 1; col <= kCols; ++col) video.At(row, col) = {' ', 0x1F};
+  }
+  for (int col = 1; col <= kCols; ++col) video.At(1, col) = {'=', 0x70};
+  for (int col = 20; col < 50; ++col) video.At(6, col) = {' ', 0x70};
+  video.At(25, 1) = {'F', 0x4E};
+  video.cursor = {6, 20, true, 6, 7};
+  return video;
+}
+
+// Runs in the child, on the pseudo-terminal: presents the form, then one
+// typed character after each "go", saying "done" after each picture.
+[[noreturn]] void Child(int slave, int go, int done) {
+  setsid();
+  ioctl(slave, TIOCSCTTY, 0);
+  dup2(slave, STDIN_FILENO);
+  dup2(slave, STDOUT_FILENO);
+  setenv("TERM", "xterm-256color", 1);
+  setenv("LC_ALL", "C.UTF-8", 1);
+  std::string error;
+  std::unique_ptr<Terminal> terminal = Terminal::Open(error);
+  if (!terminal) _exit(3);
+  Video video = FormScreen();
+  const std::string typed = "Sm";
+  char token = 0;
+  for (size_t i = 0; i <= typed.size(); ++i) {
+    if (i > 0) {
+      video.At(6, 19 + static_cast<int>(i)) = {static_cast<uint8_t>(typed[i - 1]), 0x70};
+      video.cursor.col = 20 + static_cast<int>(i);
+    }
+    terminal->Present(video);
+    if (write(done, "d", 1) != 1 || read(go, &token, 1) != 1) _exit(4);
+  }
+  terminal.reset();
+  _exit(0);
+}
+
+TEST(TerminalPtyTest, TypedCharacterSendsAtMostSixteenBytes) {
+  if (std::system("infocmp xterm-256color >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xterm-256color entry";
+  int master = -1, slave = -1;
+  struct winsize size = {25, 80, 0, 0};
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+  int go[2], done[2];
+  ASSERT_EQ(pipe(go), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) Child(slave, go[0], done[1]);
+  close(slave);
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+
+  // Bytes the terminal received for each picture.
+  std::vector<size_t> sent;
+  size_t bytes = 0;
+  auto drain = [&] {
+    char buffer[4096];
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) bytes += static_cast<size_t>(n);
+  };
+  while (sent.size() < 3) {
+    struct pollfd fds[2] = {{master, POLLIN, 0}, {done[0], POLLIN, 0}};
+    ASSERT_GT(poll(fds, 2, kGuardMs), 0) << "the child stopped answering";
+    drain();
+    if (fds[1].revents & POLLIN) {
+      char token = 0;
+      ASSERT_EQ(read(done[0], &token, 1), 1);
+      drain();  // all it wrote before saying so
+      sent.push_back(bytes);
+      bytes = 0;
+      ASSERT_EQ(write(go[1], "g", 1), 1);
+    } else if (fds[0].revents & (POLLHUP | POLLERR)) {
+      break;
+    }
+  }
+  int status = 0;
+  for (int i = 0; i < 200 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
+    struct pollfd fd = {master, POLLIN, 0};
+    poll(&fd, 1, 100);
+    drain();
+  }
+  close(master);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_GT(sent[0], size_t{kCols});  // the whole picture
+  EXPECT_LE(sent[1], 16u) << "first character typed";
+  EXPECT_LE(sent[2], 16u) << "second character typed";
+}
+
+}  // namespace
+}  // namespace zant::host::terminal
