@@ -195,7 +195,7 @@ KeyStreamResult KeyStreamRunner::Run(const std::string& key_script) {
   t.time.Set(host::DateTime{2025, 3, 14, 15, 9, 26, 0});
   state::App app(t.con, dos);
   app.ProgramDirectory = scratch ? (scratch->path() / "bin").string() : "BIN";
-  const shell::ScreenLoader load = [this](shell::App& a) {
+  const shell::ScreenLoader load = [this](state::App& a) {
     if (!fixed_->screens_loaded) return false;
     screens::InstallShowScreen(a.con, fixed_->screens, [&a]() {
       return screens::StatusFacts{a.FileName, data::RecordCount(a.list)};
