@@ -11,7 +11,7 @@
 #include "reports/cards.h"
 #include "reports/labels.h"
 #include "reports/no_match_notice.h"
-#include "reports/output.h"
+#include "reports/print_session.h"
 
 namespace zant::records {
 namespace {

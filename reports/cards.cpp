@@ -3,7 +3,9 @@
 #include <string>
 
 #include "data/address_file.h"
+#include "reports/destination.h"
 #include "reports/layout_line.h"
+#include "reports/name_walk.h"
 #include "reports/print_menu.h"
 #include "reports/report_screen.h"
 
@@ -76,7 +78,7 @@ bool OfferTestCards(PrintSession& session) {
 }
 
 void WriteCard(PrintSession& session) {
-  WriteLines(session.out, CardBytes(CardTexts(session.app.list.FieldText), session.app.CardKind));
+  session.out.Send(CardBytes(CardTexts(session.app.list.FieldText), session.app.CardKind));
 }
 
 }  // namespace

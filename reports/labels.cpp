@@ -5,8 +5,10 @@
 
 #include "data/address_file.h"
 #include "data/dates.h"
+#include "reports/destination.h"
 #include "reports/label_layout.h"
 #include "reports/layout_line.h"
+#include "reports/name_walk.h"
 #include "reports/record_selection.h"
 
 namespace zant::reports {
@@ -48,7 +50,7 @@ class LabelRun {
   bool WriteRow() {
     std::vector<LabelLines> labels;
     for (const WaitingLabel& label : row_) labels.push_back(label.lines);
-    WriteLines(session_.out, across_ == 1 ? SingleLabelBytes(labels.front()) : LabelRowBytes(labels));
+    session_.out.Send(across_ == 1 ? SingleLabelBytes(labels.front()) : LabelRowBytes(labels));
     session_.out.Flush();
     const bool written = session_.out.ok();
     if (written)
@@ -118,7 +120,7 @@ void PrintLabels(PrintSession& session) {
   if (ChooseReportOutput(session, kLabelsReport) != OutputChoice::kOpened) return;
   const bool to_printer = session.out.destination() == Destination::kPrinter;
   if (to_printer && !OfferTestLabels(session, selection.Across)) return;
-  ShowRunMessage(session, to_printer ? kLabelsReport.printer_message : kLabelsReport.file_message);
+  ShowRunMessage(session, kLabelsReport);
 
   LabelRun run(session, selection.Across);
   bool output_failed = false;

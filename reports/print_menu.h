@@ -1,9 +1,11 @@
-// The print menu (display screen 5) and the address directory.
+// The print menu (display screen 5).
 #pragma once
 
 #include <string>
+#include <string_view>
 
-#include "reports/output.h"
+#include "reports/print_session.h"
+
 #include "shell/state/app.h"
 
 namespace zant::reports {
@@ -16,8 +18,5 @@ inline constexpr std::string_view kPrinterReady = "Hit 'ENTER' When The Printer 
 void PrintMenu(shell::App& app);
 // The same with the printer given as ZANT_PRINTER would give it.
 void PrintMenu(shell::App& app, const std::string& printer_setting);
-
-// form '1': short list; anything else: complete data.
-void PrintDirectory(PrintSession& session, char form);
 
 }  // namespace zant::reports
