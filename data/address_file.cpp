@@ -71,6 +71,14 @@ int TakeBackAppend(AddressList& list, int32_t n, int32_t old_length) {
 }
 
 int WriteRecord(AddressList& list, int32_t n) {
+  if (WriteRecordUncommitted(list, n) != 0) return list.Status;
+  list.Status = CommitList(list);
+  return list.Status;
+}
+
+int CommitList(AddressList& list) { return list.dos.CommitFile(list.ListHandle) == 0 ? 0 : kStatusNotCommitted; }
+
+int WriteRecordUncommitted(AddressList& list, int32_t n) {
   const int32_t old_length = list.dos.FileLength(list.ListHandle);
   const int32_t count = RecordCountOfLength(old_length);
   const bool append = n > count;
@@ -99,7 +107,7 @@ int WriteRecord(AddressList& list, int32_t n) {
     list.Status = status;
     return status;
   }
-  list.Status = list.dos.CommitFile(list.ListHandle) == 0 ? 0 : kStatusNotCommitted;
+  list.Status = 0;
   return list.Status;
 }
 

@@ -78,6 +78,11 @@ void ReadRecord(AddressList& list, int32_t n);
 // committed to disk; a failed commit gives kStatusNotCommitted. Returns
 // Status.
 int WriteRecord(AddressList& list, int32_t n);
+// WriteRecord without the commit, for a batch of writes that the caller
+// commits once with CommitList.
+int WriteRecordUncommitted(AddressList& list, int32_t n);
+// Commits what was written to the file: 0, or kStatusNotCommitted.
+int CommitList(AddressList& list);
 
 // Takes back record n, appended to a file that was old_length bytes long:
 // the file is cut back to that length, or to the record's start when that

@@ -20,50 +20,114 @@ struct WaitingLabel {
   int32_t record_number = 0;
 };
 
-// The row of labels being filled. A label is counted in its record only
-// once its row has gone to the output, so a row lost to F1, F10 or a failed
-// printer counts nothing.
+// A label sent to the output, to be counted once the bytes up to end_mark
+// (ReportOutput::sent) have been delivered.
+struct SentLabel {
+  int32_t record_number = 0;
+  uint64_t end_mark = 0;
+};
+
+// Counts are written at most this long after their labels went out: a
+// crash loses no more than that many milliseconds of counts.
+constexpr int64_t kCountCommitMs = 1000;
+
+// Today as the last mailing date and one more label.
+void MarkCounted(data::AddressRecord& record, int32_t today) {
+  record.LastMailDate = today;
+  // The count stops at the top of its 16 bits rather than turning negative.
+  if (record.LabelCount < std::numeric_limits<int16_t>::max()) ++record.LabelCount;
+}
+
+int32_t TodayKey(kit::Console& con) {
+  std::string today = data::TodayText(*con.pc.time);
+  return data::DateKey(today);
+}
+
+// The row of labels being filled, and the labels sent but not yet counted.
+// A label is counted in its record only once its row has been delivered,
+// so a row lost to F1, F10 or a failed printer counts nothing. Counts are
+// written in batches, one commit each: every second while the run goes on,
+// and when it ends or stops.
 class LabelRun {
  public:
-  LabelRun(PrintSession& session, int across) : session_(session), across_(across) {}
+  LabelRun(PrintSession& session, int across) : session_(session), across_(across) {
+    last_commit_ms_ = NowMs();
+  }
 
-  // False when the output failed while the row was written.
-  bool Add(LabelLines lines, int32_t record_number) {
+  void Add(LabelLines lines, int32_t record_number) {
     row_.push_back({std::move(lines), record_number});
-    if (static_cast<int>(row_.size()) < across_) return true;
-    return WriteRow();
+    if (static_cast<int>(row_.size()) < across_) return;
+    WriteRow();
+    // A failed write ends the walk at its next check: what was delivered
+    // before it is counted first.
+    if (!session_.out.ok() || NowMs() - last_commit_ms_ >= kCountCommitMs) Commit();
   }
 
   // The end of the walk: blank labels complete the row in progress, or make
   // a whole blank row when none is waiting. One across writes nothing more.
-  bool Finish() {
-    if (across_ == 1) return true;
+  void Finish() {
+    if (across_ == 1) return;
     do row_.push_back({});
     while (static_cast<int>(row_.size()) < across_);
-    return WriteRow();
+    WriteRow();
+  }
+
+  // Sends what the output holds back, then counts every label delivered in
+  // its record and commits the list once. Labels that were not delivered
+  // (the output failed or was closed) are dropped uncounted.
+  void Commit() {
+    ReportOutput& out = session_.out;
+    if (out.IsOpen()) out.Flush();
+    last_commit_ms_ = NowMs();
+    if (sent_.empty()) return;
+    shell::App& app = session_.app;
+    // A list of its own, so that the record buffer of the walk stays.
+    data::AddressList list(app.list.dos);
+    list.ListHandle = app.list.ListHandle;
+    list.FileDrive = app.list.FileDrive;
+    const int32_t today = TodayKey(app.con);
+    bool written = false;
+    for (const SentLabel& label : sent_) {
+      if (label.end_mark > out.delivered()) break;
+      data::ReadRecord(list, label.record_number);
+      // A record that cannot be read is not written over with an empty one.
+      if (list.Status == 0) {
+        MarkCounted(list.Record, today);
+        data::WriteRecordUncommitted(list, label.record_number);
+      }
+      if (list.Status == 0) {
+        written = true;
+      } else {
+        uncounted_ = true;
+      }
+    }
+    sent_.clear();
+    if (written) data::CommitList(list);
   }
 
   // A label printed whose count did not reach its record.
   bool uncounted() const { return uncounted_; }
 
  private:
-  bool WriteRow() {
+  void WriteRow() {
     std::vector<LabelLines> labels;
     for (const WaitingLabel& label : row_) labels.push_back(label.lines);
     session_.out.Send(across_ == 1 ? SingleLabelBytes(labels.front()) : LabelRowBytes(labels));
-    session_.out.Flush();
-    const bool written = session_.out.ok();
-    if (written)
-      for (const WaitingLabel& label : row_)
-        if (label.record_number > 0 && !data::RecordWritten(CountLabel(session_.app, label.record_number)))
-          uncounted_ = true;
+    for (const WaitingLabel& label : row_)
+      if (label.record_number > 0) sent_.push_back({label.record_number, session_.out.sent()});
     row_.clear();
-    return written;
+  }
+
+  int64_t NowMs() const {
+    host::TimeSource* time = session_.app.con.pc.time;
+    return time ? time->MonotonicMs() : 0;
   }
 
   PrintSession& session_;
   int across_;
   std::vector<WaitingLabel> row_;
+  std::vector<SentLabel> sent_;
+  int64_t last_commit_ms_ = 0;
   bool uncounted_ = false;
 };
 
@@ -105,10 +169,7 @@ int CountLabel(shell::App& app, int32_t record_number) {
   data::ReadRecord(list, record_number);
   // A record that cannot be read is not written over with an empty one.
   if (list.Status != 0) return list.Status;
-  std::string today = data::TodayText(*app.con.pc.time);
-  list.Record.LastMailDate = data::DateKey(today);
-  // The count stops at the top of its 16 bits rather than turning negative.
-  if (list.Record.LabelCount < std::numeric_limits<int16_t>::max()) ++list.Record.LabelCount;
+  MarkCounted(list.Record, TodayKey(app.con));
   return data::WriteRecord(list, record_number);
 }
 
@@ -123,7 +184,6 @@ void PrintLabels(PrintSession& session) {
   ShowRunMessage(session, kLabelsReport);
 
   LabelRun run(session, selection.Across);
-  bool output_failed = false;
   const WalkEnd end = WalkNameOrder(session, LabelStartKey(selection), [&] {
     switch (AcceptForLabel(selection, app.list.Record)) {
       case LabelVerdict::kSkip:
@@ -134,17 +194,20 @@ void PrintLabels(PrintSession& session) {
         break;
     }
     ShowWalkedRecord(app);
-    const int32_t counted = app.list.Record.IdNumber > 0 ? app.list.RecordNumber : 0;
-    // A failed write ends the walk at the next check of the output.
-    output_failed |= !run.Add(LabelLinesOf(app.list.Record), counted);
+    run.Add(LabelLinesOf(app.list.Record), app.list.Record.IdNumber > 0 ? app.list.RecordNumber : 0);
     return WalkStep::kGoOn;
   });
   if (end != WalkEnd::kAbandoned) {
-    if (output_failed || !run.Finish()) {
-      session.ReportOutputProblem();
-    } else {
+    run.Finish();
+    run.Commit();
+    if (session.out.ok()) {
       session.FinishRun();
+    } else {
+      session.ReportOutputProblem();
     }
+  } else {
+    // F1, F10 or a failed write closed the output: what it delivered counts.
+    run.Commit();
   }
   if (run.uncounted()) ReportUncountedLabels(app.con);
 }

@@ -36,6 +36,8 @@ void PrintPhoneList(PrintSession& session) {
     }
     if (!walk.Next()) {
       session.out.Send(form_feed_line);
+      // Nothing waits in the output while the notice waits for a key.
+      session.out.Flush();
       NoMatchNotice(app.con);
       session.FinishRun();
       return;

@@ -52,6 +52,7 @@ bool PrintSession::OpenPrinterOutput() {
     return false;
   }
   out.OpenPrinter(printer_);
+  poll_at_once_ = true;
   return true;
 }
 
@@ -64,6 +65,7 @@ bool PrintSession::OpenFileOutput(std::string_view file_name) {
     return false;
   }
   out.OpenFile(app.dos, handle, file_name);
+  poll_at_once_ = true;
   return true;
 }
 
@@ -108,13 +110,19 @@ void PrintSession::ReportOutputProblem() {
 
 bool PrintSession::CheckRun() {
   kit::Console& con = app.con;
-  if (const std::optional<host::Key> key = kit::PollInput(con); key && key->ascii == 0 &&
-                                                              (key->scan == 59 || key->scan == 68)) {
-    con.KeyCode = -static_cast<int>(key->scan);
-    CloseAll();
-    return false;
+  // A poll costs system calls and a look at the screen: the keyboard is
+  // read on a timer, not for every record.
+  const int64_t now = con.pc.time ? con.pc.time->MonotonicMs() : 0;
+  if (poll_at_once_ || now >= next_poll_ms_ || con.pc.time == nullptr) {
+    poll_at_once_ = false;
+    next_poll_ms_ = now + kPollIntervalMs;
+    if (const std::optional<host::Key> key = kit::PollInput(con);
+        key && key->ascii == 0 && (key->scan == 59 || key->scan == 68)) {
+      con.KeyCode = -static_cast<int>(key->scan);
+      CloseAll();
+      return false;
+    }
   }
-  out.Flush();
   if (!out.ok()) {
     ReportOutputProblem();
     return false;

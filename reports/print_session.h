@@ -4,6 +4,7 @@
 // entry points take the session: void PrintXxx(PrintSession& session).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -63,11 +64,13 @@ class PrintSession {
   // KeyCode is 0 so the print menu comes back.
   void ReportOutputProblem();
 
-  // Polls the keyboard once without waiting (any waiting key is taken and
-  // discarded, unless it is F1 or F10) and checks the output. True: go on.
-  // False: F1/F10 (KeyCode -59/-68) or a failed write (its message shown);
-  // every channel is closed and the report must return.
+  // Checks the output and, at the first call of a run and then every
+  // kPollIntervalMs, polls the keyboard without waiting (any waiting key is
+  // taken and discarded, unless it is F1 or F10). True: go on. False: F1/F10
+  // (KeyCode -59/-68) or a failed write (its message shown); every channel
+  // is closed and the report must return.
   bool CheckRun();
+  static constexpr int64_t kPollIntervalMs = 50;
 
   // Ends a report that ran to its end: closes every channel; a failure
   // found on closing (the printer command failed) is shown.
@@ -82,6 +85,10 @@ class PrintSession {
   std::string file_problem_;
   Destination failed_ = Destination::kNone;
   std::function<void()> previous_close_;
+  // When CheckRun next looks at the keyboard; set for the first call of a
+  // run when the output opens.
+  int64_t next_poll_ms_ = 0;
+  bool poll_at_once_ = true;
 };
 
 }  // namespace zant::reports

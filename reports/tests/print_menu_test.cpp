@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "records/record_form.h"
 #include "records/tests/records_fixture.h"
 #include "reports/record_selection.h"
 
@@ -108,6 +109,15 @@ class PrintMenuTest : public RecordsTest {
     EXPECT_EQ(t.keys.remaining(), 0u);
   }
 
+  // The keyboard is read on a timer while printing: a run where showing
+  // each record takes a poll interval looks at it after every record.
+  void EachRecordTakesAPollInterval() {
+    t.con.show_screen = [this, show = t.con.show_screen](int n) {
+      if (n == records::kRecordWindowScreen) t.time.Advance(PrintSession::kPollIntervalMs);
+      if (show) show(n);
+    };
+  }
+
   bool Shown(const std::string& text) const {
     for (const auto& screen : screens_)
       if (screen.find(text) != std::string::npos) return true;
@@ -188,6 +198,7 @@ TEST_F(PrintMenuTest, OverwriteQuestionKeepsOrReplacesTheOldFile) {
 
 TEST_F(PrintMenuTest, FunctionKeysDuringPrintingEndOnlyTheReport) {
   for (int i = 0; i < 5; ++i) Add("Name" + std::to_string(i), "", 0, "");
+  EachRecordTakesAPollInterval();
   for (host::KeyName key : {host::KeyName::kF10, host::KeyName::kF1}) {
     keys_.PollAt(host::KeyOf(key), 3);
     Run("A{Enter}1FE");
@@ -202,6 +213,7 @@ TEST_F(PrintMenuTest, FunctionKeysDuringPrintingEndOnlyTheReport) {
 
 TEST_F(PrintMenuTest, OtherKeysDuringPrintingAreSwallowed) {
   for (int i = 0; i < 3; ++i) Add("Name" + std::to_string(i), "", 0, "");
+  EachRecordTakesAPollInterval();
   keys_.PollAt(host::Key{'x', 45}, 2);
   Run("A{Enter}1FE");
   EXPECT_EQ(Count(Contents("ADDRESS.PRN"), "\x0f"), 3u);
