@@ -107,7 +107,7 @@ void PrintCards(PrintSession& session) {
   if (con.show_screen) con.show_screen(kReportScreen);
   ShowRunMessage(session, " " + app.CardKind + " Cards Sent To " + destination + " ");
   const WalkEnd end = WalkNameOrder(session, FirstNameStartKey(), [&] {
-    ShowWalkedRecord(app);
+    ShowWalkedRecord(session);
     WriteCard(session);
     return WalkStep::kGoOn;
   });

@@ -31,7 +31,7 @@ void PrintDirectory(PrintSession& session, char form) {
       lines = kDirectoryHeaderLines;
     }
     if (!walk.NextLive()) break;
-    ShowWalkedRecord(app);
+    ShowWalkedRecord(session);
     out.Send(DirectoryEntryBytes(app.list.Record, short_list));
     lines += DirectoryEntryLines(short_list);
     if (walk.count() == record_count) break;

@@ -193,7 +193,7 @@ void PrintLabels(PrintSession& session) {
       case LabelVerdict::kAccept:
         break;
     }
-    ShowWalkedRecord(app);
+    ShowWalkedRecord(session);
     run.Add(LabelLinesOf(app.list.Record), app.list.Record.IdNumber > 0 ? app.list.RecordNumber : 0);
     return WalkStep::kGoOn;
   });

@@ -36,9 +36,10 @@ bool NameWalk::Skippable() const {
   return last == data::kHeaderName || last == data::kErasedName;
 }
 
-void ShowWalkedRecord(shell::App& app) {
-  records::ShowRecord(app);
-  kit::ShowCursor(app.con, false);
+void ShowWalkedRecord(PrintSession& session) {
+  if (!session.PollDue()) return;
+  records::ShowRecord(session.app);
+  kit::ShowCursor(session.app.con, false);
 }
 
 WalkEnd WalkNameOrder(PrintSession& session, std::string_view start_key,

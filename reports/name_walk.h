@@ -36,8 +36,10 @@ class NameWalk {
   int32_t count_ = 0;
 };
 
-// ShowRecord of the walked record, cursor hidden.
-void ShowWalkedRecord(shell::App& app);
+// ShowRecord of the walked record, cursor hidden, when the screen is next
+// presented (at the run's next look at the keyboard): a record drawn
+// between two of them would never be seen.
+void ShowWalkedRecord(PrintSession& session);
 
 enum class WalkStep { kGoOn, kStop };
 enum class WalkEnd { kEndOfIndex, kStopped, kAbandoned };

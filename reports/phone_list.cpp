@@ -43,7 +43,7 @@ void PrintPhoneList(PrintSession& session) {
       return;
     }
     if (walk.Skippable()) continue;
-    ShowWalkedRecord(app);
+    ShowWalkedRecord(session);
     session.out.Send(PhoneEntryBytes(app.list.Record));
     if (++lines == kPhonePageEnd) lines = 0;
     if (walk.count() == record_count) {

@@ -108,14 +108,18 @@ void PrintSession::ReportOutputProblem() {
   failed_ = Destination::kNone;
 }
 
+bool PrintSession::PollDue() const {
+  host::TimeSource* time = app.con.pc.time;
+  return poll_at_once_ || time == nullptr || time->MonotonicMs() >= next_poll_ms_;
+}
+
 bool PrintSession::CheckRun() {
   kit::Console& con = app.con;
   // A poll costs system calls and a look at the screen: the keyboard is
   // read on a timer, not for every record.
-  const int64_t now = con.pc.time ? con.pc.time->MonotonicMs() : 0;
-  if (poll_at_once_ || now >= next_poll_ms_ || con.pc.time == nullptr) {
+  if (PollDue()) {
     poll_at_once_ = false;
-    next_poll_ms_ = now + kPollIntervalMs;
+    next_poll_ms_ = (con.pc.time ? con.pc.time->MonotonicMs() : 0) + kPollIntervalMs;
     if (const std::optional<host::Key> key = kit::PollInput(con);
         key && key->ascii == 0 && (key->scan == 59 || key->scan == 68)) {
       con.KeyCode = -static_cast<int>(key->scan);

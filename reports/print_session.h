@@ -71,6 +71,9 @@ class PrintSession {
   // is closed and the report must return.
   bool CheckRun();
   static constexpr int64_t kPollIntervalMs = 50;
+  // True when the next CheckRun looks at the keyboard (and so presents the
+  // screen).
+  bool PollDue() const;
 
   // Ends a report that ran to its end: closes every channel; a failure
   // found on closing (the printer command failed) is shown.

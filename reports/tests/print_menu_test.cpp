@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "records/record_form.h"
 #include "records/tests/records_fixture.h"
 #include "reports/record_selection.h"
+#include "reports/tests/running_clock.h"
 
 namespace zant::reports {
 namespace {
@@ -109,14 +109,10 @@ class PrintMenuTest : public RecordsTest {
     EXPECT_EQ(t.keys.remaining(), 0u);
   }
 
-  // The keyboard is read on a timer while printing: a run where showing
-  // each record takes a poll interval looks at it after every record.
-  void EachRecordTakesAPollInterval() {
-    t.con.show_screen = [this, show = t.con.show_screen](int n) {
-      if (n == records::kRecordWindowScreen) t.time.Advance(PrintSession::kPollIntervalMs);
-      if (show) show(n);
-    };
-  }
+  // The keyboard is read on a timer while printing: a run on a clock that
+  // moves a poll interval at every look looks at it after every record.
+  void EachRecordTakesAPollInterval() { t.pc.time = &running_clock_; }
+  testing::RunningClock running_clock_{PrintSession::kPollIntervalMs};
 
   bool Shown(const std::string& text) const {
     for (const auto& screen : screens_)

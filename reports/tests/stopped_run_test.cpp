@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "reports/cards.h"
 #include "reports/labels.h"
 #include "reports/tests/print_run_fixture.h"
+#include "reports/tests/running_clock.h"
 
 namespace zant::reports {
 namespace {
@@ -50,14 +50,14 @@ struct RunCase {
   const char* print_file;
   const char* run_message;
   bool counts;  // the run counts labels in the records
-  int64_t ms_per_record;  // how long showing one record takes
+  int64_t ms_per_clock_read;  // the run's clock moves this much at every read
 };
 
 const RunCase kRuns[] = {
     {"labels, 2 across", PrintLabels, "A2F", "LABEL.PRN", "LABELS Sent To 'LABEL.PRN' File", true, 0},
     {"labels, 3 across", PrintLabels, "A3F", "LABEL.PRN", "LABELS Sent To 'LABEL.PRN' File", true, 0},
     // Slow enough for the counts to be committed while the run goes on.
-    {"labels, 1 across, 0.4 s a label", PrintLabels, "A1F", "LABEL.PRN", "LABELS Sent To 'LABEL.PRN' File", true,
+    {"labels, 1 across, a slow run", PrintLabels, "A1F", "LABEL.PRN", "LABELS Sent To 'LABEL.PRN' File", true,
      400},
     {"rolodex cards", PrintCards, "RF", "CARDS.PRN", "ROLODEX Cards Sent To 'CARDS.PRN'", false, 0},
 };
@@ -85,13 +85,10 @@ class StoppedRunTest : public PrintRunTest {
   bool RunWith(const RunCase& run, std::optional<host::Fault> fault) {
     FaultDuringRun keys(t, dos, run.run_message, fault);
     t.pc.keys = &keys;
-    const std::function<void(int)> show = t.con.show_screen;
-    t.con.show_screen = [this, &run, &show](int n) {
-      if (n == kRecordWindow) t.time.Advance(run.ms_per_record);
-      show(n);
-    };
+    testing::RunningClock clock(run.ms_per_clock_read);
+    if (run.ms_per_clock_read > 0) t.pc.time = &clock;
     Run(std::string(run.script) + "{Enter}{Enter}{F1}", run.report);
-    t.con.show_screen = show;
+    t.pc.time = &t.time;
     t.pc.keys = &t.keys;
     spare_keys_left_ = t.keys.remaining();
     while (t.keys.remaining() > 0) t.keys.ReadKey(-1);
@@ -139,7 +136,6 @@ class StoppedRunTest : public PrintRunTest {
     EXPECT_EQ(NumberKeys().size(), now.size()) << where;
   }
 
-  static constexpr int kRecordWindow = 6;
   size_t spare_keys_left_ = 0;
   // A run stopped before its last label was printed had counts in the list.
   bool counted_before_printed_ = false;
@@ -174,7 +170,7 @@ TEST_F(StoppedRunTest, ARunStoppedOrFailingAnywhereCountsOnlyPrintedLabels) {
     EXPECT_GT(changes, 2) << run.name;
     // Counts are committed once a second while a run goes on; a quick run
     // counts its labels once they are all printed.
-    EXPECT_EQ(counted_before_printed_, run.ms_per_record > 0) << run.name;
+    EXPECT_EQ(counted_before_printed_, run.ms_per_clock_read > 0) << run.name;
 
     for (host::FaultKind kind : {host::FaultKind::kIoError, host::FaultKind::kDiskFull}) {
       for (int nth = 1; nth <= changes; ++nth) {

@@ -1,0 +1,46 @@
+# Sourced by bench/pairs/{labels,cards,directory,phone}.sh: one report of
+# 100,000 records to its print file beside an awk program that writes text
+# of about the same size from a text dump of the same records.
+#
+# report_pair JOB REPORT PRINT_FILE AWK_PROGRAM
+#   runs `zantreport L REPORT` and `awk -F'\t' AWK_PROGRAM L.TSV` paired,
+#   RUNS times (default 3), and prints the contract line
+#   JOB <ours_s> awk <reference_s> <ratio> <peak_MB>
+#   with the medians of the wall times and of our peak memory; the sizes
+#   of both outputs go to standard error.
+report_pair() {
+  local job=$1 report=$2 print_file=$3 program=$4
+  local build=${ZANT_BUILD:?set ZANT_BUILD to a Release build folder}
+  local work=${BENCH_DIR:?set BENCH_DIR to a scratch folder}/$job
+  local records=${RECORDS:-100000} runs=${RUNS:-3}
+  local gen=$build/bench/zantgen tool=$build/bench/zantreport
+  for t in "$gen" "$tool" awk /usr/bin/time; do
+    command -v "$t" >/dev/null || { echo "missing: $t" >&2; return 1; }
+  done
+  mkdir -p "$work"
+  (
+    cd "$work"
+    rm -f L.LST L.NAM L.NUM
+    "$gen" L.LST "$records" >/dev/null
+    "$tool" L dump L.TSV
+    "$tool" L "$report" >/dev/null  # builds the indexes
+    local ours=() theirs=() peaks=()
+    for _ in $(seq "$runs"); do
+      /usr/bin/time -f "%e %M" -o time.ours "$tool" L "$report" >/dev/null
+      /usr/bin/time -f "%e %M" -o time.ref awk -F'\t' "$program" L.TSV >ref.out
+      read -r w m <time.ours
+      ours+=("$w")
+      peaks+=("$m")
+      read -r w _ <time.ref
+      theirs+=("$w")
+    done
+    median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+    local o r p
+    o=$(median "${ours[@]}")
+    r=$(median "${theirs[@]}")
+    p=$(median "${peaks[@]}")
+    echo "$job: $(stat -c %s "$print_file") bytes from zant, $(stat -c %s ref.out) from awk" >&2
+    awk -v job="$job" -v o="$o" -v r="$r" -v p="$p" \
+      'BEGIN { printf "%s\t%.2f\tawk\t%.2f\t%.2f\t%.1f\n", job, o, r, (r > 0 ? o / r : 0), p / 1024 }'
+  )
+}
