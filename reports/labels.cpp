@@ -60,7 +60,13 @@ class LabelRun {
     WriteRow();
     // A failed write ends the walk at its next check: what was delivered
     // before it is counted first.
-    if (!session_.out.ok() || NowMs() - last_commit_ms_ >= kCountCommitMs) Commit();
+    if (!session_.out.ok()) Commit();
+  }
+
+  // Commits when the last commit is a second old, also while the walk
+  // passes over records it does not print.
+  void CommitIfDue() {
+    if (!sent_.empty() && NowMs() - last_commit_ms_ >= kCountCommitMs) Commit();
   }
 
   // The end of the walk: blank labels complete the row in progress, or make
@@ -185,6 +191,7 @@ void PrintLabels(PrintSession& session) {
 
   LabelRun run(session, selection.Across);
   const WalkEnd end = WalkNameOrder(session, LabelStartKey(selection), [&] {
+    run.CommitIfDue();
     switch (AcceptForLabel(selection, app.list.Record)) {
       case LabelVerdict::kSkip:
         return WalkStep::kGoOn;
