@@ -71,6 +71,8 @@ int TakeBackAppend(AddressList& list, int32_t n, int32_t old_length) {
   return list.dos.TruncateFile(list.ListHandle, length);
 }
 
+int CommitList(AddressList& list) { return list.dos.CommitFile(list.ListHandle) == 0 ? 0 : kStatusNotCommitted; }
+
 int WriteRecord(AddressList& list, int32_t n, Commit commit) {
   const int32_t old_length = list.dos.FileLength(list.ListHandle);
   const int32_t count = RecordCountOfLength(old_length);

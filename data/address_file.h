@@ -82,6 +82,8 @@ enum class Commit { kNow, kLater };
 // the file is committed to disk; a failed commit gives kStatusNotCommitted.
 // Returns Status.
 int WriteRecord(AddressList& list, int32_t n, Commit commit = Commit::kNow);
+// Commits what was written to the file: 0, or kStatusNotCommitted.
+int CommitList(AddressList& list);
 
 // Takes back record n, appended to a file that was old_length bytes long:
 // the file is cut back to that length, or to the record's start when that

@@ -14,7 +14,7 @@
 #include "reports/cards.h"
 #include "reports/labels.h"
 #include "forms/no_match_notice.h"
-#include "reports/output.h"
+#include "reports/print_session.h"
 
 namespace zant::records {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "reports/layout_line.h"
-#include "reports/output.h"
+#include "reports/print_codes.h"
 
 namespace zant::reports {
 namespace {

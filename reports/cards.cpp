@@ -4,7 +4,9 @@
 
 #include "data/address_file.h"
 #include "kit/display_screen.h"
+#include "reports/destination.h"
 #include "reports/layout_line.h"
+#include "reports/name_walk.h"
 #include "reports/print_menu.h"
 #include "forms/report_screen.h"
 
@@ -77,7 +79,7 @@ bool OfferTestCards(PrintSession& session) {
 }
 
 void WriteCard(PrintSession& session) {
-  WriteLines(session.out, CardBytes(CardTexts(session.app.list.FieldText), session.app.CardKind));
+  session.out.Send(CardBytes(CardTexts(session.app.list.FieldText), session.app.CardKind));
 }
 
 }  // namespace
@@ -106,7 +108,7 @@ void PrintCards(PrintSession& session) {
   kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
   ShowRunMessage(session, " " + app.CardKind + " Cards Sent To " + destination + " ");
   const WalkEnd end = WalkNameOrder(session, FirstNameStartKey(), [&] {
-    ShowWalkedRecord(app);
+    ShowWalkedRecord(session);
     WriteCard(session);
     return WalkStep::kGoOn;
   });

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "reports/card_layout.h"
-#include "reports/output.h"
+#include "reports/print_session.h"
 #include "state/app.h"
 
 namespace zant::reports {

@@ -1,13 +1,14 @@
 #include "reports/labels.h"
 
-#include <limits>
 #include <vector>
 
 #include "data/address_file.h"
 #include "data/dates.h"
 #include "index/list/list_store.h"
+#include "reports/destination.h"
 #include "reports/label_layout.h"
 #include "reports/layout_line.h"
+#include "reports/name_walk.h"
 #include "reports/record_selection.h"
 
 namespace zant::reports {
@@ -19,50 +20,108 @@ struct WaitingLabel {
   int32_t record_number = 0;
 };
 
-// The row of labels being filled. A label is counted in its record only
-// once its row has gone to the output, so a row lost to F1, F10 or a failed
-// printer counts nothing.
+// A label sent to the output, to be counted once the bytes up to end_mark
+// (ReportOutput::sent) have been delivered.
+struct SentLabel {
+  int32_t record_number = 0;
+  uint64_t end_mark = 0;
+};
+
+// Counts are written at most this long after their labels went out: a
+// crash loses no more than that many milliseconds of counts.
+constexpr int64_t kCountCommitMs = 1000;
+
+int32_t TodayKey(kit::Console& con) {
+  std::string today = data::TodayText(*con.pc.time);
+  return data::DateKey(today);
+}
+
+// The row of labels being filled, and the labels sent but not yet counted.
+// A label is counted in its record only once its row has been delivered,
+// so a row lost to F1, F10 or a failed printer counts nothing. Counts are
+// written in batches, one commit each: every second while the run goes on,
+// and when it ends or stops.
 class LabelRun {
  public:
-  LabelRun(PrintSession& session, int across) : session_(session), across_(across) {}
+  LabelRun(PrintSession& session, int across) : session_(session), across_(across) {
+    last_commit_ms_ = NowMs();
+  }
 
-  // False when the output failed while the row was written.
-  bool Add(LabelLines lines, int32_t record_number) {
+  void Add(LabelLines lines, int32_t record_number) {
     row_.push_back({std::move(lines), record_number});
-    if (static_cast<int>(row_.size()) < across_) return true;
-    return WriteRow();
+    if (static_cast<int>(row_.size()) < across_) return;
+    WriteRow();
+    // A failed write ends the walk at its next check: what was delivered
+    // before it is counted first.
+    if (!session_.out.ok()) Commit();
+  }
+
+  // Commits when the last commit is a second old, also while the walk
+  // passes over records it does not print.
+  void CommitIfDue() {
+    if (!sent_.empty() && NowMs() - last_commit_ms_ >= kCountCommitMs) Commit();
   }
 
   // The end of the walk: blank labels complete the row in progress, or make
   // a whole blank row when none is waiting. One across writes nothing more.
-  bool Finish() {
-    if (across_ == 1) return true;
+  void Finish() {
+    if (across_ == 1) return;
     do row_.push_back({});
     while (static_cast<int>(row_.size()) < across_);
-    return WriteRow();
+    WriteRow();
+  }
+
+  // Sends what the output holds back, then counts every label delivered in
+  // its record and commits the list once. Labels that were not delivered
+  // (the output failed or was closed) are dropped uncounted.
+  void Commit() {
+    ReportOutput& out = session_.out;
+    if (out.IsOpen()) out.Flush();
+    last_commit_ms_ = NowMs();
+    if (sent_.empty()) return;
+    state::App& app = session_.app;
+    // A list of its own, so that the record buffer of the walk stays.
+    data::AddressList list(app.list.dos);
+    list.ListHandle = app.list.ListHandle;
+    list.FileDrive = app.list.FileDrive;
+    index::ListStore store(list, app.indexes, app.BaseName);
+    const int32_t today = TodayKey(app.con);
+    bool written = false;
+    for (const SentLabel& label : sent_) {
+      if (label.end_mark > out.delivered()) break;
+      if (store.CountLabel(label.record_number, today, data::Commit::kLater) == 0) {
+        written = true;
+      } else {
+        uncounted_ = true;
+      }
+    }
+    sent_.clear();
+    if (written) data::CommitList(list);
   }
 
   // A label printed whose count did not reach its record.
   bool uncounted() const { return uncounted_; }
 
  private:
-  bool WriteRow() {
+  void WriteRow() {
     std::vector<LabelLines> labels;
     for (const WaitingLabel& label : row_) labels.push_back(label.lines);
-    WriteLines(session_.out, across_ == 1 ? SingleLabelBytes(labels.front()) : LabelRowBytes(labels));
-    session_.out.Flush();
-    const bool written = session_.out.ok();
-    if (written)
-      for (const WaitingLabel& label : row_)
-        if (label.record_number > 0 && !data::RecordWritten(CountLabel(session_.app, label.record_number)))
-          uncounted_ = true;
+    session_.out.Send(across_ == 1 ? SingleLabelBytes(labels.front()) : LabelRowBytes(labels));
+    for (const WaitingLabel& label : row_)
+      if (label.record_number > 0) sent_.push_back({label.record_number, session_.out.sent()});
     row_.clear();
-    return written;
+  }
+
+  int64_t NowMs() const {
+    host::TimeSource* time = session_.app.con.pc.time;
+    return time ? time->MonotonicMs() : 0;
   }
 
   PrintSession& session_;
   int across_;
   std::vector<WaitingLabel> row_;
+  std::vector<SentLabel> sent_;
+  int64_t last_commit_ms_ = 0;
   bool uncounted_ = false;
 };
 
@@ -112,11 +171,11 @@ void PrintLabels(PrintSession& session) {
   if (ChooseReportOutput(session, kLabelsReport) != OutputChoice::kOpened) return;
   const bool to_printer = session.out.destination() == Destination::kPrinter;
   if (to_printer && !OfferTestLabels(session, selection.Across)) return;
-  ShowRunMessage(session, to_printer ? kLabelsReport.printer_message : kLabelsReport.file_message);
+  ShowRunMessage(session, kLabelsReport);
 
   LabelRun run(session, selection.Across);
-  bool output_failed = false;
   const WalkEnd end = WalkNameOrder(session, LabelStartKey(selection), [&] {
+    run.CommitIfDue();
     switch (AcceptForLabel(selection, app.list.Record)) {
       case LabelVerdict::kSkip:
         return WalkStep::kGoOn;
@@ -125,18 +184,21 @@ void PrintLabels(PrintSession& session) {
       case LabelVerdict::kAccept:
         break;
     }
-    ShowWalkedRecord(app);
-    const int32_t counted = app.list.Record.IdNumber > 0 ? app.list.RecordNumber : 0;
-    // A failed write ends the walk at the next check of the output.
-    output_failed |= !run.Add(LabelLinesOf(app.list.Record), counted);
+    ShowWalkedRecord(session);
+    run.Add(LabelLinesOf(app.list.Record), app.list.Record.IdNumber > 0 ? app.list.RecordNumber : 0);
     return WalkStep::kGoOn;
   });
   if (end != WalkEnd::kAbandoned) {
-    if (output_failed || !run.Finish()) {
-      session.ReportOutputProblem();
-    } else {
+    run.Finish();
+    run.Commit();
+    if (session.out.ok()) {
       session.FinishRun();
+    } else {
+      session.ReportOutputProblem();
     }
+  } else {
+    // F1, F10 or a failed write closed the output: what it delivered counts.
+    run.Commit();
   }
   if (run.uncounted()) ReportUncountedLabels(app.con);
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "reports/output.h"
+#include "reports/print_session.h"
 #include "state/app.h"
 
 namespace zant::reports {

@@ -1,7 +1,8 @@
 // Printed lines under the printer's column rules: only characters of code 32
 // and above move the print head, control bytes (DC2, ESC, SI) go out as they
 // are. The reports of labels, cards and the telephone list build their
-// output here as bytes and hand whole lines to the print channel.
+// output here as bytes and hand them whole to the print channel, which
+// counts no columns of its own.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reports/output.h"
+#include "reports/print_codes.h"
 
 namespace zant::reports {
 
@@ -37,11 +38,6 @@ class LayoutLines {
 // The lines of laid-out bytes without their ends (a last line not ended is
 // left out).
 std::vector<std::string> SplitLines(std::string_view bytes);
-// Laid-out bytes to the report's output, line by line, so that the output
-// counts its columns as the layout did.
-inline void WriteLines(ReportOutput& out, std::string_view bytes) {
-  for (const std::string& line : SplitLines(bytes)) out.Line(line);
-}
 
 // (40 - length) / 2 with halves to the even neighbour: the centre of a card.
 int CardCentreColumn(int length);

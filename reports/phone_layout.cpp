@@ -1,7 +1,7 @@
 #include "reports/phone_layout.h"
 
 #include "reports/layout_line.h"
-#include "reports/output.h"
+#include "reports/print_codes.h"
 
 namespace zant::reports {
 namespace {

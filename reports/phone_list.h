@@ -2,7 +2,7 @@
 // to a page.
 #pragma once
 
-#include "reports/output.h"
+#include "reports/print_session.h"
 
 namespace zant::reports {
 

@@ -3,7 +3,9 @@
 #include "data/address_file.h"
 #include "kit/display_screen.h"
 #include "reports/cards.h"
+#include "reports/destination.h"
 #include "reports/directory.h"
+#include "reports/print_codes.h"
 #include "reports/labels.h"
 #include "reports/phone_list.h"
 #include "forms/report_screen.h"
@@ -94,40 +96,6 @@ void PrintMenu(state::App& app, const std::string& printer_setting) {
     // F1 and F10 inside a report end only that report.
     con.KeyCode = 0;
   }
-}
-
-void PrintDirectory(PrintSession& session, char form) {
-  state::App& app = session.app;
-  if (ChooseReportOutput(session, kDirectoryReport) != OutputChoice::kOpened) return;
-  ReportOutput& out = session.out;
-  ShowRunMessage(session, out.destination() == Destination::kPrinter ? kDirectoryReport.printer_message
-                                                                      : kDirectoryReport.file_message);
-  const bool short_list = form == '1';
-  const int32_t record_count = data::RecordCount(app.list);
-  const std::string today = TodayText(app.con);
-  const std::string form_feed(1, kFF);
-  int page = 1;
-  WriteDirectoryHeader(out, app.BaseName, today, page);
-  int lines = 4;
-  NameWalk walk(app, FirstNameStartKey());
-  for (;;) {
-    if (!session.CheckRun()) return;
-    if (lines >= 63) {
-      out.Line(form_feed);
-      WriteDirectoryHeader(out, app.BaseName, today, ++page);
-      lines = 4;
-    }
-    bool found = false;
-    while ((found = walk.Next()) && walk.Skippable()) {
-    }
-    if (!found) break;
-    ShowWalkedRecord(app);
-    WriteDirectoryEntry(out, app.list.Record, short_list);
-    lines += short_list ? 1 : 4;
-    if (walk.count() == record_count) break;
-  }
-  out.Line(form_feed);
-  session.FinishRun();
 }
 
 }  // namespace zant::reports

@@ -1,9 +1,11 @@
-// The print menu (display screen 5) and the address directory.
+// The print menu (display screen 5).
 #pragma once
 
 #include <string>
+#include <string_view>
 
-#include "reports/output.h"
+#include "reports/print_session.h"
+
 #include "state/app.h"
 
 namespace zant::reports {
@@ -14,8 +16,5 @@ inline constexpr std::string_view kPrinterReady = "Hit 'ENTER' When The Printer 
 void PrintMenu(state::App& app);
 // The same with the printer given as ZANT_PRINTER would give it.
 void PrintMenu(state::App& app, const std::string& printer_setting);
-
-// form '1': short list; anything else: complete data.
-void PrintDirectory(PrintSession& session, char form);
 
 }  // namespace zant::reports

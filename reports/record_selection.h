@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "data/address_record.h"
-#include "reports/output.h"
+#include "reports/print_session.h"
 
 namespace zant::reports {
 

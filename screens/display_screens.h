@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/console.h"
+#include "screens/codec.h"
 #include "screens/screen_table.h"
 
 namespace zant::screens {
@@ -50,6 +51,8 @@ LoadStatus LoadScreens(kit::Console& con, std::span<const std::string> candidate
 
 // Shows screen n with its live parts. A released or empty store shows nothing.
 void ShowScreen(kit::Console& con, const DisplayScreens& screens, const StatusSource& status, int n);
+// The same from screen n already expanded.
+void ShowExpandedScreen(kit::Console& con, const ScreenImage& image, const StatusSource& status, int n);
 
 // Makes con.show_screen show these screens (the kit's PromptLine needs it).
 // The screens and the status source must outlive the console's use of them.

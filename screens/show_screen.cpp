@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <memory>
 
 #include "data/dates.h"
 #include "host/rounding.h"
@@ -9,6 +11,8 @@ namespace zant::screens {
 namespace {
 
 constexpr uint8_t kBarAttr = kit::kAttrBlackOnGrey;
+// Shown once and then released: never kept expanded.
+constexpr int kTitleScreen = 13;
 
 void WriteToday(kit::Console& con, int col) {
   if (con.pc.time) kit::VideoWrite(con, data::TodayText(*con.pc.time), 2, col, kBarAttr);
@@ -46,6 +50,10 @@ void ShowScreen(kit::Console& con, const DisplayScreens& screens, const StatusSo
   if (store.empty()) return;
   ScreenImage image;
   ExpandScreen(store, image);
+  ShowExpandedScreen(con, image, status, n);
+}
+
+void ShowExpandedScreen(kit::Console& con, const ScreenImage& image, const StatusSource& status, int n) {
   const ScreenLayout& layout = LayoutOf(n);
 
   if (layout.IsWindow()) {
@@ -76,17 +84,35 @@ void ShowScreen(kit::Console& con, const DisplayScreens& screens, const StatusSo
       kit::RestoreRegion(con, saved, 1, 1, host::kRows, host::kCols);
       break;
     }
-    case 13:
-      kit::BufferWrite(image, kTitleVersionLine, 16, 4, kBarAttr);
-      CopyWhole(con, image);
+    case 13: {
+      ScreenImage titled = image;
+      kit::BufferWrite(titled, kTitleVersionLine, 16, 4, kBarAttr);
+      CopyWhole(con, titled);
       break;
+    }
     default:
       CopyWhole(con, image);
   }
 }
 
 void InstallShowScreen(kit::Console& con, const DisplayScreens& screens, StatusSource status) {
-  con.show_screen = [&con, &screens, status = std::move(status)](int n) { ShowScreen(con, screens, status, n); };
+  // A report shows the record window for every record it prints: each
+  // screen is expanded once and kept.
+  auto expanded = std::make_shared<std::array<std::unique_ptr<ScreenImage>, kScreenCount>>();
+  con.show_screen = [&con, &screens, status = std::move(status), expanded](int n) {
+    if (n < 1 || n > kScreenCount || n == kTitleScreen) {
+      ShowScreen(con, screens, status, n);
+      return;
+    }
+    std::unique_ptr<ScreenImage>& image = (*expanded)[static_cast<size_t>(n - 1)];
+    if (!image) {
+      const std::vector<uint8_t>& store = screens.stores[static_cast<size_t>(n - 1)];
+      if (store.empty()) return;
+      image = std::make_unique<ScreenImage>();
+      ExpandScreen(store, *image);
+    }
+    ShowExpandedScreen(con, *image, status, n);
+  };
 }
 
 void StartBarClock(kit::Console& con, int col) {

@@ -158,12 +158,10 @@ int32_t Dos::SeekToRecord(Handle handle, int32_t record_length, int32_t record_n
 
 int32_t Dos::FileLength(Handle handle) {
   if (auto* memory = state_->memory.get()) return memory->FileLength(handle);
-  const off_t here = lseek(handle, 0, SEEK_CUR);
-  if (here < 0) return 0;
-  const off_t end = lseek(handle, 0, SEEK_END);
-  if (end < 0) return 0;
-  if (lseek(handle, here, SEEK_SET) < 0) return 0;
-  return static_cast<int32_t>(end);
+  // One call, and the file position is never moved.
+  struct stat info {};
+  if (fstat(handle, &info) != 0) return 0;
+  return static_cast<int32_t>(info.st_size);
 }
 
 // flock rather than fcntl locks: closing some other descriptor of the same

@@ -11,6 +11,7 @@
 
 #include "records/tests/records_fixture.h"
 #include "reports/record_selection.h"
+#include "reports/tests/running_clock.h"
 
 namespace zant::reports {
 namespace {
@@ -108,6 +109,11 @@ class PrintMenuTest : public RecordsTest {
     EXPECT_EQ(t.keys.remaining(), 0u);
   }
 
+  // The keyboard is read on a timer while printing: a run on a clock that
+  // moves a poll interval at every look looks at it after every record.
+  void EachRecordTakesAPollInterval() { t.pc.time = &running_clock_; }
+  testing::RunningClock running_clock_{PrintSession::kPollIntervalMs};
+
   bool Shown(const std::string& text) const {
     for (const auto& screen : screens_)
       if (screen.find(text) != std::string::npos) return true;
@@ -188,6 +194,7 @@ TEST_F(PrintMenuTest, OverwriteQuestionKeepsOrReplacesTheOldFile) {
 
 TEST_F(PrintMenuTest, FunctionKeysDuringPrintingEndOnlyTheReport) {
   for (int i = 0; i < 5; ++i) Add("Name" + std::to_string(i), "", 0, "");
+  EachRecordTakesAPollInterval();
   for (host::KeyName key : {host::KeyName::kF10, host::KeyName::kF1}) {
     keys_.PollAt(host::KeyOf(key), 3);
     Run("A{Enter}1FE");
@@ -202,6 +209,7 @@ TEST_F(PrintMenuTest, FunctionKeysDuringPrintingEndOnlyTheReport) {
 
 TEST_F(PrintMenuTest, OtherKeysDuringPrintingAreSwallowed) {
   for (int i = 0; i < 3; ++i) Add("Name" + std::to_string(i), "", 0, "");
+  EachRecordTakesAPollInterval();
   keys_.PollAt(host::Key{'x', 45}, 2);
   Run("A{Enter}1FE");
   EXPECT_EQ(Count(Contents("ADDRESS.PRN"), "\x0f"), 3u);

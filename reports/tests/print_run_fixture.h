@@ -8,7 +8,7 @@
 #include <string>
 
 #include "records/tests/records_fixture.h"
-#include "reports/output.h"
+#include "reports/print_session.h"
 
 namespace zant::reports {
 

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "reports/output.h"
+#include "reports/destination.h"
+#include "reports/print_codes.h"
 
 namespace zant::reports {
 namespace {

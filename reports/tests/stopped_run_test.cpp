@@ -13,6 +13,7 @@
 #include "reports/cards.h"
 #include "reports/labels.h"
 #include "reports/tests/print_run_fixture.h"
+#include "reports/tests/running_clock.h"
 
 namespace zant::reports {
 namespace {
@@ -49,12 +50,16 @@ struct RunCase {
   const char* print_file;
   const char* run_message;
   bool counts;  // the run counts labels in the records
+  int64_t ms_per_clock_read;  // the run's clock moves this much at every read
 };
 
 const RunCase kRuns[] = {
-    {"labels, 2 across", PrintLabels, "A2F", "LABEL.PRN", "LABELS Sent To 'LABEL.PRN' File", true},
-    {"labels, 3 across", PrintLabels, "A3F", "LABEL.PRN", "LABELS Sent To 'LABEL.PRN' File", true},
-    {"rolodex cards", PrintCards, "RF", "CARDS.PRN", "ROLODEX Cards Sent To 'CARDS.PRN'", false},
+    {"labels, 2 across", PrintLabels, "A2F", "LABEL.PRN", "LABELS Sent To 'LABEL.PRN' File", true, 0},
+    {"labels, 3 across", PrintLabels, "A3F", "LABEL.PRN", "LABELS Sent To 'LABEL.PRN' File", true, 0},
+    // Slow enough for the counts to be committed while the run goes on.
+    {"labels, 1 across, a slow run", PrintLabels, "A1F", "LABEL.PRN", "LABELS Sent To 'LABEL.PRN' File", true,
+     400},
+    {"rolodex cards", PrintCards, "RF", "CARDS.PRN", "ROLODEX Cards Sent To 'CARDS.PRN'", false, 0},
 };
 
 const char* const kPeople[] = {"Adams", "Baker", "Clark", "Davis", "Evans"};
@@ -80,7 +85,10 @@ class StoppedRunTest : public PrintRunTest {
   bool RunWith(const RunCase& run, std::optional<host::Fault> fault) {
     FaultDuringRun keys(t, dos, run.run_message, fault);
     t.pc.keys = &keys;
+    testing::RunningClock clock(run.ms_per_clock_read);
+    if (run.ms_per_clock_read > 0) t.pc.time = &clock;
     Run(std::string(run.script) + "{Enter}{Enter}{F1}", run.report);
+    t.pc.time = &t.time;
     t.pc.keys = &t.keys;
     spare_keys_left_ = t.keys.remaining();
     while (t.keys.remaining() > 0) t.keys.ReadKey(-1);
@@ -99,6 +107,7 @@ class StoppedRunTest : public PrintRunTest {
     const std::vector<data::RecordBytes> now = Records();
     ASSERT_EQ(now.size(), before_.size()) << where;
     bool complete = printed == expected_print_;
+    if (!complete && now != before_) counted_before_printed_ = true;
     for (size_t i = 0; i < now.size(); ++i) {
       const std::string at = where + ", record " + std::to_string(i + 1);
       EXPECT_TRUE(now[i] == before_[i] || now[i] == after_[i]) << at;
@@ -128,6 +137,8 @@ class StoppedRunTest : public PrintRunTest {
   }
 
   size_t spare_keys_left_ = 0;
+  // A run stopped before its last label was printed had counts in the list.
+  bool counted_before_printed_ = false;
   std::vector<data::RecordBytes> before_, after_;
   std::string expected_print_;
 };
@@ -145,6 +156,7 @@ TEST_F(StoppedRunTest, ARunStoppedOrFailingAnywhereCountsOnlyPrintedLabels) {
     EXPECT_EQ(before_ != after_, run.counts) << run.name;
 
     int changes = 0;  // calls that change a file once printing has begun
+    counted_before_printed_ = false;
     for (bool stopped = true; stopped; ++changes) {
       const std::string where = std::string(run.name) + ", stopped at change " + std::to_string(changes + 1);
       StartList(run);
@@ -156,6 +168,9 @@ TEST_F(StoppedRunTest, ARunStoppedOrFailingAnywhereCountsOnlyPrintedLabels) {
       ASSERT_LT(changes, 100) << where << ": the run never went through";
     }
     EXPECT_GT(changes, 2) << run.name;
+    // Counts are committed once a second while a run goes on; a quick run
+    // counts its labels once they are all printed.
+    EXPECT_EQ(counted_before_printed_, run.ms_per_clock_read > 0) << run.name;
 
     for (host::FaultKind kind : {host::FaultKind::kIoError, host::FaultKind::kDiskFull}) {
       for (int nth = 1; nth <= changes; ++nth) {
@@ -168,6 +183,19 @@ TEST_F(StoppedRunTest, ARunStoppedOrFailingAnywhereCountsOnlyPrintedLabels) {
       }
     }
   }
+}
+
+// Printed labels are counted in one batch at the end of a quick run: the
+// list is committed to disk once, not once per label.
+TEST_F(PrintRunTest, AQuickLabelRunCommitsTheListOnce) {
+  std::vector<int32_t> people;
+  for (const char* last : kPeople) people.push_back(Add(last, "Ann"));
+  dos.InjectFault({host::FaultOp::kCommit, 2, host::FaultKind::kIoError, false});
+  Run("A1F", PrintLabels);
+  EXPECT_NE(dos.CommitFile(app.list.ListHandle), 0) << "the run committed the list more than once";
+  dos.ClearFaults();
+  EXPECT_EQ(t.keys.remaining(), 0u);
+  for (int32_t n : people) EXPECT_EQ(Stored(n).LabelCount, 1) << n;
 }
 
 // The single label of browse whose count cannot be written: the label is

@@ -1,0 +1,97 @@
+// The channels of the print menu and the reports: the printer and the
+// report's output. A report runs inside a PrintSession (the print menu owns
+// one; the browse screen makes its own for a single label or card). Report
+// entry points take the session: void PrintXxx(PrintSession& session).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "host/printer/printer_channel.h"
+#include "reports/report_output.h"
+#include "state/app.h"
+
+namespace zant::reports {
+
+// When the printer or a print file fails, the run ends with these (the
+// reason, in plain words, is shown on the prompt strip).
+inline constexpr std::string_view kPrinterFailedMessage = "PRINTER NOT READY - PRINTING STOPPED:";
+inline constexpr std::string_view kPrintFileFailedMessage = "PRINT FILE CANNOT BE WRITTEN - PRINTING STOPPED:";
+inline constexpr int kOutputFailedRow = 12;
+
+// Today as "MM/DD/YY" from the machine's clock.
+std::string TodayText(kit::Console& con);
+
+// Installs App::ClosePrintChannels for its lifetime and closes everything
+// when it goes.
+class PrintSession {
+ public:
+  // printer_setting as ZANT_PRINTER would give it ("" = the default).
+  PrintSession(state::App& app, std::string printer_setting);
+  explicit PrintSession(state::App& app);  // from the environment
+  ~PrintSession();
+  PrintSession(const PrintSession&) = delete;
+  PrintSession& operator=(const PrintSession&) = delete;
+
+  state::App& app;
+  ReportOutput out;  // ReportOutput of the reports
+
+  // Opens the printer when it is not open yet; false when it cannot be
+  // (the reason stays for ReportPrinterProblem).
+  bool OpenPrinter();
+  // Bytes straight to the printer (start codes, test prints); opens it
+  // when needed. False when the printer failed.
+  bool SendToPrinter(std::string_view bytes);
+  bool PrinterOk() const { return printer_ok_; }
+  // Bytes for the start of the printer's next run (the start codes): sent
+  // first when a report opens the printer, dropped when none does, so that
+  // a report going to a file starts no print job.
+  void HoldForPrinter(std::string_view bytes) { held_.append(bytes); }
+  // Makes `out` the printer. False (nothing open) when it cannot be opened.
+  bool OpenPrinterOutput();
+  // Creates (or empties) the print file and makes `out` that file. False
+  // when it cannot be created.
+  bool OpenFileOutput(std::string_view file_name);
+
+  // Closes the printer and the report's output. Reports whether the
+  // printer command or a write failed while it was open: false then.
+  bool CloseAll();
+
+  // The failure message of the channel that failed (WarningTone, reason on
+  // the prompt strip, AlertBox), then every channel is closed and
+  // KeyCode is 0 so the print menu comes back.
+  void ReportOutputProblem();
+
+  // Checks the output and, at the first call of a run and then every
+  // kPollIntervalMs, polls the keyboard without waiting (any waiting key is
+  // taken and discarded, unless it is F1 or F10). True: go on. False: F1/F10
+  // (KeyCode -59/-68) or a failed write (its message shown); every channel
+  // is closed and the report must return.
+  bool CheckRun();
+  static constexpr int64_t kPollIntervalMs = 50;
+  // True when the next CheckRun looks at the keyboard (and so presents the
+  // screen).
+  bool PollDue() const;
+
+  // Ends a report that ran to its end: closes every channel; a failure
+  // found on closing (the printer command failed) is shown.
+  void FinishRun();
+
+ private:
+  std::string printer_setting_;
+  host::PrinterChannel printer_;
+  bool printer_ok_ = true;
+  std::string printer_problem_;
+  std::string held_;
+  std::string file_problem_;
+  Destination failed_ = Destination::kNone;
+  std::function<void()> previous_close_;
+  // When CheckRun next looks at the keyboard; set for the first call of a
+  // run when the output opens.
+  int64_t next_poll_ms_ = 0;
+  bool poll_at_once_ = true;
+};
+
+}  // namespace zant::reports
