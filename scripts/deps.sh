@@ -3,7 +3,7 @@
 set -euo pipefail
 need=()
 for pkg in cmake ninja-build g++ clang libncurses-dev libgtest-dev libgmock-dev \
-           libbenchmark-dev tmux sqlite3 locales libcsv-dev; do
+           libbenchmark-dev tmux sqlite3 locales libcsv-dev libcairo2-dev libpango1.0-dev libpaper-dev fonts-dejavu-core poppler-utils; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || need+=("$pkg")
 done
 if ((${#need[@]})); then
