@@ -99,11 +99,13 @@ bool OfferTestLabels(PrintSession& session, int across) {
 }  // namespace
 
 int CountLabel(shell::App& app, int32_t record_number) {
-  data::AddressList& list = app.list;
+  return CountLabelInList(app.list, record_number, data::TodayText(*app.con.pc.time));
+}
+
+int CountLabelInList(data::AddressList& list, int32_t record_number, std::string today) {
   data::ReadRecord(list, record_number);
   // A record that cannot be read is not written over with an empty one.
   if (list.Status != 0) return list.Status;
-  std::string today = data::TodayText(*app.con.pc.time);
   list.Record.LastMailDate = data::DateKey(today);
   // The count stops at the top of its 16 bits rather than turning negative.
   if (list.Record.LabelCount < std::numeric_limits<int16_t>::max()) ++list.Record.LabelCount;

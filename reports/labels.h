@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "reports/output.h"
 #include "shell/state/app.h"
@@ -29,5 +30,8 @@ bool PrintOneLabel(PrintSession& session);
 // n at once. Returns the write's status (the record is not written when it
 // cannot be read).
 int CountLabel(shell::App& app, int32_t record_number);
+// The same in any open list, `today` as "MM/DD/YY" (labels printed to a PDF
+// from the command line).
+int CountLabelInList(data::AddressList& list, int32_t record_number, std::string today);
 
 }  // namespace zant::reports
