@@ -132,6 +132,56 @@ TEST_F(SheetCommandsTest, SevenLabelsInZipOrderFromLabel24) {
   EXPECT_EQ(robustness::CheckListFiles(dos_, "CLUB.LST"), "");
 }
 
+// Stopped at any change (the PDF taking its name, any count written), every
+// record is whole: as it was or counted once; a count is never written
+// without its PDF, and a run that says it is done counted every label.
+TEST_F(SheetCommandsTest, ARunStoppedAnywhereLeavesEveryRecordWholeAndCountedAtMostOnce) {
+  const std::string list = Read(dir_ / "CLUB.LST");
+  const std::vector<data::AddressRecord> before = Records();
+  bool stopped = true;
+  for (int nth = 1; stopped; ++nth) {
+    SCOPED_TRACE(testing::Message() << "stopped at change " << nth);
+    Write(dir_ / "CLUB.LST", list);
+    std::filesystem::remove(dir_ / "due.pdf");
+    dos_.InjectFault({host::FaultOp::kAnyChange, nth, host::FaultKind::kIoError, true});
+    const int status = Run({"labels", "CLUB", "--not-mailed-since", "2026-11-01", "-o", "due.pdf"});
+    int month = 1;
+    dos_.SetFileDateTime("club.csv", month, 1, 1990, 0, 0, 0);
+    stopped = month == -1;
+    dos_.ClearFaults();
+
+    const std::vector<data::AddressRecord> after = Records();
+    ASSERT_EQ(after.size(), before.size());
+    int counted = 0;
+    for (size_t i = 1; i < after.size(); ++i) {
+      data::AddressRecord once = before[i];
+      once.LastMailDate = 20261213;
+      once.LabelCount = static_cast<int16_t>(before[i].LabelCount + 1);
+      const bool same = data::EncodeRecord(after[i]) == data::EncodeRecord(before[i]);
+      const bool due = before[i].LastMailDate < 20261101;
+      EXPECT_TRUE(same || (due && data::EncodeRecord(after[i]) == data::EncodeRecord(once))) << LastName(after[i]);
+      counted += !same;
+    }
+    if (counted > 0) {
+      EXPECT_TRUE(Exists(dir_ / "due.pdf"));
+    }
+    EXPECT_EQ(status == kCommandOk, counted == 7) << err_.str();
+    EXPECT_NE(status, kCommandUsage);
+    EXPECT_EQ(robustness::CheckListFiles(dos_, "CLUB.LST"), "");
+    ASSERT_LT(nth, 100) << "the run never went through";
+  }
+  // A PDF that cannot take its name is taken away and counts nothing.
+  Write(dir_ / "CLUB.LST", list);
+  std::filesystem::remove(dir_ / "due.pdf");
+  dos_.InjectFault({host::FaultOp::kRename, 1, host::FaultKind::kIoError, false});
+  EXPECT_EQ(Run({"labels", "CLUB", "-o", "due.pdf"}), kCommandFailed);
+  dos_.ClearFaults();
+  EXPECT_NE(err_.str().find("due.pdf: cannot be written"), std::string::npos) << err_.str();
+  EXPECT_FALSE(Exists(dir_ / "due.pdf"));
+  EXPECT_FALSE(Exists(dir_ / "due.pdf.part"));
+  EXPECT_EQ(Read(dir_ / "CLUB.LST"), list);
+}
+
 TEST_F(SheetCommandsTest, APreviewChangesNothing) {
   const std::string list = Read(dir_ / "CLUB.LST");
   const std::string names = Read(dir_ / "CLUB.NAM");
