@@ -11,6 +11,7 @@
 #include "data/list_lock.h"
 #include "data/list_names.h"
 #include "host/open_handle.h"
+#include "index/list/list_indexes.h"
 #include "index/list/list_keys.h"
 #include "pdf/sheet_pdf.h"
 #include "reports/card_layout.h"
@@ -133,6 +134,18 @@ class ListReader {
   data::AddressList list_;
 };
 
+// The stamps of a normal end (today, the hour and minute, seconds 0) on the
+// list's three files: counts change no key, so indexes trusted before the
+// run stay trusted. A run stopped before this leaves the address file newer,
+// and the next opening rebuilds them.
+void StampListFiles(host::Dos& dos, const index::ListFileNames& files, host::TimeSource& time) {
+  const host::DateTime now = time.Now();
+  for (const std::string* name : {&files.list, &files.names, &files.numbers}) {
+    int month = now.month;
+    dos.SetFileDateTime(*name, month, now.day, now.year, now.hour, now.minute, 0);
+  }
+}
+
 }  // namespace
 
 bool IsIndexCardSheet(const sheets::Sheet& sheet) { return sheet.label_height >= kIndexCardHeight; }
@@ -147,6 +160,8 @@ SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJo
     result.message = error;
     return result;
   }
+  const index::ListFileNames files = index::FileNamesOf(data::ListBaseName(job.list));
+  const bool indexes_trusted = index::StampsAgree(dos, files);
   std::vector<Entry> entries;
   if (std::string error = reader.Select(job, entries); !error.empty()) {
     result.outcome = SheetJobOutcome::kFailed;
@@ -209,6 +224,7 @@ SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJo
       result.outcome = SheetJobOutcome::kNotCounted;
     }
   }
+  if (result.outcome == SheetJobOutcome::kDone && indexes_trusted) StampListFiles(dos, files, time);
   if (result.outcome == SheetJobOutcome::kNotCounted) {
     result.message = list_file + ": " + std::to_string(to_count.size() - static_cast<size_t>(result.counted)) +
                      " of the labels could not be counted in their records (disk write error)";

@@ -7,6 +7,7 @@
 #include "data/list_lock.h"
 #include "host/memory/fake_time.h"
 #include "host/testing/scratch_dir.h"
+#include "index/list/list_indexes.h"
 #include "pdf/testing/poppler_tools.h"
 #include "sheets/geometry.h"
 #include "shell/command/command_line.h"
@@ -129,6 +130,8 @@ TEST_F(SheetCommandsTest, SevenLabelsInZipOrderFromLabel24) {
     }
     EXPECT_EQ(data::EncodeRecord(after[i]), data::EncodeRecord(expected));
   }
+  // Counts change no key: the indexes stay trusted.
+  EXPECT_TRUE(index::StampsAgree(dos_, index::FileNamesOf("CLUB")));
   EXPECT_EQ(robustness::CheckListFiles(dos_, "CLUB.LST"), "");
 }
 
