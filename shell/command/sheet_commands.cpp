@@ -6,6 +6,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "data/list_names.h"
 #include "host/open_handle.h"
 #include "pdf/sheet_pdf.h"
 #include "shell/command/options.h"
@@ -146,6 +147,9 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
   if (calibrate && parsed.words.size() > 1) return Usage(io, "--calibrate wants no more than one LIST");
   const auto output = Value(parsed, "-o");
   if (!output || output->empty()) return Usage(io, args[0] + " wants -o FILE.pdf");
+  if (!data::ListFileOfMember(*output).empty()) {
+    return Usage(io, "-o names a file of a list (" + *output + "); give the PDF a name of its own");
+  }
 
   SettingsFile settings = ReadSettings(dos, io);
   const std::vector<sheets::Sheet> all = sheets::AllSheets(settings.settings);

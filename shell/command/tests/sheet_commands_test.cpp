@@ -338,6 +338,11 @@ TEST_F(SheetCommandsTest, WrongCommandLinesSayWhatIsWrong) {
       {{"labels", "CLUB", "-o", "x.pdf", "--not-mailed-since", "later"}, "is not a date"},
       {{"cards", "CLUB", "-o", "x.pdf", "--sheet", "letter-3x10"}, "cards want a card sheet"},
       {{"cards", "CLUB", "-o", "x.pdf", "--no-count"}, "unknown option --no-count"},
+      // A PDF never takes the place of a list's file.
+      {{"labels", "CLUB", "--no-count", "-o", "CLUB.LST"}, "-o names a file of a list"},
+      {{"labels", "CLUB", "--no-count", "-o", "club.nam"}, "-o names a file of a list"},
+      {{"cards", "CLUB", "-o", "OTHER.lst"}, "-o names a file of a list"},
+      {{"labels", "--calibrate", "-o", "CLUB.BAK"}, "-o names a file of a list"},
   };
   const std::string list = Read(dir_ / "CLUB.LST");
   for (const Case& c : cases) {
