@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "reports/print_session.h"
 #include "state/app.h"

@@ -193,6 +193,11 @@ ListFileNames FileNamesOf(std::string_view base_name) {
           data::ListFamilyFile(base_name, data::kNumberIndexExtension)};
 }
 
+bool StampsAgree(host::Dos& dos, const ListFileNames& files) {
+  const Stamp list_stamp = StampOf(dos, files.list);
+  return StampOf(dos, files.names) == list_stamp && StampOf(dos, files.numbers) == list_stamp;
+}
+
 OpenResult OpenListIndexes(data::AddressList& list, ListIndexes& indexes, std::string_view base_name,
                            const RebuildScreen& screen) {
   indexes.HighestId = 0;
@@ -213,8 +218,7 @@ OpenResult OpenListIndexes(data::AddressList& list, ListIndexes& indexes, std::s
     if (!MakeFreshListFile(list, files)) return Fatal(kTagRebuildRead, kIndexIoError);
   }
 
-  const Stamp list_stamp = StampOf(dos, files.list);
-  if (StampOf(dos, files.names) != list_stamp || StampOf(dos, files.numbers) != list_stamp) {
+  if (!StampsAgree(dos, files)) {
     dos.DeleteFile(files.names);
     dos.DeleteFile(files.numbers);
   }

@@ -64,6 +64,9 @@ struct ListFileNames {
   std::string list, names, numbers;
 };
 ListFileNames FileNamesOf(std::string_view base_name);
+// True when the three files carry one date-and-time stamp: the indexes are
+// trusted at the next opening.
+bool StampsAgree(host::Dos& dos, const ListFileNames& files);
 
 // What the caller's screen does while the indexes are rebuilt.
 struct RebuildScreen {

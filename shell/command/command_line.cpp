@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "data/list_names.h"
+#include "shell/command/options.h"
+#include "shell/command/sheet_commands.h"
 #include "transfer/cp437_text.h"
 #include "transfer/export_list.h"
 #include "transfer/import_list.h"
@@ -15,104 +17,6 @@
 
 namespace zant::shell {
 namespace {
-
-constexpr std::string_view kUsage =
-    "Usage: zant                 the full-screen program\n"
-    "       zant export LIST [--format csv|vcard] [--select FIELD=LOW..HIGH]\n"
-    "                   [--not-mailed-since DATE] [-o FILE]\n"
-    "       zant import LIST FILE [--format csv|vcard] [--map COLUMN=FIELD ...]\n"
-    "                   [--encoding NAME] [--dry-run] [--allow-duplicates] [--strict]\n"
-    "       zant --help | --version\n";
-
-constexpr std::string_view kHelp =
-    "\n"
-    "export  writes the live records of LIST in name order to FILE (standard\n"
-    "        output without -o): CSV (RFC 4180, UTF-8, a heading row) or vCard 4.0.\n"
-    "        --select takes the records whose FIELD (a heading of the CSV export,\n"
-    "        or its number 1-19) lies from LOW to HIGH; either may be left empty.\n"
-    "        --not-mailed-since takes those last mailed before DATE (YYYY-MM-DD\n"
-    "        or MM/DD/YY).\n"
-    "import  adds the records of FILE (\"-\" for standard input) to LIST, which is\n"
-    "        created when it does not exist. The format follows the file's name\n"
-    "        (.vcf is vCard) unless --format says. CSV columns are known by their\n"
-    "        headings; --map COLUMN=FIELD names a column's field (or \"none\").\n"
-    "        Text is stored in the list's character set; every changed, cut or\n"
-    "        left-out value and every refused or skipped row is reported in\n"
-    "        LIST.IMP. --strict refuses rows whose values would be cut;\n"
-    "        --allow-duplicates imports addresses the list already holds;\n"
-    "        --dry-run only reports; --encoding names the file's character set\n"
-    "        (UTF-8 unless given). Nothing is changed when the import fails.\n"
-    "\n"
-    "Exit status: 0 done, 1 failed (nothing changed), 2 wrong command line,\n"
-    "3 imported but some rows were refused or skipped.\n";
-
-// One parsed command line: the words, and each option with its value.
-struct Parsed {
-  std::vector<std::string> words;
-  std::vector<std::pair<std::string, std::string>> options;
-  std::string error;
-};
-
-bool TakesValue(std::string_view option) {
-  return option == "--format" || option == "--select" || option == "--not-mailed-since" || option == "-o" ||
-         option == "--map" || option == "--encoding";
-}
-
-Parsed Parse(const std::vector<std::string>& args, size_t from) {
-  Parsed parsed;
-  for (size_t i = from; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg.size() < 2 || arg[0] != '-') {
-      parsed.words.push_back(arg);
-      continue;
-    }
-    std::string name = arg, value;
-    if (const size_t equals = arg.find('='); arg.starts_with("--") && equals != std::string::npos) {
-      name = arg.substr(0, equals);
-      value = arg.substr(equals + 1);
-    } else if (TakesValue(arg)) {
-      if (i + 1 == args.size()) {
-        parsed.error = arg + " needs a value";
-        return parsed;
-      }
-      value = args[++i];
-    }
-    parsed.options.emplace_back(name, value);
-  }
-  return parsed;
-}
-
-bool Has(const Parsed& parsed, std::string_view name) {
-  for (const auto& option : parsed.options) {
-    if (option.first == name) return true;
-  }
-  return false;
-}
-
-std::optional<std::string> Value(const Parsed& parsed, std::string_view name) {
-  std::optional<std::string> value;
-  for (const auto& option : parsed.options) {
-    if (option.first == name) value = option.second;
-  }
-  return value;
-}
-
-bool OnlyKnownOptions(const Parsed& parsed, std::initializer_list<std::string_view> known, std::string& error) {
-  for (const auto& option : parsed.options) {
-    bool found = option.first == "--help" || option.first == "-h";
-    for (const std::string_view name : known) found = found || option.first == name;
-    if (!found) {
-      error = "unknown option " + option.first;
-      return false;
-    }
-  }
-  return true;
-}
-
-int Usage(CommandStreams& io, const std::string& error) {
-  io.err << "zant: " << error << "\n" << kUsage;
-  return kCommandUsage;
-}
 
 // The whole file through the host's file services, or standard input.
 bool ReadInput(host::Dos& dos, const std::string& name, std::istream& in, std::string& text, std::string& error) {
@@ -309,6 +213,9 @@ int RunCommand(const std::vector<std::string>& args, host::Dos& dos, host::TimeS
   }
   if (command == "export") return Export(args, dos, io);
   if (command == "import") return Import(args, dos, time, io);
+  if (command == "labels") return LabelsCommand(args, dos, time, io);
+  if (command == "cards") return CardsCommand(args, dos, time, io);
+  if (command == "sheets") return SheetsCommand(dos, io);
   return Usage(io, "unknown command \"" + command + "\"");
 }
 

@@ -32,6 +32,8 @@ const std::vector<Layer>& Layers() {
       {"data", {"host"}},
       {"index", {"host", "data"}},
       {"transfer", {"host", "data", "index"}},
+      {"sheets", {}},
+      {"pdf", {"sheets"}},
       {"state", {"host", "kit", "data", "index"}},
       {"screens", {"host", "kit", "data"}},
       {"files", {"host", "kit", "data", "screens"}},

@@ -1,0 +1,143 @@
+#include "sheets/settings.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <sstream>
+
+namespace zant::sheets {
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string out;
+  for (const char c : text) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool ParseNumber(std::string_view word, double& value) {
+  if (word.empty()) return false;
+  if (word.front() == '+') word.remove_prefix(1);
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  return ec == std::errc() && end == word.data() + word.size();
+}
+
+std::string OffsetLine(std::string_view name, Offset offset) {
+  char text[96];
+  std::snprintf(text, sizeof text, " %.2f %.2f", offset.dx, offset.dy);
+  return "offset " + std::string(name) + text;
+}
+
+// The first word of a line and the rest after it.
+std::pair<std::string, std::string> Split(const std::string& line) {
+  std::istringstream in(line);
+  std::string word, rest;
+  in >> word;
+  std::getline(in >> std::ws, rest);
+  return {word, rest};
+}
+
+}  // namespace
+
+Settings ParseSettings(std::string_view text) {
+  Settings settings;
+  std::istringstream in{std::string(text)};
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto [word, rest] = Split(line);
+    if (word.empty() || word.front() == '#') continue;
+    std::string error;
+    if (word == "sheet") {
+      if (auto sheet = ParseSheetLine(rest, error)) {
+        settings.sheets.push_back(*std::move(sheet));
+        continue;
+      }
+      if (error.empty()) error = "a sheet line is empty";
+    } else if (word == "offset") {
+      std::istringstream words(rest);
+      std::string name, dx, dy, more;
+      Offset offset;
+      if ((words >> name >> dx >> dy) && !(words >> more) && ParseNumber(dx, offset.dx) &&
+          ParseNumber(dy, offset.dy)) {
+        settings.offsets[Lower(name)] = offset;
+        continue;
+      }
+      error = "an offset line is \"offset SHEET DX DY\"";
+    } else if (word == "default") {
+      if (!rest.empty() && rest.find(' ') == std::string::npos) {
+        settings.default_sheet = rest;
+        continue;
+      }
+      error = "a default line is \"default SHEET\"";
+    } else {
+      error = "\"" + word + "\" is not a setting (sheet, offset, default)";
+    }
+    settings.problems.push_back("line " + std::to_string(number) + ": " + error);
+  }
+  return settings;
+}
+
+std::string WithOffset(std::string_view text, std::string_view sheet_name, Offset offset) {
+  std::istringstream in{std::string(text)};
+  std::string out, line;
+  bool replaced = false;
+  while (std::getline(in, line)) {
+    const auto [word, rest] = Split(line);
+    std::istringstream words(rest);
+    std::string name;
+    words >> name;
+    if (word == "offset" && Lower(name) == Lower(sheet_name)) {
+      if (!replaced) out += OffsetLine(sheet_name, offset) + "\n";
+      replaced = true;
+      continue;
+    }
+    out += line + "\n";
+  }
+  if (!replaced) out += OffsetLine(sheet_name, offset) + "\n";
+  return out;
+}
+
+Offset OffsetOf(const Settings& settings, std::string_view sheet_name) {
+  const auto found = settings.offsets.find(Lower(sheet_name));
+  return found == settings.offsets.end() ? Offset{} : found->second;
+}
+
+std::string SettingsFolder(const char* xdg_config_home, const char* home) {
+  // A relative XDG_CONFIG_HOME is invalid and is ignored.
+  if (xdg_config_home != nullptr && xdg_config_home[0] == '/') return std::string(xdg_config_home) + "/zant";
+  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.config/zant";
+  return "";
+}
+
+std::vector<Sheet> AllSheets(const Settings& settings) {
+  std::vector<Sheet> sheets = Catalogue();
+  for (const Sheet& own : settings.sheets) {
+    bool replaced = false;
+    for (Sheet& sheet : sheets) {
+      if (Lower(sheet.name) == Lower(own.name)) {
+        sheet = own;
+        replaced = true;
+      }
+    }
+    if (!replaced) sheets.push_back(own);
+  }
+  return sheets;
+}
+
+const Sheet* ChooseSheet(const std::vector<Sheet>& sheets, const Settings& settings, std::string_view name,
+                         std::string_view paper_name) {
+  if (!name.empty()) return FindSheet(sheets, name);
+  if (!settings.default_sheet.empty()) {
+    if (const Sheet* sheet = FindSheet(sheets, settings.default_sheet)) return sheet;
+  }
+  const std::string paper = Lower(paper_name);
+  return FindSheet(sheets, paper == "letter" || paper == "legal" ? "letter-3x10" : "a4-3x7");
+}
+
+bool ParseOffset(std::string_view text, Offset& offset) {
+  const size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return false;
+  return ParseNumber(text.substr(0, comma), offset.dx) && ParseNumber(text.substr(comma + 1), offset.dy);
+}
+
+}  // namespace zant::sheets

@@ -1,0 +1,44 @@
+// A sheet of labels or cards: the page, the grid of labels on it, and what
+// it is called. Lengths are in millimetres.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zant::sheets {
+
+enum class SheetKind { kLabel, kCard };
+
+struct Sheet {
+  std::string name;
+  double page_width = 0, page_height = 0;
+  int columns = 0, rows = 0;
+  double label_width = 0, label_height = 0;
+  double left = 0, top = 0;  // the first label's top-left corner
+  double h_pitch = 0, v_pitch = 0;  // from one label's edge to the next one's
+  SheetKind kind = SheetKind::kLabel;
+  std::string description;
+
+  int per_sheet() const { return columns * rows; }
+};
+
+// One sheet line: the name, eleven numbers, the kind and a description.
+// Empty with `error` set when the line is not one; a blank or "#" line is
+// no sheet and no error.
+std::optional<Sheet> ParseSheetLine(std::string_view line, std::string& error);
+// The line that ParseSheetLine reads back as the same sheet.
+std::string SheetLine(const Sheet& sheet);
+
+// What makes a sheet unusable ("" when none): no labels, a label wider than
+// its pitch, labels past the page's edge.
+std::string SheetProblem(const Sheet& sheet);
+
+// The sheets built into the program, in catalogue order.
+const std::vector<Sheet>& Catalogue();
+
+// The sheet of that name (case does not matter) among `sheets`.
+const Sheet* FindSheet(const std::vector<Sheet>& sheets, std::string_view name);
+
+}  // namespace zant::sheets

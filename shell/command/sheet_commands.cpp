@@ -1,0 +1,279 @@
+#include "shell/command/sheet_commands.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "data/list_names.h"
+#include "host/open_handle.h"
+#include "pdf/sheet_pdf.h"
+#include "shell/command/options.h"
+#include "shell/command/sheet_job.h"
+#include "sheets/paper.h"
+#include "sheets/settings.h"
+#include "transfer/record_fields.h"
+#include "transfer/whole_file.h"
+
+namespace zant::shell {
+namespace {
+
+// The print menu's categories, by the field they range over.
+std::optional<char> CategoryOf(transfer::Field field) {
+  switch (field) {
+    case transfer::Field::kLastName:
+      return 'A';
+    case transfer::Field::kCity:
+      return 'B';
+    case transfer::Field::kState:
+      return 'C';
+    case transfer::Field::kZip:
+      return 'D';
+    case transfer::Field::kAreaCode1:
+      return 'E';
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool ParseLabelSelection(const std::string& text, reports::LabelSelection& selection, std::string& error) {
+  const size_t equals = text.find('=');
+  const size_t dots = text.find("..", equals == std::string::npos ? 0 : equals);
+  if (equals == std::string::npos || dots == std::string::npos) {
+    error = "--select wants FIELD=LOW..HIGH";
+    return false;
+  }
+  const auto field = transfer::FieldOfName(text.substr(0, equals));
+  const auto category = field ? CategoryOf(*field) : std::nullopt;
+  if (!category) {
+    error = "--select takes a range of LAST NAME, CITY, STATE, ZIP or AREA CODE, not \"" + text.substr(0, equals) +
+            "\"";
+    return false;
+  }
+  selection.AllRecords = false;
+  selection.Category = *category;
+  selection.LowValue = Upper(text.substr(equals + 1, dots - equals - 1));
+  selection.HighValue = Upper(text.substr(dots + 2));
+  selection.HighPrefix = data::TrimTrailingSpaces(selection.HighValue);
+  if (selection.LowValue > selection.HighValue) {
+    error = "--select: the low value is higher than the high value";
+    return false;
+  }
+  return true;
+}
+
+// The settings file: its text ("" when there is none) and what it says.
+struct SettingsFile {
+  std::string folder, path, text;
+  sheets::Settings settings;
+};
+
+SettingsFile ReadSettings(host::Dos& dos, CommandStreams& io) {
+  SettingsFile file;
+  file.folder = sheets::SettingsFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  if (file.folder.empty()) return file;
+  file.path = file.folder + "/" + std::string(sheets::kSettingsFileName);
+  host::OpenHandle handle(dos);
+  if (dos.OpenFile(file.path, 0, 0, handle.get()) == 0) {
+    file.text.resize(static_cast<size_t>(std::max(dos.FileLength(handle.get()), int32_t{0})));
+    uint32_t done = 0;
+    int status = 0;
+    dos.ReadBlock(handle.get(), file.text.data(), static_cast<uint32_t>(file.text.size()), done, status);
+    file.text.resize(status > 0 ? 0 : done);
+  }
+  file.settings = sheets::ParseSettings(file.text);
+  for (const std::string& problem : file.settings.problems) {
+    io.err << "zant: " << file.path << ": " << problem << " (left out)\n";
+  }
+  return file;
+}
+
+bool SaveOffset(host::Dos& dos, SettingsFile& file, const sheets::Sheet& sheet, sheets::Offset offset,
+                CommandStreams& io) {
+  if (file.path.empty()) {
+    io.err << "zant: the offset cannot be saved: neither XDG_CONFIG_HOME nor HOME is set\n";
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(file.folder, ec);
+  const int status = transfer::WriteWholeFile(dos, file.path, sheets::WithOffset(file.text, sheet.name, offset));
+  if (ec || status != 0) {
+    io.err << "zant: " << file.path << ": cannot be written (DOS error " << status << ")\n";
+    return false;
+  }
+  io.err << "zant: offset " << offset.dx << "," << offset.dy << " mm saved for " << sheet.name << " in "
+         << file.path << "\n";
+  return true;
+}
+
+std::string Millimetres(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
+std::string Inches(double mm) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f\"", mm / 25.4);
+  return text;
+}
+
+// Labels and cards take the same options; cards are never counted.
+int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos& dos, host::TimeSource& time,
+             CommandStreams& io) {
+  const bool labels = kind == SheetJobKind::kLabels;
+  const Parsed parsed = Parse(args, 1);
+  std::string error = parsed.error;
+  if (error.empty()) {
+    if (labels) {
+      OnlyKnownOptions(parsed,
+                       {"--sheet", "--start", "--order", "--select", "--not-mailed-since", "--no-count", "--offset",
+                        "--save-offset", "--calibrate", "-o"},
+                       error);
+    } else {
+      OnlyKnownOptions(parsed, {"--sheet", "--start", "--order", "--select", "--not-mailed-since", "--offset", "-o"},
+                       error);
+    }
+  }
+  if (!error.empty()) return Usage(io, error);
+  const bool calibrate = Has(parsed, "--calibrate");
+  if (!calibrate && parsed.words.size() != 1) return Usage(io, args[0] + " wants one LIST");
+  if (calibrate && parsed.words.size() > 1) return Usage(io, "--calibrate wants no more than one LIST");
+  const auto output = Value(parsed, "-o");
+  if (!output || output->empty()) return Usage(io, args[0] + " wants -o FILE.pdf");
+  if (!data::ListFileOfMember(*output).empty()) {
+    return Usage(io, "-o names a file of a list (" + *output + "); give the PDF a name of its own");
+  }
+
+  SettingsFile settings = ReadSettings(dos, io);
+  const std::vector<sheets::Sheet> all = sheets::AllSheets(settings.settings);
+  const std::string wanted = Value(parsed, "--sheet").value_or("");
+  const sheets::Sheet* sheet = nullptr;
+  if (!wanted.empty() || labels) {
+    sheet = sheets::ChooseSheet(all, settings.settings, wanted, sheets::SystemPaperName());
+  } else {
+    const std::string paper = Upper(sheets::SystemPaperName());
+    sheet = sheets::FindSheet(all, paper == "LETTER" || paper == "LEGAL" ? "letter-rolodex" : "a4-index");
+  }
+  if (sheet == nullptr) return Usage(io, "no sheet \"" + wanted + "\" (zant sheets lists them)");
+  if (!labels && sheet->kind != sheets::SheetKind::kCard) {
+    return Usage(io, sheet->name + " is a sheet of labels; cards want a card sheet (zant sheets lists them)");
+  }
+
+  SheetJob job;
+  job.kind = kind;
+  job.sheet = *sheet;
+  job.output = *output;
+  job.count = !Has(parsed, "--no-count");
+  job.offset = sheets::OffsetOf(settings.settings, sheet->name);
+  if (const auto offset = Value(parsed, "--offset"); offset && !sheets::ParseOffset(*offset, job.offset)) {
+    return Usage(io, "--offset wants DX,DY in millimetres, e.g. --offset 1.5,-0.5");
+  }
+  if (Has(parsed, "--save-offset") && !Has(parsed, "--offset")) return Usage(io, "--save-offset wants --offset DX,DY");
+  if (const auto start = Value(parsed, "--start")) {
+    char* end = nullptr;
+    const long n = std::strtol(start->c_str(), &end, 10);
+    if (start->empty() || *end != '\0' || n < 1 || n > sheet->per_sheet()) {
+      return Usage(io, "--start is a label of the sheet, 1 to " + std::to_string(sheet->per_sheet()));
+    }
+    job.start = static_cast<int>(n);
+  }
+  const std::string order = Value(parsed, "--order").value_or("name");
+  if (order != "name" && order != "zip") return Usage(io, "--order is name or zip");
+  job.order = order == "zip" ? RecordOrder::kZip : RecordOrder::kName;
+  if (const auto select = Value(parsed, "--select"); select && !ParseLabelSelection(*select, job.selection, error)) {
+    return Usage(io, error);
+  }
+  if (const auto since = Value(parsed, "--not-mailed-since")) {
+    const auto date = transfer::DateOfText(*since);
+    if (!date || since->empty()) return Usage(io, "--not-mailed-since: \"" + *since + "\" is not a date");
+    job.not_mailed_since = *date;
+  }
+  if (Has(parsed, "--save-offset") && !SaveOffset(dos, settings, *sheet, job.offset, io)) return kCommandFailed;
+
+  if (calibrate) {
+    const std::string partial = job.output + ".part";
+    pdf::SheetPdf page(partial, job.sheet, 1, job.offset, pdf::Typeface::kProportional, 5);
+    page.AddCalibrationPage();
+    error = page.Finish();
+    const int status = error.empty() ? dos.ReplaceFile(partial, job.output) : -1;
+    if (status != 0) {
+      dos.DeleteFile(partial);
+      io.err << "zant: " << job.output << ": cannot be written" << (error.empty() ? "" : " (" + error + ")") << "\n";
+      return kCommandFailed;
+    }
+    io.err << "zant: calibration page of " << sheet->name << " written to " << job.output
+           << "; print it on plain paper, lay it over a sheet against the light and give the shift with --offset\n";
+    return kCommandOk;
+  }
+
+  job.list = parsed.words[0];
+  const SheetJobResult result = RunSheetJob(dos, time, job);
+  switch (result.outcome) {
+    case SheetJobOutcome::kInUse:
+    case SheetJobOutcome::kFailed:
+    case SheetJobOutcome::kNothingSelected:
+      io.err << "zant: " << result.message << "\n";
+      return kCommandFailed;
+    case SheetJobOutcome::kDone:
+    case SheetJobOutcome::kNotCounted:
+      break;
+  }
+  io.err << "zant: " << result.placed << (labels ? " labels" : " cards") << " on " << result.sheets
+         << (result.sheets == 1 ? " sheet" : " sheets") << " of " << sheet->name << " from label " << job.start
+         << " written to " << job.output;
+  if (labels) {
+    if (job.count) {
+      io.err << "; " << result.counted << " counted in their records";
+    } else {
+      io.err << " (not counted)";
+    }
+  }
+  io.err << "\n";
+  if (result.outcome == SheetJobOutcome::kNotCounted) {
+    io.err << "zant: " << result.message << "\n";
+    return kCommandIncomplete;
+  }
+  return kCommandOk;
+}
+
+}  // namespace
+
+int LabelsCommand(const std::vector<std::string>& args, host::Dos& dos, host::TimeSource& time, CommandStreams& io) {
+  return SheetRun(SheetJobKind::kLabels, args, dos, time, io);
+}
+
+int CardsCommand(const std::vector<std::string>& args, host::Dos& dos, host::TimeSource& time, CommandStreams& io) {
+  return SheetRun(SheetJobKind::kCards, args, dos, time, io);
+}
+
+int SheetsCommand(host::Dos& dos, CommandStreams& io) {
+  const SettingsFile settings = ReadSettings(dos, io);
+  const std::vector<sheets::Sheet> all = sheets::AllSheets(settings.settings);
+  const sheets::Sheet* chosen = sheets::ChooseSheet(all, settings.settings, "", sheets::SystemPaperName());
+  io.out << "NAME            KIND   LABELS      LABEL SIZE (mm)   (inches)       PAGE (mm)      OFFSET\n";
+  for (const sheets::Sheet& s : all) {
+    char line[256];
+    const sheets::Offset offset = sheets::OffsetOf(settings.settings, s.name);
+    const std::string grid = std::to_string(s.columns) + "x" + std::to_string(s.rows) + " (" +
+                             std::to_string(s.per_sheet()) + ")";
+    const std::string size = Millimetres(s.label_width) + " x " + Millimetres(s.label_height);
+    const std::string inches = Inches(s.label_width) + " x " + Inches(s.label_height);
+    const std::string page = Millimetres(s.page_width) + " x " + Millimetres(s.page_height);
+    const std::string moved =
+        offset.dx == 0 && offset.dy == 0 ? "-" : Millimetres(offset.dx) + "," + Millimetres(offset.dy);
+    std::snprintf(line, sizeof line, "%-15s %-6s %-11s %-17s %-14s %-14s %s%s\n", s.name.c_str(),
+                  s.kind == sheets::SheetKind::kCard ? "card" : "label", grid.c_str(), size.c_str(), inches.c_str(),
+                  page.c_str(), moved.c_str(), &s == chosen ? "  (default)" : "");
+    io.out << line << "                " << s.description << "\n";
+  }
+  return kCommandOk;
+}
+
+}  // namespace zant::shell

@@ -1,0 +1,248 @@
+#include "shell/command/sheet_job.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "data/address_file.h"
+#include "data/dates.h"
+#include "data/list_lock.h"
+#include "data/list_names.h"
+#include "host/open_handle.h"
+#include "index/list/list_indexes.h"
+#include "index/list/list_store.h"
+#include "index/list/list_keys.h"
+#include "pdf/sheet_pdf.h"
+#include "reports/card_layout.h"
+#include "reports/label_layout.h"
+#include "reports/labels.h"
+#include "reports/layout_line.h"
+#include "transfer/cp437_text.h"
+
+namespace zant::shell {
+namespace {
+
+constexpr double kIndexCardHeight = 3 * 25.4 - 0.5;
+// Records read at once while the order is made.
+constexpr int32_t kBlockRecords = 2048;
+constexpr int kZipLength = 10;
+
+// A selected record: where it is and what orders it. Its texts are read
+// again when its label is set, so memory grows only by this much a record.
+struct Entry {
+  std::array<char, index::kNameKeyLength> name;
+  std::array<char, kZipLength> zip;
+  int32_t record;
+};
+
+bool NameBefore(const Entry& a, const Entry& b) { return std::memcmp(a.name.data(), b.name.data(), a.name.size()) < 0; }
+bool ZipBefore(const Entry& a, const Entry& b) { return std::memcmp(a.zip.data(), b.zip.data(), a.zip.size()) < 0; }
+
+bool Selected(const SheetJob& job, const data::AddressRecord& record) {
+  if (job.not_mailed_since > 0 && record.LastMailDate >= job.not_mailed_since) return false;
+  // A stop in name order only means that no later name can match.
+  return reports::AcceptForLabel(job.selection, record) == reports::LabelVerdict::kAccept;
+}
+
+std::vector<std::string> Utf8Lines(const reports::LabelLines& lines) {
+  std::vector<std::string> out;
+  for (const std::string& line : lines) out.push_back(transfer::Cp437ToUtf8(line));
+  return out;
+}
+
+// The card's printed lines as the page shows them: the printer's control
+// bytes take no room, except ESC "P", whose "P" holds column 1.
+std::vector<std::string> CardLines(const data::AddressRecord& record, bool index_card) {
+  const std::string bytes =
+      reports::CardBytes(reports::CardTexts(data::TextsOfRecord(record)), index_card ? reports::kIndexCard
+                                                                                     : reports::kRolodex);
+  std::vector<std::string> out;
+  for (std::string line : reports::SplitLines(bytes)) {
+    for (size_t at = line.find("\x1bP"); at != std::string::npos; at = line.find("\x1bP")) line.replace(at, 2, " ");
+    std::erase_if(line, [](char c) { return static_cast<unsigned char>(c) < 32; });
+    out.push_back(transfer::Cp437ToUtf8(line));
+  }
+  return out;
+}
+
+class ListReader {
+ public:
+  explicit ListReader(host::Dos& dos) : lock_(dos), file_(dos), list_(dos) {}
+
+  // The list locked and open: "" or the message.
+  std::string Open(const std::string& list_file, bool for_writing, SheetJobOutcome& outcome) {
+    host::Dos& dos = lock_.dos();
+    const int lock_status = lock_.Lock(list_file);
+    if (lock_status == host::kDosLockViolation) {
+      outcome = SheetJobOutcome::kInUse;
+      return list_file + ": " + std::string(data::kListInUseText);
+    }
+    outcome = SheetJobOutcome::kFailed;
+    if (lock_status == 2) return list_file + ": no such list";
+    int status = lock_status;
+    if (status == 0) status = dos.OpenFile(list_file, for_writing ? 2 : 0, 0, file_.get());
+    if (status != 0) return list_file + ": " + std::string(data::kUnreadableListText);
+    outcome = SheetJobOutcome::kDone;
+    list_.ListHandle = file_.get();
+    return "";
+  }
+
+  // The selected live records, in the job's order.
+  std::string Select(const SheetJob& job, std::vector<Entry>& entries) {
+    host::Dos& dos = lock_.dos();
+    const int32_t count = data::RecordCountOfLength(dos.FileLength(file_.get()));
+    std::vector<uint8_t> block(static_cast<size_t>(kBlockRecords) * data::kRecordLength);
+    std::string key;
+    for (int32_t first = 1; first <= count; first += kBlockRecords) {
+      const int32_t n = std::min(kBlockRecords, count - first + 1);
+      std::fill(block.begin(), block.end(), 0);
+      uint32_t done = 0;
+      int status = 0;
+      dos.SeekTo(file_.get(), data::RecordPosition(first));
+      dos.ReadBlock(file_.get(), block.data(), static_cast<uint32_t>(n) * data::kRecordLength, done, status);
+      if (status > 0) return job.list + ": " + std::string(data::kUnreadableListText);
+      for (int32_t i = 0; i < n; ++i) {
+        const data::AddressRecord record = data::DecodeRecord(
+            std::span<const uint8_t>(block.data() + static_cast<size_t>(i) * data::kRecordLength, data::kRecordLength));
+        if (!data::IsLiveRecord(record) || !Selected(job, record)) continue;
+        Entry entry{};
+        index::MakeNameKey(data::FieldBytes(record.LastName), data::FieldBytes(record.FirstName), first + i, key);
+        std::copy_n(key.begin(), std::min(key.size(), entry.name.size()), entry.name.begin());
+        const std::string zip = data::TrimTrailingSpaces(data::FieldBytes(record.ZipCode));
+        entry.zip.fill(' ');
+        std::copy_n(zip.begin(), std::min(zip.size(), entry.zip.size()), entry.zip.begin());
+        entry.record = first + i;
+        entries.push_back(entry);
+      }
+    }
+    std::sort(entries.begin(), entries.end(), NameBefore);
+    if (job.order == RecordOrder::kZip) std::stable_sort(entries.begin(), entries.end(), ZipBefore);
+    return "";
+  }
+
+  // The record read again; false when it cannot be read.
+  bool Read(int32_t n) {
+    data::ReadRecord(list_, n);
+    return list_.Status == 0;
+  }
+  data::AddressList& list() { return list_; }
+
+ private:
+  data::ListLock lock_;
+  host::OpenHandle file_;
+  data::AddressList list_;
+};
+
+// The stamps of a normal end (today, the hour and minute, seconds 0) on the
+// list's three files: counts change no key, so indexes trusted before the
+// run stay trusted. A run stopped before this leaves the address file newer,
+// and the next opening rebuilds them.
+void StampListFiles(host::Dos& dos, const index::ListFileNames& files, host::TimeSource& time) {
+  const host::DateTime now = time.Now();
+  for (const std::string* name : {&files.list, &files.names, &files.numbers}) {
+    int month = now.month;
+    dos.SetFileDateTime(*name, month, now.day, now.year, now.hour, now.minute, 0);
+  }
+}
+
+}  // namespace
+
+bool IsIndexCardSheet(const sheets::Sheet& sheet) { return sheet.label_height >= kIndexCardHeight; }
+
+SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJob& job) {
+  SheetJobResult result;
+  const bool labels = job.kind == SheetJobKind::kLabels;
+  const bool counting = labels && job.count;
+  const std::string list_file = data::ListFileName(job.list);
+  ListReader reader(dos);
+  if (std::string error = reader.Open(list_file, counting, result.outcome); !error.empty()) {
+    result.message = error;
+    return result;
+  }
+  const index::ListFileNames files = index::FileNamesOf(data::ListBaseName(job.list));
+  const bool indexes_trusted = index::StampsAgree(dos, files);
+  std::vector<Entry> entries;
+  if (std::string error = reader.Select(job, entries); !error.empty()) {
+    result.outcome = SheetJobOutcome::kFailed;
+    result.message = error;
+    return result;
+  }
+  if (entries.empty()) {
+    result.outcome = SheetJobOutcome::kNothingSelected;
+    result.message = list_file + ": no record is selected; nothing was written";
+    return result;
+  }
+
+  // The PDF takes its name only when complete, so an old file of that name
+  // is never left half overwritten.
+  const std::string partial = job.output + ".part";
+  const bool index_card = IsIndexCardSheet(job.sheet);
+  std::vector<int32_t> to_count;
+  {
+    pdf::SheetPdf pdf(partial, job.sheet, job.start, job.offset,
+                      labels ? pdf::Typeface::kProportional : pdf::Typeface::kMonospaced,
+                      labels ? 5 : (index_card ? 18 : 13));
+    for (const Entry& entry : entries) {
+      if (!reader.Read(entry.record)) {
+        result.outcome = SheetJobOutcome::kFailed;
+        result.message = list_file + ": " + std::string(data::kUnreadableListText);
+        pdf.Finish();
+        dos.DeleteFile(partial);
+        return result;
+      }
+      const data::AddressRecord& record = reader.list().Record;
+      if (labels) {
+        pdf.Add(Utf8Lines(reports::LabelLinesOf(record)));
+        if (record.IdNumber > 0) to_count.push_back(entry.record);
+      } else {
+        pdf.Add(CardLines(record, index_card));
+      }
+    }
+    result.placed = pdf.labels();
+    if (const std::string error = pdf.Finish(); !error.empty()) {
+      dos.DeleteFile(partial);
+      result.outcome = SheetJobOutcome::kFailed;
+      result.message = job.output + ": cannot be written (" + error + ")";
+      return result;
+    }
+  }
+  if (const int status = dos.ReplaceFile(partial, job.output); status != 0) {
+    dos.DeleteFile(partial);
+    result.outcome = SheetJobOutcome::kFailed;
+    result.message = job.output + ": cannot be written (DOS error " + std::to_string(status) + ")";
+    return result;
+  }
+  result.sheets = sheets::SheetsFor(job.sheet, job.start, result.placed);
+  if (!counting) return result;
+
+  std::string today = data::TodayText(time);
+  const int32_t mail_date = data::DateKey(today);
+  // Counting touches no key, so the store needs no open indexes.
+  index::ListIndexes no_indexes;
+  index::ListStore store(reader.list(), no_indexes, list_file);
+  // One commit a second, as a printed run does: a crash loses at most the
+  // counts of the last second.
+  int64_t last_commit_ms = time.MonotonicMs();
+  for (const int32_t n : to_count) {
+    if (store.CountLabel(n, mail_date, data::Commit::kLater) == 0) {
+      ++result.counted;
+    } else {
+      result.outcome = SheetJobOutcome::kNotCounted;
+    }
+    if (time.MonotonicMs() - last_commit_ms >= 1000) {
+      data::CommitList(reader.list());
+      last_commit_ms = time.MonotonicMs();
+    }
+  }
+  data::CommitList(reader.list());
+  if (result.outcome == SheetJobOutcome::kDone && indexes_trusted) StampListFiles(dos, files, time);
+  if (result.outcome == SheetJobOutcome::kNotCounted) {
+    result.message = list_file + ": " + std::to_string(to_count.size() - static_cast<size_t>(result.counted)) +
+                     " of the labels could not be counted in their records (disk write error)";
+  }
+  return result;
+}
+
+}  // namespace zant::shell

@@ -1,0 +1,51 @@
+// Labels and cards of a list as a PDF on sheets, without the screens: the
+// records in name or ZIP order, the print menu's selection, and every label
+// counted in its record (today as the last mailing date, one more label)
+// once the PDF is complete, unless the run is a preview.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "host/dos.h"
+#include "host/machine.h"
+#include "reports/record_selection.h"
+#include "sheets/geometry.h"
+#include "sheets/sheet.h"
+
+namespace zant::shell {
+
+enum class SheetJobKind { kLabels, kCards };
+enum class RecordOrder { kName, kZip };
+
+struct SheetJob {
+  SheetJobKind kind = SheetJobKind::kLabels;
+  std::string list;    // the list's name, with or without ".LST"
+  std::string output;  // the PDF
+  sheets::Sheet sheet;
+  int start = 1;  // the first label used on the first sheet, 1-based
+  sheets::Offset offset;
+  RecordOrder order = RecordOrder::kName;
+  reports::LabelSelection selection;  // AllRecords unless a range is asked
+  int32_t not_mailed_since = 0;       // YYYYMMDD; 0: any
+  bool count = true;                  // labels only
+};
+
+enum class SheetJobOutcome { kDone, kNothingSelected, kInUse, kFailed, kNotCounted };
+
+struct SheetJobResult {
+  SheetJobOutcome outcome = SheetJobOutcome::kDone;
+  std::string message;
+  long placed = 0;   // labels or cards in the PDF
+  long counted = 0;  // records whose count was written
+  long sheets = 0;
+};
+
+SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJob& job);
+
+// Cards of 3 inches or more are index cards (18 printed lines); smaller
+// ones Rolodex cards (13).
+bool IsIndexCardSheet(const sheets::Sheet& sheet);
+
+}  // namespace zant::shell

@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "data/address_file.h"
+#include "data/list_lock.h"
+#include "host/memory/fake_time.h"
+#include "host/testing/scratch_dir.h"
+#include "index/list/list_indexes.h"
+#include "pdf/testing/poppler_tools.h"
+#include "sheets/geometry.h"
+#include "shell/command/command_line.h"
+#include "tests/robustness/list_check.h"
+
+namespace zant::shell {
+namespace {
+
+using pdf::testing::kPointsPerMm;
+using pdf::testing::Word;
+
+// Ten addresses; the three last mailed in December are not due again.
+constexpr std::string_view kClub =
+    "Last Name,First Name,Street,City,State,ZIP,Last Mailed,Label Count\r\n"
+    "Adams,Amy,1 Elm St,Boston,MA,02110,,0\r\n"
+    "Baker,Ben,2 Oak Ave,Austin,TX,73301,2026-12-01,4\r\n"
+    "Clark,Cy,3 Pine Rd,Denver,CO,80201,,2\r\n"
+    "Davis,Dee,4 Ash Ln,Miami,FL,33101,2025-01-05,1\r\n"
+    "Evans,Eve,5 Fir Ct,Seattle,WA,98101,,0\r\n"
+    "Foster,Fay,6 Yew Way,Chicago,IL,60601,2026-12-02,9\r\n"
+    "Green,Gus,7 Elm St,Albany,NY,12201,,0\r\n"
+    "Hayes,Hal,8 Oak Ave,Phoenix,AZ,85001,,0\r\n"
+    "Irwin,Ivy,9 Bay Rd,Dallas,TX,75201,2026-12-03,3\r\n"
+    "Jones,Jo,10 Cove St,Newark,NJ,07101,,0\r\n";
+
+class SheetCommandsTest : public host::testing::ScratchDir {
+ protected:
+  void SetUp() override {
+    ScratchDir::SetUp();
+    setenv("XDG_CONFIG_HOME", (dir_ / "conf").c_str(), 1);
+    setenv("PAPERSIZE", "letter", 1);
+    Write(dir_ / "club.csv", std::string(kClub));
+    ASSERT_EQ(Run({"import", "CLUB", "club.csv"}), kCommandOk) << err_.str();
+  }
+  void TearDown() override {
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("PAPERSIZE");
+    ScratchDir::TearDown();
+  }
+
+  int Run(const std::vector<std::string>& args) {
+    out_.str("");
+    err_.str("");
+    return RunCommand(args, dos_, time_, {in_, out_, err_});
+  }
+
+  // The list's records by record number (index 0 is record 1, the header).
+  std::vector<data::AddressRecord> Records(const std::string& list = "CLUB.LST") {
+    std::vector<data::AddressRecord> records;
+    const std::string bytes = Read(dir_ / list);
+    for (size_t at = 0; at + data::kRecordLength <= bytes.size(); at += data::kRecordLength) {
+      const auto* image = reinterpret_cast<const uint8_t*>(bytes.data() + at);
+      records.push_back(data::DecodeRecord(std::span<const uint8_t>(image, data::kRecordLength)));
+    }
+    return records;
+  }
+
+  static std::string LastName(const data::AddressRecord& r) { return data::TrimSpaces(data::FieldBytes(r.LastName)); }
+
+  // The last names of the labels in the order of their cells, with the
+  // check that each label's words lie in its cell.
+  std::vector<std::string> NamesByCell(const std::string& pdf, const sheets::Sheet& sheet, int start) {
+    std::vector<Word> words = pdf::testing::Words(pdf);
+    std::vector<std::string> names;
+    for (long n = 0;; ++n) {
+      const sheets::Cell cell = sheets::CellOfLabel(sheet, start, n, {});
+      std::string name;
+      for (const Word& w : words) {
+        const bool inside = w.page == cell.page && w.x_min >= cell.x * kPointsPerMm - 0.5 &&
+                            w.x_max <= (cell.x + cell.width) * kPointsPerMm + 0.5 &&
+                            w.y_min >= cell.y * kPointsPerMm - 0.5 &&
+                            w.y_max <= (cell.y + cell.height) * kPointsPerMm + 0.5;
+        if (inside && name.empty()) name = "?";
+        // The name line: first name then last name.
+        if (inside && name == "?" && &w != &words.back() && (&w)[1].y_min == w.y_min) name = (&w)[1].text;
+      }
+      if (name.empty()) break;
+      names.push_back(name);
+    }
+    return names;
+  }
+
+  host::Dos dos_;
+  host::FakeTime time_{host::DateTime{2026, 12, 13, 9, 0, 0, 0}};
+  std::istringstream in_;
+  std::ostringstream out_, err_;
+};
+
+const sheets::Sheet& Sheet(const char* name) { return *sheets::FindSheet(sheets::Catalogue(), name); }
+
+// A partly used sheet of 3x10 labels: the next seven addresses due, in ZIP
+// order, from label 24 on; each counted once in its record and no other
+// record changed.
+TEST_F(SheetCommandsTest, SevenLabelsInZipOrderFromLabel24) {
+  const std::vector<data::AddressRecord> before = Records();
+  ASSERT_EQ(Run({"labels", "CLUB", "--sheet", "letter-3x10", "--start", "24", "--order", "zip",
+                 "--not-mailed-since", "2026-11-01", "-o", "next.pdf"}),
+            kCommandOk)
+      << err_.str();
+  EXPECT_NE(err_.str().find("7 labels on 1 sheet of letter-3x10 from label 24"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("7 counted"), std::string::npos);
+
+  const auto pages = pdf::testing::PageSizes("next.pdf");
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NEAR(pages[0].width, 612, 0.5);
+  EXPECT_NEAR(pages[0].height, 792, 0.5);
+  EXPECT_EQ(NamesByCell("next.pdf", Sheet("letter-3x10"), 24),
+            (std::vector<std::string>{"Adams", "Jones", "Green", "Davis", "Clark", "Hayes", "Evans"}));
+  EXPECT_EQ(pdf::testing::Words("next.pdf").size(), 7u * 8);
+
+  const std::vector<data::AddressRecord> after = Records();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 1; i < after.size(); ++i) {
+    SCOPED_TRACE(LastName(after[i]));
+    const bool due = before[i].LastMailDate < 20261101;
+    data::AddressRecord expected = before[i];
+    if (due) {
+      expected.LastMailDate = 20261213;
+      expected.LabelCount = static_cast<int16_t>(before[i].LabelCount + 1);
+    }
+    EXPECT_EQ(data::EncodeRecord(after[i]), data::EncodeRecord(expected));
+  }
+  // Counts change no key: the indexes stay trusted.
+  EXPECT_TRUE(index::StampsAgree(dos_, index::FileNamesOf("CLUB")));
+  EXPECT_EQ(robustness::CheckListFiles(dos_, "CLUB.LST"), "");
+}
+
+// Stopped at any change (the PDF taking its name, any count written), every
+// record is whole: as it was or counted once; a count is never written
+// without its PDF, and a run that says it is done counted every label.
+TEST_F(SheetCommandsTest, ARunStoppedAnywhereLeavesEveryRecordWholeAndCountedAtMostOnce) {
+  const std::string list = Read(dir_ / "CLUB.LST");
+  const std::vector<data::AddressRecord> before = Records();
+  bool stopped = true;
+  for (int nth = 1; stopped; ++nth) {
+    SCOPED_TRACE(testing::Message() << "stopped at change " << nth);
+    Write(dir_ / "CLUB.LST", list);
+    std::filesystem::remove(dir_ / "due.pdf");
+    dos_.InjectFault({host::FaultOp::kAnyChange, nth, host::FaultKind::kIoError, true});
+    const int status = Run({"labels", "CLUB", "--not-mailed-since", "2026-11-01", "-o", "due.pdf"});
+    int month = 1;
+    dos_.SetFileDateTime("club.csv", month, 1, 1990, 0, 0, 0);
+    stopped = month == -1;
+    dos_.ClearFaults();
+
+    const std::vector<data::AddressRecord> after = Records();
+    ASSERT_EQ(after.size(), before.size());
+    int counted = 0;
+    for (size_t i = 1; i < after.size(); ++i) {
+      data::AddressRecord once = before[i];
+      once.LastMailDate = 20261213;
+      once.LabelCount = static_cast<int16_t>(before[i].LabelCount + 1);
+      const bool same = data::EncodeRecord(after[i]) == data::EncodeRecord(before[i]);
+      const bool due = before[i].LastMailDate < 20261101;
+      EXPECT_TRUE(same || (due && data::EncodeRecord(after[i]) == data::EncodeRecord(once))) << LastName(after[i]);
+      counted += !same;
+    }
+    if (counted > 0) {
+      EXPECT_TRUE(Exists(dir_ / "due.pdf"));
+    }
+    EXPECT_EQ(status == kCommandOk, counted == 7) << err_.str();
+    EXPECT_NE(status, kCommandUsage);
+    EXPECT_EQ(robustness::CheckListFiles(dos_, "CLUB.LST"), "");
+    ASSERT_LT(nth, 100) << "the run never went through";
+  }
+  // A PDF that cannot take its name is taken away and counts nothing.
+  Write(dir_ / "CLUB.LST", list);
+  std::filesystem::remove(dir_ / "due.pdf");
+  dos_.InjectFault({host::FaultOp::kRename, 1, host::FaultKind::kIoError, false});
+  EXPECT_EQ(Run({"labels", "CLUB", "-o", "due.pdf"}), kCommandFailed);
+  dos_.ClearFaults();
+  EXPECT_NE(err_.str().find("due.pdf: cannot be written"), std::string::npos) << err_.str();
+  EXPECT_FALSE(Exists(dir_ / "due.pdf"));
+  EXPECT_FALSE(Exists(dir_ / "due.pdf.part"));
+  EXPECT_EQ(Read(dir_ / "CLUB.LST"), list);
+}
+
+TEST_F(SheetCommandsTest, APreviewChangesNothing) {
+  const std::string list = Read(dir_ / "CLUB.LST");
+  const std::string names = Read(dir_ / "CLUB.NAM");
+  ASSERT_EQ(Run({"labels", "CLUB", "--no-count", "-o", "preview.pdf"}), kCommandOk) << err_.str();
+  EXPECT_NE(err_.str().find("10 labels on 1 sheet of letter-3x10 from label 1"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("(not counted)"), std::string::npos);
+  EXPECT_EQ(Read(dir_ / "CLUB.LST"), list);
+  EXPECT_EQ(Read(dir_ / "CLUB.NAM"), names);
+  EXPECT_EQ(NamesByCell("preview.pdf", Sheet("letter-3x10"), 1),
+            (std::vector<std::string>{"Adams", "Baker", "Clark", "Davis", "Evans", "Foster", "Green", "Hayes", "Irwin",
+                                      "Jones"}));
+}
+
+// Labels run on to the next sheet; the selection is the print menu's.
+TEST_F(SheetCommandsTest, PagesAndSelections) {
+  struct Case {
+    std::vector<std::string> options;
+    size_t pages;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {{"--sheet", "a4-2x4", "--start", "5"}, 2, {"Adams", "Baker", "Clark", "Davis", "Evans", "Foster", "Green", "Hayes", "Irwin", "Jones"}},
+      {{"--sheet", "a4-2x4", "--start", "8", "--select", "State=TX..TX"}, 2, {"Baker", "Irwin"}},
+      {{"--sheet", "letter-2x5", "--select", "Last Name=c..e"}, 1, {"Clark", "Davis", "Evans"}},
+      // A ZIP code longer than HIGH is above it: 80201 is not in 7..8.
+      {{"--sheet", "letter-2x5", "--select", "ZIP=7..8", "--order", "zip"}, 1, {"Baker", "Irwin"}},
+      {{"--sheet", "letter-2x5", "--select", "ZIP=0..99999", "--order", "zip", "--not-mailed-since", "01/01/26"}, 1,
+       {"Adams", "Jones", "Green", "Davis", "Clark", "Hayes", "Evans"}},
+      {{"--sheet", "letter-2x5", "--select", "City=..B"}, 1, {"Adams", "Baker", "Green"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"labels", "CLUB", "--no-count", "-o", "out.pdf"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    SCOPED_TRACE(c.options.back());
+    ASSERT_EQ(Run(args), kCommandOk) << err_.str();
+    EXPECT_EQ(pdf::testing::PageSizes("out.pdf").size(), c.pages);
+    const sheets::Sheet& sheet = Sheet(c.options[1].c_str());
+    const int start = c.options[2] == "--start" ? std::stoi(c.options[3]) : 1;
+    EXPECT_EQ(NamesByCell("out.pdf", sheet, start), c.names);
+  }
+}
+
+TEST_F(SheetCommandsTest, AccentedNamesComeOutAsTheirLetters) {
+  Write(dir_ / "more.csv", "Last Name,First Name,City\r\nMüller,Zoë,Zürich\r\nÅngström,Éric,Malmö\r\n");
+  ASSERT_EQ(Run({"import", "MORE", "more.csv"}), kCommandOk) << err_.str();
+  ASSERT_EQ(Run({"labels", "MORE", "--no-count", "-o", "more.pdf"}), kCommandOk) << err_.str();
+  std::vector<std::string> texts;
+  for (const Word& w : pdf::testing::Words("more.pdf")) texts.push_back(w.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Zoë", "Müller", "Éric", "Ångström", "Zürich", "Malmö"}));
+  for (const auto& font : pdf::testing::Fonts("more.pdf")) EXPECT_TRUE(font.embedded) << font.name;
+}
+
+TEST_F(SheetCommandsTest, CardsKeepTheCardLayout) {
+  ASSERT_EQ(Run({"cards", "CLUB", "--select", "Last Name=A..B", "-o", "cards.pdf"}), kCommandOk) << err_.str();
+  EXPECT_NE(err_.str().find("2 cards on 1 sheet of letter-rolodex"), std::string::npos) << err_.str();
+  const std::vector<Word> words = pdf::testing::Words("cards.pdf");
+  ASSERT_FALSE(words.empty());
+  // Line 1: "Adams, Amy" and the ID at column 33.
+  EXPECT_EQ(words[0].text, "Adams,");
+  EXPECT_EQ(words[1].text, "Amy");
+  // Every word ends inside the card it starts in.
+  const sheets::Sheet& sheet = Sheet("letter-rolodex");
+  for (const Word& w : words) {
+    int cards = 0;
+    for (int n = 0; n < 2; ++n) {
+      const sheets::Cell cell = sheets::CellOfLabel(sheet, 1, n, {});
+      const double left = cell.x * kPointsPerMm, top = cell.y * kPointsPerMm;
+      if (w.x_min < left || w.x_min > left + cell.width * kPointsPerMm || w.y_min < top ||
+          w.y_min > top + cell.height * kPointsPerMm) {
+        continue;
+      }
+      ++cards;
+      EXPECT_LE(w.x_max, (cell.x + cell.width) * kPointsPerMm + 0.5) << w.text;
+      EXPECT_LE(w.y_max, (cell.y + cell.height) * kPointsPerMm + 0.5) << w.text;
+    }
+    EXPECT_EQ(cards, 1) << w.text;
+  }
+  for (const auto& font : pdf::testing::Fonts("cards.pdf")) EXPECT_NE(font.name.find("Mono"), std::string::npos);
+}
+
+TEST_F(SheetCommandsTest, TheSavedOffsetMovesEveryLabel) {
+  ASSERT_EQ(Run({"labels", "--sheet", "a4-3x7", "--calibrate", "-o", "plain.pdf"}), kCommandOk) << err_.str();
+  ASSERT_EQ(Run({"labels", "--sheet", "a4-3x7", "--offset", "1.5,-0.75", "--save-offset", "--calibrate", "-o",
+                 "moved.pdf"}),
+            kCommandOk)
+      << err_.str();
+  EXPECT_NE(Read(dir_ / "conf/zant/sheets.conf").find("offset a4-3x7 1.50 -0.75"), std::string::npos);
+  ASSERT_EQ(Run({"labels", "CLUB", "--sheet", "a4-3x7", "--no-count", "-o", "labels.pdf"}), kCommandOk);
+  ASSERT_EQ(Run({"labels", "CLUB", "--sheet", "a4-3x7", "--no-count", "--offset", "0,0", "-o", "still.pdf"}),
+            kCommandOk);
+  // The calibration page states its offset in words; its cell numbers and
+  // every word of the labels move.
+  for (const bool calibration : {true, false}) {
+    const std::vector<Word> plain = pdf::testing::Words(calibration ? "plain.pdf" : "still.pdf");
+    const std::vector<Word> moved = pdf::testing::Words(calibration ? "moved.pdf" : "labels.pdf");
+    ASSERT_EQ(plain.size(), moved.size());
+    int compared = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+      if (calibration && plain[i].text.find_first_not_of("0123456789") != std::string::npos) continue;
+      EXPECT_EQ(moved[i].text, plain[i].text);
+      EXPECT_NEAR(moved[i].x_min - plain[i].x_min, 1.5 * kPointsPerMm, 0.05) << plain[i].text;
+      EXPECT_NEAR(moved[i].y_min - plain[i].y_min, -0.75 * kPointsPerMm, 0.05) << plain[i].text;
+      ++compared;
+    }
+    EXPECT_GE(compared, calibration ? 21 : 80);
+  }
+  ASSERT_EQ(Run({"sheets"}), kCommandOk);
+  EXPECT_NE(out_.str().find("1.5,-0.8"), std::string::npos) << out_.str();
+}
+
+TEST_F(SheetCommandsTest, ListsThatCannotBeUsedChangeNothing) {
+  data::ListLock other(dos_);
+  ASSERT_EQ(other.Lock("CLUB.LST"), 0);
+  EXPECT_EQ(Run({"labels", "CLUB", "-o", "x.pdf"}), kCommandFailed);
+  EXPECT_NE(err_.str().find(data::kListInUseText), std::string::npos) << err_.str();
+  other.Release();
+  EXPECT_EQ(Run({"labels", "NOPE", "-o", "x.pdf"}), kCommandFailed);
+  EXPECT_NE(err_.str().find("NOPE.LST: no such list"), std::string::npos) << err_.str();
+  std::filesystem::create_directory(dir_ / "DIR.LST");
+  EXPECT_EQ(Run({"labels", "DIR", "-o", "x.pdf"}), kCommandFailed);
+  EXPECT_NE(err_.str().find(data::kUnreadableListText), std::string::npos) << err_.str();
+  EXPECT_EQ(Run({"labels", "CLUB", "--select", "State=ZZ..ZZ", "-o", "x.pdf"}), kCommandFailed);
+  EXPECT_NE(err_.str().find("no record is selected"), std::string::npos) << err_.str();
+  EXPECT_FALSE(Exists(dir_ / "x.pdf"));
+
+  // Any bytes at all make labels or a refusal, never a crash.
+  std::string junk;
+  for (int i = 0; i < 5000; ++i) junk += static_cast<char>((i * 7919 + i / 13) & 0xFF);
+  Write(dir_ / "JUNK.LST", junk);
+  const int status = Run({"labels", "JUNK", "--no-count", "-o", "junk.pdf"});
+  EXPECT_TRUE(status == kCommandOk || status == kCommandFailed) << err_.str();
+}
+
+TEST_F(SheetCommandsTest, WrongCommandLinesSayWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"labels"}, "labels wants one LIST"},
+      {{"labels", "CLUB"}, "labels wants -o FILE.pdf"},
+      {{"labels", "CLUB", "-o", "x.pdf", "--start", "31"}, "--start is a label of the sheet, 1 to 30"},
+      {{"labels", "CLUB", "-o", "x.pdf", "--start", "0"}, "1 to 30"},
+      {{"labels", "CLUB", "-o", "x.pdf", "--sheet", "a4-2x8", "--start", "17"}, "1 to 16"},
+      {{"labels", "CLUB", "-o", "x.pdf", "--order", "age"}, "--order is name or zip"},
+      {{"labels", "CLUB", "-o", "x.pdf", "--sheet", "huge"}, "no sheet \"huge\""},
+      {{"labels", "CLUB", "-o", "x.pdf", "--select", "Comment=a..b"}, "--select takes a range of LAST NAME"},
+      {{"labels", "CLUB", "-o", "x.pdf", "--select", "City=M..A"}, "low value is higher"},
+      {{"labels", "CLUB", "-o", "x.pdf", "--offset", "2"}, "--offset wants DX,DY"},
+      {{"labels", "CLUB", "-o", "x.pdf", "--save-offset"}, "--save-offset wants --offset"},
+      {{"labels", "CLUB", "-o", "x.pdf", "--not-mailed-since", "later"}, "is not a date"},
+      {{"cards", "CLUB", "-o", "x.pdf", "--sheet", "letter-3x10"}, "cards want a card sheet"},
+      {{"cards", "CLUB", "-o", "x.pdf", "--no-count"}, "unknown option --no-count"},
+      // A PDF never takes the place of a list's file.
+      {{"labels", "CLUB", "--no-count", "-o", "CLUB.LST"}, "-o names a file of a list"},
+      {{"labels", "CLUB", "--no-count", "-o", "club.nam"}, "-o names a file of a list"},
+      {{"cards", "CLUB", "-o", "OTHER.lst"}, "-o names a file of a list"},
+      {{"labels", "--calibrate", "-o", "CLUB.BAK"}, "-o names a file of a list"},
+  };
+  const std::string list = Read(dir_ / "CLUB.LST");
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), kCommandUsage) << c.message;
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+  }
+  EXPECT_FALSE(Exists(dir_ / "x.pdf"));
+  EXPECT_FALSE(Exists(dir_ / "conf"));
+  EXPECT_EQ(Read(dir_ / "CLUB.LST"), list);
+}
+
+TEST_F(SheetCommandsTest, TheCatalogueWithSizes) {
+  std::filesystem::create_directories(dir_ / "conf/zant");
+  Write(dir_ / "conf/zant/sheets.conf", "sheet club-2x2 215.9 279.4 2 2 100 100 5 20 105 110 label Club stickers\n");
+  ASSERT_EQ(Run({"sheets"}), kCommandOk);
+  for (const sheets::Sheet& sheet : sheets::Catalogue()) EXPECT_NE(out_.str().find(sheet.name), std::string::npos);
+  EXPECT_NE(out_.str().find("letter-3x10     label  3x10 (30)   66.7 x 25.4       2.62\" x 1.00\""), std::string::npos)
+      << out_.str();
+  EXPECT_NE(out_.str().find("(default)"), std::string::npos);
+  EXPECT_NE(out_.str().find("club-2x2"), std::string::npos);
+  EXPECT_NE(out_.str().find("Club stickers"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zant::shell
