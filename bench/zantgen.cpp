@@ -79,7 +79,8 @@ AddressRecord MakePerson(std::mt19937_64& rng, int32_t id) {
   r.LastMailDate = rng() % 3 == 0 ? kNoDateNumber : RandomDate(rng, 2000, 2004);
   SetText(r.LastName, Pick(rng, zant::bench::kLastNames));
   SetText(r.FirstName, Pick(rng, zant::bench::kFirstNames));
-  if (rng() % 10 == 0) SetText(r.Attention, "Attn: Accounts Payable");
+  // Blank text fields hold blanks, as the program saves them.
+  SetText(r.Attention, rng() % 10 == 0 ? "Attn: Accounts Payable" : "");
   const auto& place = Pick(rng, zant::bench::kCities);
   SetText(r.Street, std::to_string(1 + rng() % 9999) + " " + std::string(Pick(rng, zant::bench::kStreets)));
   SetText(r.City, place.city);
