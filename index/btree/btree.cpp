@@ -63,17 +63,31 @@ void LoadSearchKey(IndexWorkArea& area, std::string_view key, int limit, uint8_t
 int Search(IndexWorkArea& area) {
   area.path.clear();
   uint32_t offset = area.header.root;
-  for (;;) {
-    if (offset == 0) return kIndexNotFound;
-    if (!ReadNode(area, offset, area.a)) return kIndexBadFile;
+  if (offset == 0) return kIndexNotFound;
+  // The nodes passed on the way down are searched where the cache holds
+  // them; only the last one is copied into A.
+  const uint8_t* node = nullptr;
+  int result = kIndexNotFound;
+  while (offset != 0) {
+    node = area.store.Peek(offset);
+    if (node == nullptr) return kIndexBadFile;
     area.path.push_back({offset, 0});
-    if (static_cast<int>(area.path.size()) >= area.max_depth) return kIndexTooDeep;
+    if (static_cast<int>(area.path.size()) >= area.max_depth) {
+      result = kIndexTooDeep;
+      break;
+    }
     bool found = false;
-    const int i = area.layout.Search(area.a.data(), area.key.data(), found);
+    const int i = area.layout.Search(node, area.key.data(), found);
     area.path.back().position = static_cast<int16_t>(i);
-    if (found) return kIndexOk;
-    offset = area.layout.ChildAt(area.a.data(), i);
+    if (found) {
+      result = kIndexOk;
+      break;
+    }
+    offset = area.layout.ChildAt(node, i);
   }
+  std::memcpy(area.a.data(), node, area.a.size());
+  area.a_changed = false;
+  return result;
 }
 
 int ForwardStep(IndexWorkArea& area) {
@@ -335,8 +349,9 @@ void InsertKey(std::string_view key, IndexWorkArea& area, uint32_t& data, int& s
   // root's split (kept in C), else the old root's.
   size_t splits = 0;
   for (auto at = area.path.rbegin(); at != area.path.rend(); ++at, ++splits) {
-    if (!ReadNode(area, at->offset, area.b)) return fail();
-    if (NodeLayout::Count(area.b.data()) < static_cast<int>(layout.capacity())) break;
+    const uint8_t* node = area.store.Peek(at->offset);
+    if (node == nullptr) return fail();
+    if (NodeLayout::Count(node) < static_cast<int>(layout.capacity())) break;
   }
   std::vector<uint32_t> uppers(splits, 0);
   uint32_t split_root = 0;
@@ -360,6 +375,7 @@ void InsertKey(std::string_view key, IndexWorkArea& area, uint32_t& data, int& s
     }
   }
   size_t next_upper = 0;
+  bool leaf_in_a = true;
 
   for (;;) {
     if (area.path.empty()) {
@@ -381,8 +397,10 @@ void InsertKey(std::string_view key, IndexWorkArea& area, uint32_t& data, int& s
     } else {
       const uint32_t offset = area.path.back().offset;
       area.path.pop_back();
-      if (!ReadNode(area, offset, area.a)) return fail();
+      // The leaf is in A from the search; the nodes above it are read.
+      if (!leaf_in_a && !ReadNode(area, offset, area.a)) return fail();
     }
+    leaf_in_a = false;
     uint8_t* a = area.a.data();
     bool equal = false;
     if (NodeLayout::Count(a) < static_cast<int>(layout.capacity())) {

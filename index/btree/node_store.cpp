@@ -24,6 +24,8 @@ void NodeStore::Detach() {
   slot_ref_.clear();
   slot_dirty_.clear();
   slot_of_.clear();
+  run_ = {};
+  uncached_ = {};
   used_slots_ = 0;
   hand_ = 0;
   deferred_ = false;
@@ -110,8 +112,12 @@ bool NodeStore::TakeSlot(uint32_t k, uint32_t& slot) {
     slot = hand_++;
     const uint32_t old = slot_node_[slot];
     if (old != kNoSlot) {
-      if (slot_dirty_[slot] && !WriteToFile(kHeaderSize + old * node_size_, SlotImage(slot), node_size_)) {
-        return false;
+      if (slot_dirty_[slot]) {
+        // Its dirty neighbours go in the same write: one call instead of
+        // one each when their turn comes.
+        uint32_t first = old, last = old;
+        DirtyRunAround(old, first, last);
+        if (!WriteRun(first, last)) return false;
       }
       slot_of_[old] = kNoSlot;
     }
@@ -123,19 +129,31 @@ bool NodeStore::TakeSlot(uint32_t k, uint32_t& slot) {
   return true;
 }
 
-bool NodeStore::Read(uint32_t offset, uint8_t* out) {
-  if (!ValidOffset(offset)) return false;
+const uint8_t* NodeStore::Peek(uint32_t offset) {
+  if (!ValidOffset(offset)) return nullptr;
   const uint32_t k = NodeNumber(offset);
   if (k < slot_of_.size() && slot_of_[k] != kNoSlot) {
     const uint32_t slot = slot_of_[k];
     slot_ref_[slot] = 1;
-    std::memcpy(out, SlotImage(slot), node_size_);
-    return true;
+    return SlotImage(slot);
   }
-  if (!ReadFromFile(offset, out)) return false;
-  if (NodeLayout::Offset(out) != offset || static_cast<uint32_t>(NodeLayout::Count(out)) > capacity_) return false;
+  uncached_.resize(node_size_);
+  uint8_t* image = uncached_.data();
+  if (!ReadFromFile(offset, image)) return nullptr;
+  if (NodeLayout::Offset(image) != offset || static_cast<uint32_t>(NodeLayout::Count(image)) > capacity_) {
+    return nullptr;
+  }
   uint32_t slot = 0;
-  if (TakeSlot(k, slot)) std::memcpy(SlotImage(slot), out, node_size_);
+  // Without a slot (a dirty node could not make room) the image is still good.
+  if (!TakeSlot(k, slot)) return image;
+  std::memcpy(SlotImage(slot), image, node_size_);
+  return SlotImage(slot);
+}
+
+bool NodeStore::Read(uint32_t offset, uint8_t* out) {
+  const uint8_t* image = Peek(offset);
+  if (image == nullptr) return false;
+  std::memcpy(out, image, node_size_);
   return true;
 }
 
@@ -166,20 +184,46 @@ bool NodeStore::WriteHeader(const uint8_t* header16) {
   return WriteToFile(0, header16, kHeaderSize);
 }
 
+bool NodeStore::IsDirtyCached(uint32_t k) const {
+  return k < slot_of_.size() && slot_of_[k] != kNoSlot && slot_dirty_[slot_of_[k]] != 0;
+}
+
+void NodeStore::DirtyRunAround(uint32_t k, uint32_t& first, uint32_t& last) const {
+  const uint32_t most = std::max<uint32_t>(1, kMaxRunBytes / node_size_);
+  first = k;
+  last = k;
+  while (last - first + 1 < most && first > 0 && IsDirtyCached(first - 1)) --first;
+  while (last - first + 1 < most && IsDirtyCached(last + 1)) ++last;
+}
+
+bool NodeStore::WriteRun(uint32_t first, uint32_t last) {
+  const uint32_t count = last - first + 1;
+  const uint8_t* bytes = SlotImage(slot_of_[first]);
+  if (count > 1) {
+    run_.resize(size_t{count} * node_size_);
+    for (uint32_t k = first; k <= last; ++k) {
+      std::memcpy(run_.data() + size_t{k - first} * node_size_, SlotImage(slot_of_[k]), node_size_);
+    }
+    bytes = run_.data();
+  }
+  if (!WriteToFile(kHeaderSize + first * node_size_, bytes, count * node_size_)) return false;
+  for (uint32_t k = first; k <= last; ++k) slot_dirty_[slot_of_[k]] = 0;
+  return true;
+}
+
 bool NodeStore::Flush() {
   std::vector<uint32_t> dirty;
   for (uint32_t slot = 0; slot < used_slots_; ++slot) {
     if (slot_node_[slot] != kNoSlot && slot_dirty_[slot]) dirty.push_back(slot_node_[slot]);
   }
   std::sort(dirty.begin(), dirty.end());
+  const uint32_t most = std::max<uint32_t>(1, kMaxRunBytes / node_size_);
   bool ok = true;
-  for (uint32_t k : dirty) {
-    const uint32_t slot = slot_of_[k];
-    if (WriteToFile(kHeaderSize + k * node_size_, SlotImage(slot), node_size_)) {
-      slot_dirty_[slot] = 0;
-    } else {
-      ok = false;
-    }
+  for (size_t i = 0; i < dirty.size();) {
+    size_t j = i + 1;
+    while (j < dirty.size() && dirty[j] == dirty[j - 1] + 1 && j - i < most) ++j;
+    if (!WriteRun(dirty[i], dirty[j - 1])) ok = false;
+    i = j;
   }
   if (header_dirty_ && ok) {
     if (WriteToFile(0, header_, kHeaderSize)) {

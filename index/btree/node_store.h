@@ -38,6 +38,9 @@ class NodeStore {
   // a node, DOS reports a failure, fewer than a node's bytes arrive, or the
   // image is not a node of this file (wrong own offset, impossible count).
   bool Read(uint32_t offset, uint8_t* out);
+  // The same node without copying it: the cached image itself, valid until
+  // the next call on this store. Null on the failures Read reports.
+  const uint8_t* Peek(uint32_t offset);
   // Writes a whole node image at its own offset.
   bool Write(const uint8_t* image);
   bool WriteHeader(const uint8_t* header16);
@@ -45,7 +48,8 @@ class NodeStore {
   bool deferred() const { return deferred_; }
   // Entering keeps later writes in memory; leaving writes them (Flush).
   void SetDeferred(bool on) { deferred_ = on; }
-  // Writes every dirty node (ascending offsets) and then a pending header.
+  // Writes every dirty node (ascending offsets, neighbours in one write)
+  // and then a pending header.
   bool Flush();
 
   void SetCacheBytes(size_t bytes);
@@ -55,6 +59,7 @@ class NodeStore {
  private:
   static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
   static constexpr uint32_t kSlotsPerChunk = 64;
+  static constexpr uint32_t kMaxRunBytes = 256u << 10;
 
   bool ValidOffset(uint32_t offset) const;
   uint32_t NodeNumber(uint32_t offset) const;
@@ -63,6 +68,12 @@ class NodeStore {
   bool TakeSlot(uint32_t k, uint32_t& slot);
   bool WriteToFile(uint32_t offset, const uint8_t* bytes, uint32_t count);
   bool ReadFromFile(uint32_t offset, uint8_t* out);
+  // Writes the run of cached dirty nodes first..last (all cached, all
+  // dirty, neighbours in the file) in one write and marks them clean.
+  bool WriteRun(uint32_t first, uint32_t last);
+  // Widens node k to the whole run of cached dirty neighbours around it.
+  void DirtyRunAround(uint32_t k, uint32_t& first, uint32_t& last) const;
+  bool IsDirtyCached(uint32_t k) const;
   void Forget(uint32_t k);
 
   host::Dos* dos_ = nullptr;
@@ -81,6 +92,8 @@ class NodeStore {
   std::vector<uint8_t> slot_ref_;
   std::vector<uint8_t> slot_dirty_;
   std::vector<uint32_t> slot_of_;  // slot holding node k, or kNoSlot
+  std::vector<uint8_t> run_;       // a run of node images on its way out
+  std::vector<uint8_t> uncached_;  // a node Peek could not give a slot
 };
 
 }  // namespace zant::index

@@ -81,6 +81,23 @@ TEST_F(DeferredTest, CloseWritesWhatIsPending) {
   EXPECT_EQ(Check().keys, 100u);
 }
 
+TEST_F(DeferredTest, NeighbouringNodesGoOutInOneWrite) {
+  // Ascending keys fill nodes that lie side by side in the file; ending the
+  // mode writes them as one run, then the header: two writes, so a failure
+  // of the third write is never met.
+  Open(4, 20);
+  BeginDeferredWrites(area_);
+  for (uint32_t k = 1; k <= 300; ++k) ASSERT_EQ(Insert(Num(k), k), 0);
+  dos_.InjectFault({host::FaultOp::kWrite, 3, host::FaultKind::kIoError, false});
+  int status = -9;
+  EndDeferredWrites(area_, status);
+  dos_.ClearFaults();
+  EXPECT_EQ(status, 0);
+  const IndexCheck check = Check();
+  ASSERT_TRUE(check.ok) << check.problem;
+  EXPECT_EQ(check.keys, 300u);
+}
+
 TEST_F(DeferredTest, FailedWriteAtTheEndGivesSix) {
   Open(4, 20);
   BeginDeferredWrites(area_);
