@@ -12,6 +12,8 @@
 namespace zant::index {
 namespace engine {
 
+constexpr uint32_t kCacheLine = 64;
+
 bool ReadNode(IndexWorkArea& area, uint32_t offset, std::vector<uint8_t>& buf) {
   if (&buf == &area.a) area.a_changed = false;
   return area.store.Read(offset, buf.data());
@@ -71,6 +73,9 @@ int Search(IndexWorkArea& area) {
   while (offset != 0) {
     node = area.store.Peek(offset);
     if (node == nullptr) return kIndexBadFile;
+    // A binary search touches a handful of cache lines one after another;
+    // asking for the whole node at once overlaps their misses.
+    for (uint32_t at = 0; at < area.layout.node_size(); at += kCacheLine) __builtin_prefetch(node + at);
     area.path.push_back({offset, 0});
     if (static_cast<int>(area.path.size()) >= area.max_depth) {
       result = kIndexTooDeep;

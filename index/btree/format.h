@@ -34,6 +34,7 @@
 // never shrinks.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -42,6 +43,28 @@ namespace zant::index {
 
 inline constexpr uint32_t kHeaderSize = 16;
 inline constexpr uint32_t kNodeHeaderSize = 10;
+
+// Keys in unsigned byte order, as memcmp orders them (its sign only), eight
+// bytes at a time and without a call per probe of a node search.
+inline int CompareKeyBytes(const uint8_t* a, const uint8_t* b, uint32_t len) {
+  uint32_t i = 0;
+  for (; i + 8 <= len; i += 8) {
+    uint64_t x = 0, y = 0;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) {
+      if constexpr (std::endian::native == std::endian::little) {
+        x = __builtin_bswap64(x);
+        y = __builtin_bswap64(y);
+      }
+      return x < y ? -1 : 1;
+    }
+  }
+  for (; i < len; ++i) {
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  }
+  return 0;
+}
 
 inline uint32_t LoadU32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
@@ -119,7 +142,7 @@ class NodeLayout {
   uint32_t ChildAt(const uint8_t* n, int i) const { return i < 0 ? Leftmost(n) : Right(n, i); }
 
   int CompareKey(const uint8_t* key, const uint8_t* n, int i) const {
-    return std::memcmp(key, Key(n, i), key_len_);
+    return CompareKeyBytes(key, Key(n, i), key_len_);
   }
 
   // Moves entries [from, from+count) to start at slot `to` (overlap allowed).

@@ -1,6 +1,9 @@
 #include "index/btree/node_store.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -15,6 +18,7 @@ void NodeStore::Attach(host::Dos* dos, host::Handle handle, uint32_t node_size, 
   handle_ = handle;
   node_size_ = node_size;
   capacity_ = capacity;
+  slots_per_chunk_ = std::max<uint32_t>(1, static_cast<uint32_t>(kChunkBytes / node_size));
   SetCacheBytes(cache_bytes);
 }
 
@@ -37,11 +41,13 @@ void NodeStore::SetCacheBytes(size_t bytes) {
   // slots not yet in use.
   uint64_t slots = node_size_ == 0 ? 0 : bytes / node_size_;
   slots = std::clamp<uint64_t>(slots, 8, std::numeric_limits<uint32_t>::max() / 2);
+  // Whole chunks only: a chunk barely begun would still take its huge page.
+  if (slots >= slots_per_chunk_) slots -= slots % slots_per_chunk_;
   max_slots_ = std::max<uint32_t>(static_cast<uint32_t>(slots), used_slots_);
 }
 
 size_t NodeStore::resident_bytes() const {
-  return chunks_.size() * size_t{kSlotsPerChunk} * node_size_ + slot_of_.capacity() * sizeof(uint32_t) +
+  return size_t{used_slots_} * node_size_ + slot_of_.capacity() * sizeof(uint32_t) +
          slot_node_.capacity() * (sizeof(uint32_t) + 2);
 }
 
@@ -53,7 +59,23 @@ bool NodeStore::ValidOffset(uint32_t offset) const {
 uint32_t NodeStore::NodeNumber(uint32_t offset) const { return (offset - kHeaderSize) / node_size_; }
 
 uint8_t* NodeStore::SlotImage(uint32_t slot) {
-  return chunks_[slot / kSlotsPerChunk].get() + size_t{slot % kSlotsPerChunk} * node_size_;
+  return chunks_[slot / slots_per_chunk_].get() + size_t{slot % slots_per_chunk_} * node_size_;
+}
+
+void NodeStore::FreeChunk::operator()(uint8_t* chunk) const { std::free(chunk); }
+
+bool NodeStore::AddChunk() {
+  const size_t bytes = (size_t{slots_per_chunk_} * node_size_ + kChunkBytes - 1) / kChunkBytes * kChunkBytes;
+  // Not zeroed: a slot is filled before it is read, and most of a chunk
+  // of a small index is never touched.
+  auto* chunk = static_cast<uint8_t*>(std::aligned_alloc(kChunkBytes, bytes));
+  if (chunk == nullptr) return false;
+#ifdef MADV_HUGEPAGE
+  // The first chunk keeps small pages, so a small index stays small.
+  if (!chunks_.empty()) madvise(chunk, bytes, MADV_HUGEPAGE);
+#endif
+  chunks_.emplace_back(chunk);
+  return true;
 }
 
 bool NodeStore::WriteToFile(uint32_t offset, const uint8_t* bytes, uint32_t count) {
@@ -90,12 +112,8 @@ bool NodeStore::TakeSlot(uint32_t k, uint32_t& slot) {
     return true;
   }
   if (used_slots_ < max_slots_) {
+    if (used_slots_ / slots_per_chunk_ >= chunks_.size() && !AddChunk()) return false;
     slot = used_slots_++;
-    if (slot / kSlotsPerChunk >= chunks_.size()) {
-      // Not zeroed: a slot is filled before it is read, and most of a chunk
-      // of a small index is never touched.
-      chunks_.push_back(std::make_unique_for_overwrite<uint8_t[]>(size_t{kSlotsPerChunk} * node_size_));
-    }
     if (slot >= slot_node_.size()) {
       slot_node_.resize(slot + 1, kNoSlot);
       slot_ref_.resize(slot + 1, 0);

@@ -10,7 +10,10 @@
 //
 // Cached nodes are kept as their on-disk byte images in fixed chunks (no
 // per-node allocation, no reallocation spikes); eviction is CLOCK, which
-// keeps the few inner nodes that every descent touches.
+// keeps the few inner nodes that every descent touches. Chunks are 2 MB,
+// and those after the first ask for huge pages: a big cache is read all
+// over, and with small pages nearly every node costs an address
+// translation miss.
 #pragma once
 
 #include <cstddef>
@@ -58,7 +61,10 @@ class NodeStore {
 
  private:
   static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
-  static constexpr uint32_t kSlotsPerChunk = 64;
+  static constexpr size_t kChunkBytes = size_t{2} << 20;
+  struct FreeChunk {
+    void operator()(uint8_t* chunk) const;
+  };
   static constexpr uint32_t kMaxRunBytes = 256u << 10;
 
   bool ValidOffset(uint32_t offset) const;
@@ -74,6 +80,7 @@ class NodeStore {
   // Widens node k to the whole run of cached dirty neighbours around it.
   void DirtyRunAround(uint32_t k, uint32_t& first, uint32_t& last) const;
   bool IsDirtyCached(uint32_t k) const;
+  bool AddChunk();
   void Forget(uint32_t k);
 
   host::Dos* dos_ = nullptr;
@@ -81,13 +88,14 @@ class NodeStore {
   uint32_t node_size_ = 0;
   uint32_t capacity_ = 0;
   uint32_t max_slots_ = 0;
+  uint32_t slots_per_chunk_ = 1;
   uint32_t used_slots_ = 0;
   uint32_t hand_ = 0;
   bool deferred_ = false;
   bool header_dirty_ = false;
   uint8_t header_[16] = {};
 
-  std::vector<std::unique_ptr<uint8_t[]>> chunks_;
+  std::vector<std::unique_ptr<uint8_t[], FreeChunk>> chunks_;
   std::vector<uint32_t> slot_node_;  // node number held by each slot
   std::vector<uint8_t> slot_ref_;
   std::vector<uint8_t> slot_dirty_;

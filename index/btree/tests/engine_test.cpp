@@ -253,5 +253,26 @@ TEST_F(EngineTest, CloseOfAClosedAreaGivesMinusOne) {
   EXPECT_EQ(status, 4);
 }
 
+TEST(CompareKeyBytesTest, OrdersAsUnsignedBytes) {
+  // Differences in every eight-byte word and in the tail, bytes above 127,
+  // and lengths shorter than, equal to and not a multiple of eight.
+  struct Case {
+    std::string a, b;
+  } cases[] = {
+      {"SMITH     JOHN", "SMITH     JOHM"}, {"ABCDEFGH", "ABCDEFGI"}, {"ABCDEFGHI", "ABCDEFGHJ"},
+      {"\x80", "\x7F"}, {"AAAAAAAA\xFF", "AAAAAAAA\x01"}, {"\xC3\xA9" "A", "\xC3\xA9" "B"}, {"SAME", "SAME"},
+      {std::string(33, 'Z') + "\x90", std::string(33, 'Z') + "\x10"}, {std::string(34, ' '), std::string(34, ' ')},
+  };
+  auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.a.size(), c.b.size());
+    const auto* a = reinterpret_cast<const uint8_t*>(c.a.data());
+    const auto* b = reinterpret_cast<const uint8_t*>(c.b.data());
+    const auto len = static_cast<uint32_t>(c.a.size());
+    EXPECT_EQ(sign(CompareKeyBytes(a, b, len)), sign(std::memcmp(a, b, len))) << c.a;
+    EXPECT_EQ(sign(CompareKeyBytes(b, a, len)), sign(std::memcmp(b, a, len))) << c.b;
+  }
+}
+
 }  // namespace
 }  // namespace zant::index::testing
