@@ -219,7 +219,6 @@ TEST_F(ImportListTest, AFailurePartWayLeavesListAndIndexesByteIdentical) {
   for (int i = 0; i < 3000; ++i) big += "Person" + std::to_string(i) + ",Pat,Town\r\n";
   const host::Fault faults[] = {
       {host::FaultOp::kWrite, 3, host::FaultKind::kDiskFull, true},
-      {host::FaultOp::kWrite, 40, host::FaultKind::kIoError, false},
       {host::FaultOp::kCommit, 1, host::FaultKind::kIoError, false},
       {host::FaultOp::kRename, 1, host::FaultKind::kIoError, false},
       {host::FaultOp::kCreate, 1, host::FaultKind::kIoError, false},
@@ -237,6 +236,25 @@ TEST_F(ImportListTest, AFailurePartWayLeavesListAndIndexesByteIdentical) {
     EXPECT_FALSE(Exists(dir_ / "CLUB.$$$"));
   }
   ExpectIndexesOf("CLUB", 4);
+  // One failed write at every point of the import in turn, until the
+  // import makes no more writes and goes through whole.
+  int failures = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    dos_.InjectFault({host::FaultOp::kWrite, n, host::FaultKind::kIoError, false});
+    const ImportResult result = ImportIntoList(dos_, "CLUB", big, Options(InputFormat::kCsv));
+    dos_.ClearFaults();
+    if (result.outcome == ImportOutcome::kDone) break;
+    ++failures;
+    ASSERT_EQ(result.outcome, ImportOutcome::kFailed);
+    EXPECT_NE(result.message.find("the list is as it was"), std::string::npos);
+    ASSERT_EQ(Read(dir_ / "CLUB.LST"), list);
+    ASSERT_EQ(Read(dir_ / "CLUB.NAM"), names);
+    ASSERT_EQ(Read(dir_ / "CLUB.NUM"), numbers);
+    EXPECT_FALSE(Exists(dir_ / "CLUB.$$$"));
+  }
+  EXPECT_GE(failures, 10);
+  ExpectIndexesOf("CLUB", 3004);
 }
 
 TEST_F(ImportListTest, DryRunChangesNothing) {

@@ -98,6 +98,54 @@ TEST_F(DeferredTest, NeighbouringNodesGoOutInOneWrite) {
   EXPECT_EQ(check.keys, 300u);
 }
 
+TEST_F(DeferredTest, EveryFailedWriteOfARunIsReportedAndTheHeaderStaysOld) {
+  // Rising keys fill thousands of neighbouring nodes: the final flush writes
+  // them as several runs, and a small cache writes runs as it evicts. One
+  // failed write anywhere must reach the caller: the insert it belongs to,
+  // or the end of the mode, which then leaves the file's header as it was
+  // before the mode began. Past the last write the whole index arrives.
+  constexpr uint32_t kKeys = 8000;
+  const auto key = [](uint32_t k) {
+    std::string text = "KEY" + std::to_string(1000000 + k);
+    text.resize(34, ' ');
+    return text;
+  };
+  for (const size_t cache : {size_t{16} << 20, size_t{20000}}) {
+    SCOPED_TRACE(cache);
+    int failures = 0;
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE(n);
+      int status = 0;
+      if (area_.open) CloseIndex(area_, status);
+      std::filesystem::remove(path_);
+      SetIndexCacheBytes(area_, cache);
+      Open(34, 20);
+      std::vector<uint8_t> header = FileBytes();
+      header.resize(16);
+      BeginDeferredWrites(area_);
+      dos_.InjectFault({host::FaultOp::kWrite, n, host::FaultKind::kIoError, false});
+      int insert_status = 0;
+      for (uint32_t k = 1; k <= kKeys && insert_status == 0; ++k) insert_status = Insert(key(k), k);
+      int end_status = -9;
+      EndDeferredWrites(area_, end_status);
+      dos_.ClearFaults();
+      if (insert_status == 0 && end_status == 0) break;
+      ++failures;
+      EXPECT_TRUE(insert_status == 0 || insert_status == kIndexIoError) << insert_status;
+      EXPECT_EQ(end_status, insert_status == 0 ? kIndexIoError : kIndexOk);
+      if (end_status != kIndexOk) {
+        std::vector<uint8_t> bytes = FileBytes();
+        bytes.resize(16);
+        EXPECT_EQ(bytes, header);
+      }
+    }
+    EXPECT_GE(failures, 3);
+    const IndexCheck check = Check();
+    ASSERT_TRUE(check.ok) << check.problem;
+    EXPECT_EQ(check.keys, kKeys);
+  }
+}
+
 TEST_F(DeferredTest, FailedWriteAtTheEndGivesSix) {
   Open(4, 20);
   BeginDeferredWrites(area_);
