@@ -94,7 +94,8 @@ TEST_F(Installed, DebianPackageDeclaresItsFilesAndDependenciesAndWorks) {
   const size_t depends = info.find("Depends:");
   ASSERT_NE(depends, std::string::npos) << info;
   const std::string depends_line = info.substr(depends, info.find('\n', depends) - depends);
-  for (const char* library : {"libc6", "libstdc++6", "libncurses", "libtinfo", "libcsv"})
+  for (const char* library :
+       {"libc6", "libstdc++6", "libncurses", "libtinfo", "libcsv", "libcairo", "libpango", "fonts-dejavu-core"})
     EXPECT_NE(depends_line.find(library), std::string::npos) << library << " missing from " << depends_line;
 
   ASSERT_TRUE(RunQuietly("dpkg-deb --contents " + quoted, scratch.path() / "contents.txt"));
