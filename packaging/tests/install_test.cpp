@@ -42,13 +42,8 @@ void RunsAndReachesTheToolbox(const fs::path& bin) {
   TmuxSession tmux;
   ASSERT_TRUE(tmux.ok());
   ASSERT_TRUE(tmux.Start(TmuxSession::Quote((bin / "zant").string())));
-  ASSERT_TRUE(tmux.WaitFor("Hit Any Key")) << "the screens file was not found:\n" << tmux.Capture();
-  tmux.SendKeys({"Space"});
-  ASSERT_TRUE(tmux.WaitFor("CHOOSE YOUR WORK FILE")) << tmux.Capture();
-  tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitFor("\"ADDRESS.LST\"")) << tmux.Capture();
-  tmux.SendKeys({"y"});
-  ASSERT_TRUE(tmux.WaitFor("MAIN MENU")) << tmux.Capture();
+  const std::string failed = EnterZantToMainMenu(tmux);
+  ASSERT_TRUE(failed.empty()) << "no main menu (a missing screens file stops at the title): " << failed;
   tmux.SendKeys({"f"});
   ASSERT_TRUE(tmux.WaitFor("TOOLBOX")) << tmux.Capture();
   tmux.SendKeys({"F10"});

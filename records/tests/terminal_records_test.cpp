@@ -11,6 +11,7 @@
 namespace zant::records {
 namespace {
 
+using tests::EnterZantToMainMenu;
 using tests::TmuxSession;
 
 class TerminalRecordsTest : public ::testing::Test {
@@ -26,13 +27,8 @@ class TerminalRecordsTest : public ::testing::Test {
     ASSERT_TRUE(tmux.WaitFor("ARE ALL YOUR ENTRIES OKAY?")) << tmux.Capture();
   }
   void OpenTheList(const std::string& question) {
-    ASSERT_TRUE(tmux.WaitFor("Hit Any Key", std::chrono::seconds(10))) << tmux.Capture();
-    tmux.SendKeys({"Space"});
-    ASSERT_TRUE(tmux.WaitFor("CHOOSE YOUR WORK FILE")) << tmux.Capture();
-    tmux.SendKeys({"Enter"});
-    ASSERT_TRUE(tmux.WaitFor(question)) << tmux.Capture();
-    tmux.SendKeys({"y"});
-    ASSERT_TRUE(tmux.WaitFor("MAIN MENU")) << tmux.Capture();
+    const std::string failed = EnterZantToMainMenu(tmux, question, std::chrono::seconds(10));
+    ASSERT_TRUE(failed.empty()) << failed;
   }
   void BrowseFromTheStart() {
     tmux.SendKeys({"a"});

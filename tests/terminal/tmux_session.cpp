@@ -229,4 +229,18 @@ bool TmuxSession::WaitForFile(const std::string& name, std::chrono::milliseconds
   return true;
 }
 
+std::string EnterZantToMainMenu(TmuxSession& tmux, const std::string& list_question,
+                                std::chrono::milliseconds title_limit) {
+  const auto missing = [&](const std::string& text) { return "no \"" + text + "\" on the screen:\n" + tmux.Capture(); };
+  if (!tmux.WaitFor("Hit Any Key", title_limit)) return missing("Hit Any Key");
+  tmux.SendKeys({"Space"});
+  if (!tmux.WaitFor("CHOOSE YOUR WORK FILE")) return missing("CHOOSE YOUR WORK FILE");
+  tmux.SendKeys({"Enter"});
+  if (!tmux.WaitFor(list_question)) return missing(list_question);
+  tmux.SendKeys({"y"});
+  if (!tmux.WaitFor("MAIN MENU")) return missing("MAIN MENU");
+  return "";
+}
+
 }  // namespace zant::tests
+

@@ -93,4 +93,11 @@ class TmuxSession {
   std::string socket_;
 };
 
+// zant's way in, once it is started in the pane: the title, the working
+// file (Enter: ADDRESS.LST), the question that names the list (confirmed
+// with Y), and the main menu. "" when the main menu came; otherwise the
+// screen that did not come, and the pane as it was.
+std::string EnterZantToMainMenu(TmuxSession& tmux, const std::string& list_question = "\"ADDRESS.LST\"",
+                                std::chrono::milliseconds title_limit = std::chrono::seconds(5));
+
 }  // namespace zant::tests

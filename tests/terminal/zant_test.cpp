@@ -28,13 +28,8 @@ class ZantTest : public testing::Test {
   // Reaches the main menu on a new ADDRESS.LST.
   void StartOnNewList() {
     ASSERT_TRUE(tmux.Start(TmuxSession::Quote(kProgram)));
-    ASSERT_TRUE(tmux.WaitFor("Hit Any Key")) << tmux.Capture();
-    tmux.SendKeys({"Space"});
-    ASSERT_TRUE(tmux.WaitFor("CHOOSE YOUR WORK FILE")) << tmux.Capture();
-    tmux.SendKeys({"Enter"});
-    ASSERT_TRUE(tmux.WaitFor("\"ADDRESS.LST\"")) << tmux.Capture();
-    tmux.SendKeys({"y"});
-    ASSERT_TRUE(tmux.WaitFor("MAIN MENU")) << tmux.Capture();
+    const std::string failed = EnterZantToMainMenu(tmux);
+    ASSERT_TRUE(failed.empty()) << failed;
   }
 
   TmuxSession tmux;

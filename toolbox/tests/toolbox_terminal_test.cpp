@@ -13,6 +13,7 @@
 namespace zant::toolbox {
 namespace {
 
+using tests::EnterZantToMainMenu;
 using tests::TmuxSession;
 
 const std::string kZant = ZANT_PATH;
@@ -52,13 +53,8 @@ class ToolboxTerminalTest : public testing::Test {
 
 TEST_F(ToolboxTerminalTest, MainMenuFOpensTheToolboxAndF10ComesBackToZant) {
   ASSERT_TRUE(tmux.Start(TmuxSession::Quote(kZant)));
-  ASSERT_TRUE(tmux.WaitFor("Hit Any Key")) << tmux.Capture();
-  tmux.SendKeys({"Space"});
-  ASSERT_TRUE(tmux.WaitFor("CHOOSE YOUR WORK FILE")) << tmux.Capture();
-  tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitFor("\"ADDRESS.LST\"")) << tmux.Capture();
-  tmux.SendKeys({"y"});
-  ASSERT_TRUE(tmux.WaitFor("MAIN MENU")) << tmux.Capture();
+  const std::string failed = EnterZantToMainMenu(tmux);
+  ASSERT_TRUE(failed.empty()) << failed;
   EXPECT_TRUE(std::filesystem::exists(Path("ADDRESS.LST")));
 
   tmux.SendKeys({"f"});
