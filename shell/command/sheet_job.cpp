@@ -221,7 +221,7 @@ SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJo
   const int32_t mail_date = data::DateKey(today);
   // Counting touches no key, so the store needs no open indexes.
   index::ListIndexes no_indexes;
-  index::ListStore store(reader.list(), no_indexes, list_file);
+  index::ListStore store(reader.list(), no_indexes, data::ListBaseName(job.list));
   // One commit a second, as a printed run does: a crash loses at most the
   // counts of the last second.
   int64_t last_commit_ms = time.MonotonicMs();
