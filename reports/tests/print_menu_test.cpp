@@ -9,14 +9,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "records/tests/records_fixture.h"
 #include "reports/record_selection.h"
 #include "reports/tests/running_clock.h"
+#include "tests/support/open_list_fixture.h"
 
 namespace zant::reports {
 namespace {
-
-using records::testing::RecordsTest;
 
 const std::string kCrLf = "\r\n";
 const std::string kHeaderStart = "\x1bP\x12\r\n";
@@ -68,39 +66,29 @@ class PrintKeys : public host::KeySource {
   int polls_ = 0;
 };
 
-class PrintMenuTest : public RecordsTest {
+class PrintMenuTest : public tests::OpenListTest {
  protected:
   void SetUp() override {
     old_dir_ = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    RecordsTest::SetUp();
+    OpenListTest::SetUp();
     t.pc.keys = &keys_;
     app.FileName = "CLIENTS.LST";
     app.BaseName = "CLIENTS";
     printer_ = dir.File("printer.out");
   }
   void TearDown() override {
-    RecordsTest::TearDown();
+    OpenListTest::TearDown();
     std::filesystem::current_path(old_dir_);
   }
 
   int32_t Add(const std::string& last, const std::string& first, int area, const std::string& phone,
               const std::string& street = "", const std::string& city = "") {
-    app.CurrentTask = std::string(state::kTaskNewRecord);
-    index::ClearFieldTexts(app.list);
-    auto& texts = app.list.FieldText;
-    texts[1] = std::to_string(app.HighestId + 1);
-    texts[2] = "03/14/26";
-    texts[3] = std::string(data::kNoDate);
-    texts[4] = last;
-    texts[5] = first;
+    data::FieldTexts texts = NewPersonTexts(last, first, city);
     texts[7] = street;
-    texts[8] = city;
     texts[12] = area > 0 ? std::to_string(area) : "";
     texts[13] = phone;
-    texts[19] = "0";
-    EXPECT_EQ(records::SaveRecord(app), records::SaveOutcome::kSaved);
-    return app.list.RecordNumber;
+    return StoreNew(texts);
   }
 
   void Run(const std::string& script, const std::string& printer_setting = "") {

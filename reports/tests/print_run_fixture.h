@@ -7,21 +7,21 @@
 #include <iterator>
 #include <string>
 
-#include "records/tests/records_fixture.h"
 #include "reports/print_session.h"
+#include "tests/support/open_list_fixture.h"
 
 namespace zant::reports {
 
-class PrintRunTest : public records::testing::RecordsTest {
+class PrintRunTest : public tests::OpenListTest {
  protected:
   void SetUp() override {
-    RecordsTest::SetUp();
+    OpenListTest::SetUp();
     previous_dir = std::filesystem::current_path();
     std::filesystem::current_path(dir.File(""));
   }
   void TearDown() override {
     std::filesystem::current_path(previous_dir);
-    RecordsTest::TearDown();
+    OpenListTest::TearDown();
   }
 
   // Adds a person with a street and city so labels have lines to show.

@@ -55,12 +55,7 @@ const std::vector<Layer>& Layers() {
   return layers;
 }
 
-// What test code adds to its folder's uses: the shared test support, and
-// for the print tests the record screens' fixture that enters their records.
-const std::map<std::string, std::set<std::string>>& TestCodeExtras() {
-  static const std::map<std::string, std::set<std::string>> extras = {{"reports", {"records"}}};
-  return extras;
-}
+// What test code may use besides its folder's uses: the shared test support.
 const std::set<std::string> kTestSupport = {"tests", "bench"};
 const std::set<std::string> kTestCodeFolders = {"tests", "bench", "fuzz", "testing", "test_support", "demo"};
 
@@ -84,9 +79,6 @@ std::vector<std::string> CheckFile(const fs::path& root, const fs::path& relativ
   allowed.insert(layer.folder);
   if (IsTestCode(relative)) {
     allowed.insert(kTestSupport.begin(), kTestSupport.end());
-    if (auto it = TestCodeExtras().find(layer.folder); it != TestCodeExtras().end()) {
-      allowed.insert(it->second.begin(), it->second.end());
-    }
   }
   std::vector<std::string> faults;
   std::ifstream in(root / relative);

@@ -26,10 +26,10 @@
 #include "tests/robustness/user_model.h"
 #include "tests/robustness/user_texts.h"
 #include "toolbox/blockio/record_block.h"
-#include "toolbox/extract/extract_file.h"
-#include "toolbox/maintenance/clean_list.h"
-#include "toolbox/merge/merge_files.h"
-#include "toolbox/recalc/recalc_file.h"
+#include "toolbox/extract/extract_job.h"
+#include "toolbox/maintenance/maintenance_job.h"
+#include "toolbox/merge/merge_job.h"
+#include "toolbox/recalc/recalc_job.h"
 
 namespace zant::robustness {
 namespace {

@@ -27,10 +27,10 @@
 #include "kit/console.h"
 #include "toolbox/blockio/record_block.h"
 #include "toolbox/blockio/record_rules.h"
-#include "toolbox/extract/extract_file.h"
+#include "toolbox/extract/extract_job.h"
 #include "toolbox/extract/screening.h"
-#include "toolbox/maintenance/clean_list.h"
-#include "toolbox/merge/merge_files.h"
+#include "toolbox/maintenance/maintenance_job.h"
+#include "toolbox/merge/merge_job.h"
 #include "toolbox/ui/toolbox_jobs.h"
 #include "toolbox/ui/toolbox_state.h"
 

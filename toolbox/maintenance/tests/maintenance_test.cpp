@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/list_lock.h"
-#include "toolbox/maintenance/clean_list.h"
+#include "toolbox/maintenance/maintenance_job.h"
 #include "toolbox/test_support/toolbox_fixture.h"
 #include "toolbox/ui/toolbox_jobs.h"
 

@@ -1,4 +1,4 @@
-#include "toolbox/recalc/recalc_file.h"
+#include "toolbox/recalc/recalc_job.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "kit/console.h"
 #include "data/list_lock.h"
 #include "toolbox/blockio/output_list.h"
-#include "toolbox/extract/extract_file.h"
+#include "toolbox/extract/extract_job.h"
 #include "toolbox/extract/screening.h"
 #include "toolbox/extract/toolbox_date_check.h"
 #include "toolbox/ui/toolbox_jobs.h"

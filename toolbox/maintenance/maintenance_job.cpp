@@ -1,4 +1,4 @@
-#include "toolbox/maintenance/clean_list.h"
+#include "toolbox/maintenance/maintenance_job.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 #include "kit/console.h"
 #include "data/list_lock.h"
 #include "toolbox/blockio/output_list.h"
-#include "toolbox/merge/merge_files.h"
+#include "toolbox/merge/merge_job.h"
 #include "toolbox/ui/toolbox_jobs.h"
 #include "toolbox/ui/toolbox_ui.h"
 

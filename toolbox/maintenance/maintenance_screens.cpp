@@ -6,7 +6,7 @@
 #include "data/list_names.h"
 #include "data/upper_case.h"
 #include "toolbox/blockio/file_io.h"
-#include "toolbox/maintenance/clean_list.h"
+#include "toolbox/maintenance/maintenance_job.h"
 #include "toolbox/ui/toolbox_jobs.h"
 #include "toolbox/ui/toolbox_ui.h"
 

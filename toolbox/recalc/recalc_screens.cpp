@@ -8,7 +8,7 @@
 #include "kit/console.h"
 #include "toolbox/extract/screening.h"
 #include "toolbox/extract/toolbox_date_check.h"
-#include "toolbox/recalc/recalc_file.h"
+#include "toolbox/recalc/recalc_job.h"
 #include "toolbox/ui/toolbox_jobs.h"
 #include "toolbox/ui/toolbox_ui.h"
 

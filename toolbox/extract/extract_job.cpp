@@ -1,4 +1,4 @@
-#include "toolbox/extract/extract_file.h"
+#include "toolbox/extract/extract_job.h"
 
 #include "data/address_record.h"
 #include "data/list_lock.h"

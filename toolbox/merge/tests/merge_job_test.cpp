@@ -1,4 +1,4 @@
-#include "toolbox/merge/merge_files.h"
+#include "toolbox/merge/merge_job.h"
 
 #include <gtest/gtest.h>
 
