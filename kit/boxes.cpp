@@ -52,19 +52,27 @@ void DrawBox(Console& con, int top, int left, int bottom, int right, uint8_t fra
   for (int row = top + 1; row <= bottom - 1; ++row) VideoWrite(con, interior, row, left + 2, fill_attr);
 }
 
-void AlertBox(Console& con, std::string_view text, int row, int col) {
+ShownAlert ShowAlert(Console& con, std::string_view text, int row, int col, const RedBoxStyle& style) {
   const std::string padded = " " + std::string(text) + " ";
   const int length = static_cast<int>(padded.size());
   if (col == 0) col = CentreColumn(length);
-  const int right = col + length + 3;
-  const int top = row - 1, left = col - 2, bottom = row + 1;
-  const std::vector<host::Cell> saved = SaveRegion(con, top, left, bottom, right);
-  DrawBox(con, top, left, bottom, right, kAttrWhiteOnRed, kAttrWhite);
+  ShownAlert shown{row - 1, col - 2, row + 1, col + length + 3, {}};
+  shown.saved = SaveRegion(con, shown.top, shown.left, shown.bottom, shown.right);
+  DrawBox(con, shown.top, shown.left, shown.bottom, shown.right, kAttrWhiteOnRed, style.fill_attr);
   PrintAt(con, padded, row, col, kAttrWhite, 0);
   SetCursor(con, row, col + length);
   ShowCursor(con, true);
+  return shown;
+}
+
+void CloseAlert(Console& con, const ShownAlert& shown) {
+  RestoreRegion(con, shown.saved, shown.top, shown.left, shown.bottom, shown.right);
+}
+
+void AlertBox(Console& con, std::string_view text, int row, int col) {
+  const ShownAlert shown = ShowAlert(con, text, row, col, kZantRedBoxes);
   GetChoice(con, "YN\r");
-  RestoreRegion(con, saved, top, left, bottom, right);
+  CloseAlert(con, shown);
 }
 
 void HitAnyKeyBox(Console& con, int row) {
@@ -77,12 +85,10 @@ void HitAnyKeyBox(Console& con, int row) {
   WaitInput(con);
 }
 
-void ShowWorking(Console& con, int row) {
-  DrawBox(con, row - 1, 32, row + 1, 49, kAttrWhiteOnRed, kAttrWhite);
+void ShowWorking(Console& con, int row, const RedBoxStyle& style) {
+  DrawBox(con, row - 1, 32, row + 1, style.working_right, kAttrWhiteOnRed, style.fill_attr);
   PrintCentred(con, "W O R K I N G", row, kAttrBlinkWhite);
   ShowCursor(con, false);
-  // Shown just before a long job that does not wait for keys: without this
-  // the user would never see it.
   PresentNow(con);
 }
 

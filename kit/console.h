@@ -122,11 +122,28 @@ inline void PrintCentred(Console& con, std::string_view text, int row, uint8_t a
   PrintAt(con, text, row, 0, attr, cursor_after);
 }
 void DrawBox(Console& con, int top, int left, int bottom, int right, uint8_t frame_attr, uint8_t fill_attr);
-// The text with a blank either side in a red box (column 0 centres), asking
-// Y, N or Enter; the screen under the box comes back afterwards.
+// zant and the toolbox draw their red boxes alike but for the colour inside
+// the frame and the right edge of the working box.
+struct RedBoxStyle {
+  uint8_t fill_attr;
+  int working_right;
+};
+inline constexpr RedBoxStyle kZantRedBoxes{kAttrWhite, 49};
+
+// The text with a blank either side in a red box (column 0 centres), the
+// cursor after it. CloseAlert puts back the screen under the box.
+struct ShownAlert {
+  int top, left, bottom, right;
+  std::vector<host::Cell> saved;
+};
+ShownAlert ShowAlert(Console& con, std::string_view text, int row, int col, const RedBoxStyle& style);
+void CloseAlert(Console& con, const ShownAlert& shown);
+// An alert asking Y, N or Enter, closed after the answer.
 void AlertBox(Console& con, std::string_view text, int row, int col);
 void HitAnyKeyBox(Console& con, int row);
-void ShowWorking(Console& con, int row);
+// Red box on rows row-1..row+1 from column 32, blinking "W O R K I N G";
+// shown at once, since the job that follows does not wait for keys.
+void ShowWorking(Console& con, int row, const RedBoxStyle& style = kZantRedBoxes);
 void PromptLine(Console& con, std::string_view text);
 void ErrorBeep(Console& con);
 void WarningTone(Console& con);

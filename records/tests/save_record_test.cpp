@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "host/testing/every_change.h"
 #include "records/edit_delete.h"
 #include "records/new_records.h"
 #include "records/tests/records_fixture.h"
@@ -270,19 +271,18 @@ class StoppedSaveTest : public testing::RecordsTest {
     change();
     const auto after = Addresses();
     ASSERT_NE(before, after);
-    bool stopped = true;
-    for (int nth = 1; stopped; ++nth) {
-      const std::string where = "stopped at change " + std::to_string(nth);
-      StartList(erase_second);
-      dos.InjectFault({host::FaultOp::kAnyChange, nth, host::FaultKind::kIoError, true});
+    host::testing::WorkUnderFaults work;
+    work.prepare = [&] { StartList(erase_second); };
+    work.run = [&](const host::Fault* fault) {
+      if (fault != nullptr) dos.InjectFault(*fault);
       change();
-      // A change left over for this probe: the whole change went through.
-      int month = 1;
-      dos.SetFileDateTime(Base() + ".LST", month, 1, 1990, 0, 0, 0);
-      stopped = month == -1;
-      dos.ClearFaults();
+    };
+    work.probe = Base() + ".LST";
+    work.single_faults = false;
+    work.most_changes = 200;
+    work.check = [&](const host::testing::CutPoint& point) {
+      const std::string& where = point.where;
       file_errors.clear();
-
       CloseList();  // the next run
       OpenList();
       const auto now = Addresses();
@@ -299,8 +299,8 @@ class StoppedSaveTest : public testing::RecordsTest {
       ASSERT_EQ(grown.size(), now.size() + 1) << where;
       for (const auto& [id, bytes] : now) EXPECT_EQ(grown[id], bytes) << where << ": ID " << id;
       ExpectIndexesAgreeWithTheFile(where + ", then a new record");
-      ASSERT_LT(nth, 200) << "the change never went through";
-    }
+    };
+    host::testing::RunAtEveryChange(dos, work);
   }
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/testing/every_change.h"
 #include "reports/cards.h"
 #include "reports/labels.h"
 #include "reports/tests/print_run_fixture.h"
@@ -95,12 +96,6 @@ class StoppedRunTest : public PrintRunTest {
     return keys.told;
   }
 
-  bool FaultStillArmed() {
-    int month = 1;
-    dos.SetFileDateTime(dir.File("PROBE"), month, 1, 1990, 0, 0, 0);
-    return month == -1;
-  }
-
   // What one stopped or failing run left, then the next start.
   void Check(const RunCase& run, const std::string& where, bool told, bool single_fault) {
     const std::string printed = FileText(run.print_file);
@@ -155,33 +150,23 @@ TEST_F(StoppedRunTest, ARunStoppedOrFailingAnywhereCountsOnlyPrintedLabels) {
     ASSERT_FALSE(expected_print_.empty()) << run.name;
     EXPECT_EQ(before_ != after_, run.counts) << run.name;
 
-    int changes = 0;  // calls that change a file once printing has begun
     counted_before_printed_ = false;
-    for (bool stopped = true; stopped; ++changes) {
-      const std::string where = std::string(run.name) + ", stopped at change " + std::to_string(changes + 1);
-      StartList(run);
-      const host::Fault stop{host::FaultOp::kAnyChange, changes + 1, host::FaultKind::kIoError, true};
-      const bool told = RunWith(run, stop);
-      stopped = FaultStillArmed();
-      dos.ClearFaults();
-      Check(run, where, told, false);
-      ASSERT_LT(changes, 100) << where << ": the run never went through";
-    }
-    EXPECT_GT(changes, 2) << run.name;
+    bool told = false;
+    host::testing::WorkUnderFaults work;
+    work.prepare = [&] { StartList(run); };
+    work.run = [&](const host::Fault* fault) {
+      told = RunWith(run, fault != nullptr ? std::optional<host::Fault>(*fault) : std::nullopt);
+    };
+    work.probe = dir.File("PROBE");
+    work.most_changes = 100;
+    work.check = [&](const host::testing::CutPoint& point) {
+      const bool single_fault = point.cut == host::testing::Cut::kIoError || point.cut == host::testing::Cut::kDiskFull;
+      Check(run, std::string(run.name) + ", " + point.where, told, single_fault);
+    };
+    EXPECT_GT(host::testing::RunAtEveryChange(dos, work).kill_points, 0) << run.name;
     // Counts are committed once a second while a run goes on; a quick run
     // counts its labels once they are all printed.
     EXPECT_EQ(counted_before_printed_, run.ms_per_clock_read > 0) << run.name;
-
-    for (host::FaultKind kind : {host::FaultKind::kIoError, host::FaultKind::kDiskFull}) {
-      for (int nth = 1; nth <= changes; ++nth) {
-        const char* what = kind == host::FaultKind::kIoError ? ", I/O error" : ", disk full";
-        const std::string where = std::string(run.name) + what + " at change " + std::to_string(nth);
-        StartList(run);
-        const bool told = RunWith(run, host::Fault{host::FaultOp::kAnyChange, nth, kind, false});
-        dos.ClearFaults();
-        Check(run, where, told, true);
-      }
-    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/testing/every_change.h"
 #include "host/testing/looking_keys.h"
 #include "index/btree/integrity.h"
 #include "index/list/list_keys.h"
@@ -70,12 +71,6 @@ class StoppedExitTest : public ShellTest {
     }
     return keys;
   }
-
-  bool FaultStillArmed() {
-    int month = 1;
-    dos.SetFileDateTime("PROBE", month, 1, 1990, 0, 0, 0);
-    return month == -1;
-  }
 };
 
 TEST_F(StoppedExitTest, AnExitStoppedOrFailingAnywhereKeepsTheListAndABackup) {
@@ -90,7 +85,14 @@ TEST_F(StoppedExitTest, AnExitStoppedOrFailingAnywhereKeepsTheListAndABackup) {
   ASSERT_EQ(expected.names.size(), 4u);
 
   // Checks what one faulted exit left, then the next start.
-  const auto check = [&](const std::string& where, bool single_fault) {
+  host::testing::WorkUnderFaults exit;
+  exit.prepare = [&] { StartFiles(); };
+  exit.run = [&](const host::Fault* fault) { RunExit(fault); };
+  exit.probe = "PROBE";
+  exit.most_changes = 100;
+  exit.check = [&](const host::testing::CutPoint& point) {
+    const std::string& where = point.where;
+    const bool single_fault = point.cut == host::testing::Cut::kIoError || point.cut == host::testing::Cut::kDiskFull;
     EXPECT_EQ(File("ADDRESS.LST"), list) << where;
     const std::string backup = File("ADDRESS.BAK");
     EXPECT_TRUE(backup == list || backup == old_backup) << where << ": the backup is " << backup.size() << " bytes";
@@ -105,30 +107,7 @@ TEST_F(StoppedExitTest, AnExitStoppedOrFailingAnywhereKeepsTheListAndABackup) {
     EXPECT_TRUE(now.numbers == expected.numbers) << where << ": number keys differ";
   };
 
-  int changes = 0;  // calls that change a file in one whole exit
-  for (bool stopped = true; stopped; ++changes) {
-    const std::string where = "stopped at change " + std::to_string(changes + 1);
-    StartFiles();
-    const host::Fault fault{host::FaultOp::kAnyChange, changes + 1, host::FaultKind::kIoError, true};
-    RunExit(&fault);
-    stopped = FaultStillArmed();
-    dos.ClearFaults();
-    check(where, false);
-    ASSERT_LT(changes, 100) << "the exit never went through";
-  }
-  EXPECT_GT(changes, 3);
-
-  for (host::FaultKind kind : {host::FaultKind::kIoError, host::FaultKind::kDiskFull}) {
-    for (int nth = 1; nth <= changes; ++nth) {
-      const char* what = kind == host::FaultKind::kIoError ? "I/O error" : "disk full";
-      const std::string where = std::string(what) + " at change " + std::to_string(nth);
-      StartFiles();
-      const host::Fault fault{host::FaultOp::kAnyChange, nth, kind, false};
-      RunExit(&fault);
-      dos.ClearFaults();
-      check(where, true);
-    }
-  }
+  EXPECT_GT(host::testing::RunAtEveryChange(dos, exit).kill_points, 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "data/address_record.h"
 #include "host/memory/scripted_keys.h"
+#include "host/testing/every_change.h"
 #include "kit/testing/test_console.h"
 #include "tests/robustness/list_check.h"
 #include "toolbox/blockio/record_block.h"
@@ -24,7 +26,6 @@
 #include "toolbox/merge/merge_job.h"
 #include "toolbox/merge/tests/toolbox_lists.h"
 #include "toolbox/recalc/recalc_job.h"
-#include "toolbox/test_support/every_change.h"
 #include "toolbox/test_support/watching_keys.h"
 #include "toolbox/ui/toolbox_jobs.h"
 #include "toolbox/ui/toolbox_state.h"
@@ -33,8 +34,8 @@ namespace zant::toolbox {
 namespace {
 
 using testing::Bytes;
-using testing::Cut;
-using testing::CutPoint;
+using host::testing::Cut;
+using host::testing::CutPoint;
 using testing::Image;
 using testing::Person;
 
@@ -135,15 +136,27 @@ class JobsUnderFaultsTest : public testing::ToolboxListTest {
   void RunJob(const std::string& name, const JobFiles& files, const std::function<bool()>& run,
               const std::function<void(const CutPoint&, bool)>& also = {},
               const std::function<void()>& before_rerun = {}) {
-    testing::JobUnderFaults job;
-    job.prepare = [this] { Prepare(); };
-    job.run = run;
+    bool ok = false;
+    host::testing::WorkUnderFaults job;
+    job.prepare = [this] {
+      Prepare();
+      std::ofstream(dir.path() / "FAULT.PRB") << "p";
+    };
+    job.run = [&](const host::Fault* fault) {
+      if (fault != nullptr) dos.InjectFault(*fault);
+      ok = run();
+    };
+    job.probe = "FAULT.PRB";
+    job.rerun_after_kill = true;
     job.before_rerun = before_rerun;
-    job.check = [&](const CutPoint& point, bool ok) {
+    job.check = [&](const CutPoint& point) {
+      if (point.cut == Cut::kRerun || point.cut == Cut::kNone) {
+        EXPECT_TRUE(ok) << point.where << ": the job failed";
+      }
       Check(files, point, ok);
       if (also) also(point, ok);
     };
-    const testing::FaultCounts counts = testing::RunUnderEveryFault(dos, job);
+    const host::testing::FaultCounts counts = host::testing::RunAtEveryChange(dos, job);
     EXPECT_GT(counts.kill_points, 0);
     std::cout << name << ": " << counts.kill_points << " kill points, " << counts.faults << " single faults\n";
   }

@@ -20,6 +20,8 @@ std::string Frame(char left, char fill, char right, int inner) {
 char Upper(uint8_t c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c); }
 
 constexpr uint8_t kScanF1 = 59, kScanF10 = 68, kEnter = 13;
+// The toolbox's red boxes are black inside, its working box a column narrower.
+constexpr kit::RedBoxStyle kToolboxRedBoxes{0, 48};
 
 }  // namespace
 
@@ -53,12 +55,7 @@ void PrintCentred(ToolboxState& state, int row, std::string_view text) {
   kit::ShowCursor(state.con, true);
 }
 
-void ShowWorking(ToolboxState& state, int row) {
-  kit::DrawBox(state.con, row - 1, 32, row + 1, 48, kit::kAttrWhiteOnRed, 0);
-  kit::PrintCentred(state.con, "W O R K I N G", row, kit::kAttrBlinkWhite);
-  kit::ShowCursor(state.con, false);
-  kit::PresentNow(state.con);
-}
+void ShowWorking(ToolboxState& state, int row) { kit::ShowWorking(state.con, row, kToolboxRedBoxes); }
 
 void PromptLine(ToolboxState& state, std::string_view text) {
   kit::VideoWrite(state.con, Frame(kDoubleTopLeft, kDoubleHorizontal, kDoubleTopRight, 46), 19, 17, kit::kAttrWhiteOnRed);
@@ -111,17 +108,9 @@ void WaitKey(ToolboxState& state) {
 }
 
 void AlertBox(ToolboxState& state, std::string_view text, int row, int col) {
-  const std::string padded = " " + std::string(text) + " ";
-  const int length = static_cast<int>(padded.size());
-  if (col == 0) col = kit::CentreColumn(length);
-  const int top = row - 1, left = col - 2, bottom = row + 1, right = col + length + 3;
-  const std::vector<host::Cell> saved = kit::SaveRegion(state.con, top, left, bottom, right);
-  kit::DrawBox(state.con, top, left, bottom, right, kit::kAttrWhiteOnRed, 0);
-  kit::PrintAt(state.con, padded, row, col, kit::kAttrWhite, 0);
-  kit::SetCursor(state.con, row, col + length);
-  kit::ShowCursor(state.con, true);
+  const kit::ShownAlert shown = kit::ShowAlert(state.con, text, row, col, kToolboxRedBoxes);
   GetChoice(state, "YN\r");
-  kit::RestoreRegion(state.con, saved, top, left, bottom, right);
+  kit::CloseAlert(state.con, shown);
 }
 
 void InUseAlert(ToolboxState& state, int row) {

@@ -6,6 +6,7 @@
 #include "data/address_file.h"
 #include "data/list_lock.h"
 #include "host/memory/fake_time.h"
+#include "host/testing/every_change.h"
 #include "host/testing/scratch_dir.h"
 #include "index/list/list_indexes.h"
 #include "pdf/testing/poppler_tools.h"
@@ -141,18 +142,21 @@ TEST_F(SheetCommandsTest, SevenLabelsInZipOrderFromLabel24) {
 TEST_F(SheetCommandsTest, ARunStoppedAnywhereLeavesEveryRecordWholeAndCountedAtMostOnce) {
   const std::string list = Read(dir_ / "CLUB.LST");
   const std::vector<data::AddressRecord> before = Records();
-  bool stopped = true;
-  for (int nth = 1; stopped; ++nth) {
-    SCOPED_TRACE(testing::Message() << "stopped at change " << nth);
+  int status = 0;
+  host::testing::WorkUnderFaults run;
+  run.prepare = [&] {
     Write(dir_ / "CLUB.LST", list);
     std::filesystem::remove(dir_ / "due.pdf");
-    dos_.InjectFault({host::FaultOp::kAnyChange, nth, host::FaultKind::kIoError, true});
-    const int status = Run({"labels", "CLUB", "--not-mailed-since", "2026-11-01", "-o", "due.pdf"});
-    int month = 1;
-    dos_.SetFileDateTime("club.csv", month, 1, 1990, 0, 0, 0);
-    stopped = month == -1;
-    dos_.ClearFaults();
-
+  };
+  run.run = [&](const host::Fault* fault) {
+    if (fault != nullptr) dos_.InjectFault(*fault);
+    status = Run({"labels", "CLUB", "--not-mailed-since", "2026-11-01", "-o", "due.pdf"});
+  };
+  run.probe = "club.csv";
+  run.single_faults = false;
+  run.most_changes = 100;
+  run.check = [&](const host::testing::CutPoint& point) {
+    SCOPED_TRACE(point.where);
     const std::vector<data::AddressRecord> after = Records();
     ASSERT_EQ(after.size(), before.size());
     int counted = 0;
@@ -171,8 +175,8 @@ TEST_F(SheetCommandsTest, ARunStoppedAnywhereLeavesEveryRecordWholeAndCountedAtM
     EXPECT_EQ(status == kCommandOk, counted == 7) << err_.str();
     EXPECT_NE(status, kCommandUsage);
     EXPECT_EQ(robustness::CheckListFiles(dos_, "CLUB.LST"), "");
-    ASSERT_LT(nth, 100) << "the run never went through";
-  }
+  };
+  host::testing::RunAtEveryChange(dos_, run);
   // A PDF that cannot take its name is taken away and counts nothing.
   Write(dir_ / "CLUB.LST", list);
   std::filesystem::remove(dir_ / "due.pdf");
