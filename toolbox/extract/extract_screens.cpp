@@ -28,7 +28,7 @@ void TitleBox(ToolboxState& state) {
 bool Explain(ToolboxState& state) {
   TitleBox(state);
   kit::DrawBox(state.con, 6, 5, 17, 77, kit::kAttrWhiteOnCyan, 0);
-  constexpr std::pair<int, std::string_view> kLines[] = {
+  constexpr ExplainLine kLines[] = {
       {8, "This routine allows you to split your Z.A.N.T. address files into"},
       {9, "multiple, smaller address files. With this routine you can divide"},
       {10, "very large MASTER Address Lists into many seperate lists for sale"},
@@ -37,11 +37,7 @@ bool Explain(ToolboxState& state) {
       {14, "file. It creates a new file which contains screened records from "},
       {15, "the original file (records by State, Zip Code, Area Code, etc.). "},
   };
-  for (const auto& [row, text] : kLines) Print(state, text, row, 9, kit::kAttrGrey);
-  ToolboxKeyBar(state);
-  PromptLine(state, " CONTINUE or QUIT? (C/Q): ");
-  GetChoice(state, "CQ");
-  return !kit::IsLeaveKey(state.KeyCode()) && state.Reply() != "Q";
+  return ExplainAndAskToGoOn(state, kLines, 9, kit::kAttrGrey, kContinueOrQuit);
 }
 
 std::string ListName(std::string text) {

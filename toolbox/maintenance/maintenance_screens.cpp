@@ -19,10 +19,7 @@ bool Explain(ToolboxState& state) {
   kit::DrawBox(state.con, 1, 30, 3, 51, kit::kAttrWhiteOnCyan, 0);
   PrintCentred(state, 2, "FILE MAINTENANCE");
   kit::DrawBox(state.con, 5, 6, 17, 76, kit::kAttrWhiteOnCyan, 0);
-  const struct {
-    int row;
-    const char* text;
-  } lines[] = {
+  constexpr ExplainLine kLines[] = {
       {7, "This routine will skim through your  'LST'  Data files and check"},
       {8, "for records marked as 'Deleted'. It also looks for records which"},
       {9, "are corrupt and which could cause problems with your entire data"},
@@ -32,11 +29,7 @@ bool Explain(ToolboxState& state) {
       {14, "This routine will rename your present 'LST' file to 'OLD' and it"},
       {15, "will create a new 'LST' file to take it's place."},
   };
-  for (const auto& line : lines) Print(state, line.text, line.row, 9, kit::kAttrYellow);
-  ToolboxKeyBar(state);
-  PromptLine(state, " CONTINUE OR QUIT? (C/Q): ");
-  GetChoice(state, "CQ");
-  return !kit::IsLeaveKey(state.KeyCode()) && state.Reply() == "C";
+  return ExplainAndAskToGoOn(state, kLines, 9, kit::kAttrYellow, " CONTINUE OR QUIT? (C/Q): ");
 }
 
 // Step 2. The list's name, or empty when the user left; the list's lock

@@ -27,7 +27,7 @@ void TitleBox(ToolboxState& state) {
 bool Explain(ToolboxState& state) {
   TitleBox(state);
   kit::DrawBox(state.con, 6, 5, 17, 77, kit::kAttrWhiteOnCyan, 0);
-  constexpr std::pair<int, std::string_view> kLines[] = {
+  constexpr ExplainLine kLines[] = {
       {7, "This routine combines any two Z.A.N.T. address files into a third"},
       {8, "address file which will be created.   During the initial merging,"},
       {9, "all addresses marked as Deleted are eliminated from the new file."},
@@ -38,11 +38,7 @@ bool Explain(ToolboxState& state) {
       {14, "with them, just in case of file errors (use Backup Copies)."},
       {16, "This routine will NOT make any changes to your two input files."},
   };
-  for (const auto& [row, text] : kLines) Print(state, text, row, 9, kit::kAttrYellow);
-  ToolboxKeyBar(state);
-  PromptLine(state, " CONTINUE or QUIT? (C/Q): ");
-  GetChoice(state, "CQ");
-  return !kit::IsLeaveKey(state.KeyCode()) && state.Reply() != "Q";
+  return ExplainAndAskToGoOn(state, kLines, 9, kit::kAttrYellow, kContinueOrQuit);
 }
 
 void NamesScreen(ToolboxState& state) {

@@ -23,7 +23,7 @@ bool Explain(ToolboxState& state) {
   FreshScreen(state);
   kit::DrawBox(state.con, 2, 10, 17, 70, kit::kAttrWhiteOnCyan, 0);
   Print(state, kTitle, 3, 26, kit::kAttrWhite);
-  constexpr std::pair<int, std::string_view> kLines[] = {
+  constexpr ExplainLine kLines[] = {
       {5, "This routine will reset the Record Date,  Last Label"},
       {6, "Date, and the Number Of Labels Fields on all records"},
       {7, "in the Address List of your choice. You will have the"},
@@ -35,11 +35,7 @@ bool Explain(ToolboxState& state) {
       {15, "or Divide Address Lists for use by others, or if you "},
       {16, "simply want to 'Start Fresh' with record keeping."},
   };
-  for (const auto& [row, text] : kLines) Print(state, text, row, 14, kit::kAttrYellow);
-  ToolboxKeyBar(state);
-  PromptLine(state, " CONTINUE or QUIT? (C/Q): ");
-  GetChoice(state, "CQ");
-  return !kit::IsLeaveKey(state.KeyCode()) && state.Reply() != "Q";
+  return ExplainAndAskToGoOn(state, kLines, 14, kit::kAttrYellow, kContinueOrQuit);
 }
 
 // The list's name; its lock is held from then on.

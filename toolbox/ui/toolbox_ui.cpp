@@ -75,6 +75,15 @@ void ToolboxKeyBar(ToolboxState& state) {
   PrintCentred(state, 25, " F1 = Previous Menu" + std::string(42, ' ') + "F10 = Exit Program ");
 }
 
+bool ExplainAndAskToGoOn(ToolboxState& state, std::span<const ExplainLine> lines, int col, uint8_t attr,
+                         std::string_view prompt) {
+  for (const ExplainLine& line : lines) Print(state, line.text, line.row, col, attr);
+  ToolboxKeyBar(state);
+  PromptLine(state, prompt);
+  GetChoice(state, "CQ");
+  return !kit::IsLeaveKey(state.KeyCode()) && state.Reply() != "Q";
+}
+
 void GetChoice(ToolboxState& state, std::string_view choices) {
   kit::Console& con = state.con;
   con.KeyCode = 0;

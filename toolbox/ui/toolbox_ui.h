@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,16 @@ void ShowWorking(ToolboxState& state, int row);
 void PromptLine(ToolboxState& state, std::string_view text);
 // Row 24 rule and row 25 " F1 = Previous Menu ... F10 = Exit Program ".
 void ToolboxKeyBar(ToolboxState& state);
+
+struct ExplainLine {
+  int row;
+  std::string_view text;
+};
+// The end of a job's first screen: its explanation from column `col`, the
+// key bar and `prompt` answered C or Q. True when the user goes on.
+bool ExplainAndAskToGoOn(ToolboxState& state, std::span<const ExplainLine> lines, int col, uint8_t attr,
+                         std::string_view prompt);
+inline constexpr std::string_view kContinueOrQuit = " CONTINUE or QUIT? (C/Q): ";
 
 // Toolbox GetChoice: F1/F10 end at once (KeyCode -59/-68, Reply "F1" or
 // "F10"); any other key not among `choices` is refused with ErrorBeep (Esc
