@@ -5,9 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-
 #include "data/address_file.h"
+#include "host/large_block.h"
 
 namespace zant::data {
 
@@ -27,9 +26,7 @@ class RecordImage {
   void Read(AddressList& list, int32_t n) const;
 
  private:
-  // Not cleared before the read fills it.
-  std::unique_ptr<uint8_t[]> bytes_;
-  int64_t size_ = 0;
+  host::LargeBlock bytes_;
   bool loaded_ = false;
 };
 
