@@ -31,16 +31,15 @@ int32_t RecordCountOfLength(int64_t length) {
 int32_t RecordCount(AddressList& list) { return RecordCountOfLength(list.dos.FileLength(list.ListHandle)); }
 
 void ReadRecord(AddressList& list, int32_t n) {
-  RecordBytes bytes{};
-  // A failed seek would read whatever lies at the old position.
-  if (n < 1 || list.dos.SeekTo(list.ListHandle, RecordPosition(n)) < 0) {
+  if (n < 1) {
     list.Record = AddressRecord{};
     list.Status = kStatusSeekError;
     return;
   }
+  RecordBytes bytes{};
   uint32_t done = 0;
   int status = 0;
-  list.dos.ReadBlock(list.ListHandle, bytes.data(), kRecordLength, done, status);
+  list.dos.ReadBlockAt(list.ListHandle, RecordPosition(n) - 1, bytes.data(), kRecordLength, done, status);
   list.Record = DecodeRecord(bytes);
   list.Status = status;
 }
@@ -113,34 +112,55 @@ std::string PhoneText(int32_t phone) {
   return text;
 }
 
+namespace {
+
+std::string_view WithoutSpaces(std::string_view text) {
+  const size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+
+template <size_t N>
+void SetTrimmed(std::string& text, const TextField<N>& field) {
+  text.assign(WithoutSpaces(std::string_view(field.data(), N)));
+}
+
+}  // namespace
+
+void FillTexts(const AddressRecord& r, FieldTexts& t) {
+  // Assigned in place: the strings keep their room from record to record.
+  t[0].clear();
+  t[kFieldId].assign(WithoutSpaces(std::to_string(r.IdNumber)));
+  t[kFieldEntryDate].assign(WithoutSpaces(KeyToDate(r.EntryDate)));
+  t[kFieldLastMailDate].assign(WithoutSpaces(KeyToDate(r.LastMailDate)));
+  SetTrimmed(t[kFieldLastName], r.LastName);
+  SetTrimmed(t[kFieldFirstName], r.FirstName);
+  SetTrimmed(t[kFieldAttention], r.Attention);
+  SetTrimmed(t[kFieldStreet], r.Street);
+  SetTrimmed(t[kFieldCity], r.City);
+  SetTrimmed(t[kFieldState], r.State);
+  SetTrimmed(t[kFieldZipCode], r.ZipCode);
+  SetTrimmed(t[kFieldCountry], r.Country);
+  t[kFieldAreaCode1].assign(NumberText(r.AreaCode1));
+  t[kFieldPhone1].assign(PhoneText(r.Phone1));
+  SetTrimmed(t[kFieldExtension1], r.Extension1);
+  t[kFieldAreaCode2].assign(NumberText(r.AreaCode2));
+  t[kFieldPhone2].assign(PhoneText(r.Phone2));
+  SetTrimmed(t[kFieldExtension2], r.Extension2);
+  SetTrimmed(t[kFieldComment], r.Comment);
+  t[kFieldLabelCount].assign(std::to_string(r.LabelCount));
+  for (size_t i = kFieldLabelCount + 1; i < t.size(); ++i) t[i].clear();
+}
+
 FieldTexts TextsOfRecord(const AddressRecord& r) {
   FieldTexts t;
-  t[kFieldId] = std::to_string(r.IdNumber);
-  t[kFieldEntryDate] = KeyToDate(r.EntryDate);
-  t[kFieldLastMailDate] = KeyToDate(r.LastMailDate);
-  t[kFieldLastName] = FieldBytes(r.LastName);
-  t[kFieldFirstName] = FieldBytes(r.FirstName);
-  t[kFieldAttention] = FieldBytes(r.Attention);
-  t[kFieldStreet] = FieldBytes(r.Street);
-  t[kFieldCity] = FieldBytes(r.City);
-  t[kFieldState] = FieldBytes(r.State);
-  t[kFieldZipCode] = FieldBytes(r.ZipCode);
-  t[kFieldCountry] = FieldBytes(r.Country);
-  t[kFieldAreaCode1] = NumberText(r.AreaCode1);
-  t[kFieldPhone1] = PhoneText(r.Phone1);
-  t[kFieldExtension1] = FieldBytes(r.Extension1);
-  t[kFieldAreaCode2] = NumberText(r.AreaCode2);
-  t[kFieldPhone2] = PhoneText(r.Phone2);
-  t[kFieldExtension2] = FieldBytes(r.Extension2);
-  t[kFieldComment] = FieldBytes(r.Comment);
-  t[kFieldLabelCount] = std::to_string(r.LabelCount);
-  for (auto& text : t) text = TrimSpaces(text);
+  FillTexts(r, t);
   return t;
 }
 
 void RecordToTexts(AddressList& list, int32_t n) {
   ReadRecord(list, n);
-  list.FieldText = TextsOfRecord(list.Record);
+  FillTexts(list.Record, list.FieldText);
 }
 
 namespace {

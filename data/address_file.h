@@ -104,6 +104,8 @@ AddressRecord RecordOfTexts(const FieldTexts& texts);
 
 // The texts of a record, as RecordToTexts makes them.
 FieldTexts TextsOfRecord(const AddressRecord& record);
+// The same into existing texts.
+void FillTexts(const AddressRecord& record, FieldTexts& texts);
 // The phone text: digits with a "-" after the third when longer than three;
 // empty for 0.
 std::string PhoneText(int32_t phone);

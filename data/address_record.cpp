@@ -1,5 +1,8 @@
 #include "data/address_record.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace zant::data {
 namespace {
 
@@ -24,10 +27,12 @@ class Writer {
   size_t pos_ = 0;
 };
 
+// Reads a whole record image of kRecordLength bytes (DecodeRecord pads a
+// short one first).
 class Reader {
  public:
-  explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-  uint8_t Byte() { return pos_ < bytes_.size() ? bytes_[pos_++] : (++pos_, uint8_t{0}); }
+  explicit Reader(const uint8_t* bytes) : bytes_(bytes) {}
+  uint8_t Byte() { return bytes_[pos_++]; }
   int32_t Int32() {
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(Byte()) << (8 * i);
@@ -40,14 +45,22 @@ class Reader {
   }
   template <size_t N>
   void Text(TextField<N>& field) {
-    for (char& c : field) c = static_cast<char>(Byte());
+    std::memcpy(field.data(), bytes_ + pos_, N);
+    pos_ += N;
   }
   size_t pos() const { return pos_; }
 
  private:
-  std::span<const uint8_t> bytes_;
+  const uint8_t* bytes_;
   size_t pos_ = 0;
 };
+
+// The last name, trailing blanks aside, is `name`.
+bool LastNameIs(const AddressRecord& record, std::string_view name) {
+  std::string_view last(record.LastName.data(), record.LastName.size());
+  while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
+  return last == name;
+}
 
 }  // namespace
 
@@ -78,8 +91,13 @@ RecordBytes EncodeRecord(const AddressRecord& r) {
 }
 
 AddressRecord DecodeRecord(std::span<const uint8_t> bytes) {
+  if (bytes.size() < kRecordLength) {
+    RecordBytes whole{};
+    std::copy(bytes.begin(), bytes.end(), whole.begin());
+    return DecodeRecord(whole);
+  }
   AddressRecord r;
-  Reader in(bytes);
+  Reader in(bytes.data());
   r.IdNumber = in.Int32();
   r.EntryDate = in.Int32();
   r.LastMailDate = in.Int32();
@@ -133,11 +151,11 @@ AddressRecord MakeErasedRecord(int32_t former_id) {
 }
 
 bool IsHeaderRecord(const AddressRecord& record) {
-  return TrimTrailingSpaces(FieldBytes(record.LastName)) == kHeaderName;
+  return LastNameIs(record, kHeaderName);
 }
 
 bool IsErasedRecord(const AddressRecord& record) {
-  return TrimTrailingSpaces(FieldBytes(record.LastName)) == kErasedName;
+  return LastNameIs(record, kErasedName);
 }
 
 }  // namespace zant::data

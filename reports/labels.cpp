@@ -85,18 +85,15 @@ class LabelRun {
     list.ListHandle = app.list.ListHandle;
     list.FileDrive = app.list.FileDrive;
     index::ListStore store(list, app.indexes, app.BaseName);
-    const int32_t today = TodayKey(app.con);
-    bool written = false;
+    std::vector<int32_t> delivered;
     for (const SentLabel& label : sent_) {
       if (label.end_mark > out.delivered()) break;
-      if (store.CountLabel(label.record_number, today, data::Commit::kLater) == 0) {
-        written = true;
-      } else {
-        uncounted_ = true;
-      }
+      delivered.push_back(label.record_number);
     }
     sent_.clear();
-    if (written) data::CommitList(list);
+    const index::ListStore::LabelTally tally = store.CountLabels(std::move(delivered), TodayKey(app.con));
+    if (tally.uncounted > 0) uncounted_ = true;
+    if (tally.counted > 0) data::CommitList(list);
   }
 
   // A label printed whose count did not reach its record.

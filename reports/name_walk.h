@@ -6,6 +6,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "data/record_image.h"
 
 #include "reports/print_session.h"
 #include "state/app.h"
@@ -32,6 +35,13 @@ class NameWalk {
 
  private:
   state::App& app_;
+  // A report adds no record and cuts none: counted once for the walk.
+  int32_t record_count_;
+  // The file as it was when the walk began. Only the records already
+  // walked can have changed since (a label counted), so a record met a
+  // second time is read from the file.
+  data::RecordImage image_;
+  std::vector<bool> walked_;
   std::string key_;
   int32_t count_ = 0;
 };

@@ -19,9 +19,13 @@ void ReportOutput::Send(std::string_view bytes) {
 
 void ReportOutput::Flush() {
   if (pending_.empty()) return;
-  std::string bytes;
-  std::swap(bytes, pending_);
-  if (!ok_) return;
+  // The buffer keeps its room from block to block: handing it back to the
+  // system every 64 KB cost more than writing it.
+  const std::string_view bytes = pending_;
+  if (!ok_) {
+    pending_.clear();
+    return;
+  }
   if (destination_ == Destination::kPrinter) {
     if (printer_->Write(bytes) != host::PrinterStatus::kOk) {
       ok_ = false;
@@ -38,6 +42,7 @@ void ReportOutput::Flush() {
     }
   }
   if (ok_) delivered_ += bytes.size();
+  pending_.clear();
 }
 
 void ReportOutput::OpenPrinter(host::PrinterChannel& printer) {

@@ -93,6 +93,31 @@ void Dos::ReadBlock(Handle handle, void* buffer, uint32_t count, uint32_t& done,
   status = moved == count ? 0 : -1;
 }
 
+void Dos::ReadBlockAt(Handle handle, int64_t offset, void* buffer, uint32_t count, uint32_t& done, int& status) {
+  if (auto* memory = state_->memory.get()) return memory->ReadBlockAt(handle, offset, buffer, count, done, status);
+  if (count == 0) return;
+  if (auto fault = state_->faults.Take(FaultOp::kRead)) {
+    done = 0;
+    status = dos_detail::InjectedStatus(FaultOp::kRead, *fault);
+    return;
+  }
+  auto* bytes = static_cast<char*>(buffer);
+  uint32_t moved = 0;
+  while (moved < count) {
+    const ssize_t got = pread(handle, bytes + moved, count - moved, static_cast<off_t>(offset + moved));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      done = 0;
+      status = DosStatusFromErrno(errno);
+      return;
+    }
+    if (got == 0) break;
+    moved += static_cast<uint32_t>(got);
+  }
+  done = moved;
+  status = moved == count ? 0 : -1;
+}
+
 void Dos::WriteBlock(Handle handle, const void* buffer, uint32_t count, uint32_t& done, int& status) {
   if (auto* memory = state_->memory.get()) return memory->WriteBlock(handle, buffer, count, done, status);
   if (count == 0) return;

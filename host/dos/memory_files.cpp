@@ -316,6 +316,28 @@ void MemoryFiles::ReadBlock(Handle handle, void* buffer, uint32_t count, uint32_
   status = moved == count ? 0 : -1;
 }
 
+void MemoryFiles::ReadBlockAt(Handle handle, int64_t offset, void* buffer, uint32_t count, uint32_t& done,
+                              int& status) {
+  if (count == 0) return;
+  if (auto fault = faults_.Take(FaultOp::kRead)) {
+    done = 0;
+    status = InjectedStatus(FaultOp::kRead, *fault);
+    return;
+  }
+  Open* open = OpenOf(handle);
+  if (!open || !open->can_read || offset < 0) {
+    done = 0;
+    status = !open || !open->can_read ? kDosBadHandle : kDosInvalidAccess;
+    return;
+  }
+  const std::string& bytes = open->node->bytes;
+  const int64_t left = std::max<int64_t>(static_cast<int64_t>(bytes.size()) - offset, 0);
+  const auto moved = static_cast<uint32_t>(std::min<int64_t>(left, count));
+  if (moved > 0) std::memcpy(buffer, bytes.data() + offset, moved);
+  done = moved;
+  status = moved == count ? 0 : -1;
+}
+
 void MemoryFiles::WriteBlock(Handle handle, const void* buffer, uint32_t count, uint32_t& done, int& status) {
   if (count == 0) return;
   if (auto fault = faults_.Take(FaultOp::kWrite)) {

@@ -87,10 +87,9 @@ bool NodeStore::WriteToFile(uint32_t offset, const uint8_t* bytes, uint32_t coun
 }
 
 bool NodeStore::ReadFromFile(uint32_t offset, uint8_t* out) {
-  if (dos_->SeekTo(handle_, static_cast<int32_t>(offset) + 1) != static_cast<int32_t>(offset)) return false;
   uint32_t done = 0;
   int status = 0;
-  dos_->ReadBlock(handle_, out, node_size_, done, status);
+  dos_->ReadBlockAt(handle_, offset, out, node_size_, done, status);
   // A short read means the node lies (partly) past the end of the file:
   // a dangling pointer, never a node.
   return status == 0 && done == node_size_;

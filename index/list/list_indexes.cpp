@@ -178,11 +178,15 @@ OpenResult RebuildInPlace(data::AddressList& list, ListIndexes& indexes, std::st
 }
 
 // After a lookup: a key found must lead to a record of the address file.
-void CheckFound(data::AddressList& list, ListIndexes& indexes, int& status) {
-  if (status == kIndexOk && (list.RecordNumber < 1 || list.RecordNumber > data::RecordCount(list))) {
+void CheckFound(data::AddressList& list, ListIndexes& indexes, int& status, int32_t record_count) {
+  if (status == kIndexOk && (list.RecordNumber < 1 || list.RecordNumber > record_count)) {
     status = kIndexBadFile;
   }
   if (status > kIndexDuplicate) indexes.damaged = true;
+}
+
+void CheckFound(data::AddressList& list, ListIndexes& indexes, int& status) {
+  CheckFound(list, indexes, status, data::RecordCount(list));
 }
 
 }  // namespace
@@ -353,10 +357,14 @@ void FindName(data::AddressList& list, ListIndexes& indexes) {
 }
 
 void NextName(data::AddressList& list, ListIndexes& indexes, std::string& key) {
+  NextName(list, indexes, key, data::RecordCount(list));
+}
+
+void NextName(data::AddressList& list, ListIndexes& indexes, std::string& key, int32_t record_count) {
   auto data_word = static_cast<uint32_t>(list.RecordNumber);
   NextKey(key, indexes.names, data_word, list.Status);
   list.RecordNumber = static_cast<int32_t>(data_word);
-  CheckFound(list, indexes, list.Status);
+  CheckFound(list, indexes, list.Status, record_count);
 }
 
 void PreviousName(data::AddressList& list, ListIndexes& indexes, std::string& key) {

@@ -110,6 +110,10 @@ void BuildListKeys(data::AddressList& list, ListIndexes& indexes);
 // damaged.
 void FindName(data::AddressList& list, ListIndexes& indexes);
 void NextName(data::AddressList& list, ListIndexes& indexes, std::string& key);
+// NextName for a walk during which the address file keeps record_count
+// records (nothing is added or cut): the count is not asked of the file at
+// every step.
+void NextName(data::AddressList& list, ListIndexes& indexes, std::string& key, int32_t record_count);
 // Steps back until the record number differs from the current one.
 void PreviousName(data::AddressList& list, ListIndexes& indexes, std::string& key);
 // Clears the record buffer and reads the record when the ID is found.

@@ -1,5 +1,6 @@
 #include "index/list/list_store.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "index/list/list_keys.h"
@@ -17,6 +18,18 @@ int Written(int status, bool& unconfirmed) {
   unconfirmed = true;
   return 0;
 }
+
+// One label more in a record: the date it was last mailed and its count,
+// which stops at the top of its 16 bits rather than turning negative.
+void AddLabel(data::AddressRecord& record, int32_t mail_date) {
+  record.LastMailDate = mail_date;
+  if (record.LabelCount < std::numeric_limits<int16_t>::max()) ++record.LabelCount;
+}
+
+// Records counted together: neighbours at most kJoinGap records apart, in
+// spans of at most kSpanRecords.
+constexpr int32_t kJoinGap = 16;
+constexpr int32_t kSpanRecords = 256;
 
 }  // namespace
 
@@ -212,9 +225,68 @@ StoreResult ListStore::Erase(int32_t n) {
 int ListStore::CountLabel(int32_t n, int32_t mail_date, data::Commit commit) {
   data::ReadRecord(list_, n);
   if (list_.Status != 0) return list_.Status;
-  list_.Record.LastMailDate = mail_date;
-  if (list_.Record.LabelCount < std::numeric_limits<int16_t>::max()) ++list_.Record.LabelCount;
+  AddLabel(list_.Record, mail_date);
   return data::WriteRecord(list_, n, commit);
+}
+
+ListStore::LabelTally ListStore::CountLabels(std::vector<int32_t> records, int32_t mail_date) {
+  LabelTally tally;
+  std::sort(records.begin(), records.end());
+  const int32_t count = data::RecordCount(list_);
+  host::Dos& dos = list_.dos;
+  std::vector<uint8_t> span;
+  size_t i = 0;
+  while (i < records.size()) {
+    const int32_t first = records[i];
+    if (first < 1 || first > count) {
+      ++tally.uncounted;
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    int32_t last = first;
+    while (end < records.size() && records[end] <= count && records[end] - last <= kJoinGap &&
+           records[end] - first < kSpanRecords) {
+      last = records[end++];
+    }
+    const auto span_bytes = static_cast<uint32_t>(last - first + 1) * data::kRecordLength;
+    const int64_t offset = int64_t{first - 1} * data::kRecordLength;
+    span.resize(span_bytes);
+    uint32_t done = 0;
+    int status = 0;
+    dos.ReadBlockAt(list_.ListHandle, offset, span.data(), span_bytes, done, status);
+    if (status > 0) done = 0;
+    // Only whole records are counted: a record cut short stays as it is.
+    const uint32_t whole = done / data::kRecordLength * data::kRecordLength;
+    int counted = 0;
+    for (size_t k = i; k < end; ++k) {
+      const size_t at = static_cast<size_t>(records[k] - first) * data::kRecordLength;
+      if (at + data::kRecordLength > whole) {
+        ++tally.uncounted;
+        continue;
+      }
+      const std::span<uint8_t> image(span.data() + at, data::kRecordLength);
+      data::AddressRecord record = data::DecodeRecord(image);
+      AddLabel(record, mail_date);
+      const data::RecordBytes bytes = data::EncodeRecord(record);
+      std::copy(bytes.begin(), bytes.end(), image.begin());
+      ++counted;
+    }
+    if (counted > 0) {
+      if (dos.SeekTo(list_.ListHandle, data::RecordPosition(first)) < 0) {
+        status = data::kStatusSeekError;
+      } else {
+        dos.WriteBlock(list_.ListHandle, span.data(), whole, done, status);
+      }
+      if (status == 0) {
+        tally.counted += counted;
+      } else {
+        tally.uncounted += counted;
+      }
+    }
+    i = end;
+  }
+  return tally;
 }
 
 }  // namespace zant::index

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/address_file.h"
 #include "index/list/list_indexes.h"
@@ -84,6 +85,18 @@ class ListStore {
   // Leaves the counted record in the buffer; returns the DOS status of the
   // read or of WriteRecord.
   int CountLabel(int32_t n, int32_t mail_date, data::Commit commit = data::Commit::kNow);
+  // CountLabel for many labels at once: `records` holds a record's number
+  // once for each label printed for it, in any order. Neighbouring records
+  // are read and written back together (records between them unchanged), so
+  // a run of labels costs a few calls rather than several a label. Nothing
+  // is committed; the record buffer is not used. Tells how many labels were
+  // counted and how many could not be (their record could not be read or
+  // written).
+  struct LabelTally {
+    int counted = 0;
+    int uncounted = 0;
+  };
+  LabelTally CountLabels(std::vector<int32_t> records, int32_t mail_date);
 
  private:
   bool MarkInUse() { return MarkIndexesInUse(list_.dos, base_name_, indexes_); }

@@ -63,6 +63,16 @@ Step Read(std::string slot, uint32_t count) {
           std::to_string(done) + " " + std::to_string(status) + " " + bytes.substr(0, done));
   };
 }
+Step ReadAt(std::string slot, int64_t offset, uint32_t count) {
+  return [=](Run& r) {
+    std::string bytes(count, '.');
+    uint32_t done = 77;
+    int status = 77;
+    r.dos.ReadBlockAt(r.handles[slot], offset, bytes.data(), count, done, status);
+    r.Say("read at " + slot + " " + std::to_string(offset) + " " + std::to_string(count),
+          std::to_string(done) + " " + std::to_string(status) + " " + bytes.substr(0, done));
+  };
+}
 Step Seek(std::string slot, int32_t position) {
   return [=](Run& r) { r.Say("seek " + slot + " " + std::to_string(position), r.dos.SeekTo(r.handles[slot], position)); };
 }
@@ -163,7 +173,10 @@ const std::vector<Step>& Table() {
       // Writing, seeking past the end, reading back short.
       Create("a", "DATA.BIN"), Write("a", "hello"), Seek("a", 4), Write("a", "XY"), Length("a"), SeekEnd("a"),
       Seek("a", 9), Write("a", "Z"), Length("a"), Commit("a"), Seek("a", 1), Read("a", 20), Read("a", 4),
-      Seek("a", 0), SeekRecord("a", 3, 2), Read("a", 3), SeekRecord("a", 3, 0), Close("a"),
+      Seek("a", 0), SeekRecord("a", 3, 2), Read("a", 3), SeekRecord("a", 3, 0),
+      // Reading at an offset leaves the position where it was.
+      Seek("a", 3), ReadAt("a", 1, 3), Read("a", 2), ReadAt("a", 7, 9), ReadAt("a", 40, 2), ReadAt("a", 0, 0),
+      Close("a"),
       // Names: any case, a trailing dot, drive C, a missing directory or drive.
       Open("b", "data.bin", 0), Read("b", 3), Write("b", "no"), Truncate("b", 1), Close("b"),
       Open("b", "C:DATA.BIN.", 1), Read("b", 3), Truncate("b", -1), Truncate("b", 2), Truncate("b", 6), Close("b"),
@@ -175,7 +188,8 @@ const std::vector<Step>& Table() {
       Write("c", "ab"), Close("c"), CreateNew("c", "Mixed.txt"), CreateNew("c", "NEW.TXT"), Write("c", "new"),
       Close("c"),
       // Handles that are no handles.
-      Read("none", 4), Write("none", "x"), Length("none"), Seek("none", 1), Commit("none"), Truncate("none", 1),
+      Read("none", 4), ReadAt("none", 0, 4), Write("none", "x"), Length("none"), Seek("none", 1), Commit("none"),
+      Truncate("none", 1),
       Lock("none"), Close("none"),
       // Whole files.
       Exists("DATA.BIN"), Exists("MISSING"), Exists(""), List("*.*"), List("*.TXT"), List("NODIR\\*.*"),
@@ -196,7 +210,8 @@ const std::vector<Step>& Table() {
       Write("g", "3"), Free(""), Inject(FaultOp::kAnyChange, 3, FaultKind::kIoError, true), Write("g", "4"),
       Commit("g"), Seek("g", 1), Read("g", 4), Truncate("g", 1), Rename("DATA.BIN", "X"), Delete("DATA.BIN"),
       Create("h", "FAULT"), Copy("COPY.BIN", "X"), Clear(), Inject(FaultOp::kRead, 1, FaultKind::kIoError, false),
-      Read("g", 2), Read("g", 2), Inject(FaultOp::kOpen, 1, FaultKind::kIoError, false), Open("h", "DATA.BIN", 0),
+      Read("g", 2), Read("g", 2), Inject(FaultOp::kRead, 1, FaultKind::kIoError, false), ReadAt("g", 0, 2),
+      ReadAt("g", 0, 2), Inject(FaultOp::kOpen, 1, FaultKind::kIoError, false), Open("h", "DATA.BIN", 0),
       Exists("DATA.BIN"), Inject(FaultOp::kSetStamp, 1, FaultKind::kIoError, false),
       Stamp("DATA.BIN", 1, 2, 2003, 4, 5, 6), Inject(FaultOp::kCreate, 1, FaultKind::kIoError, false),
       Copy("COPY.BIN", "X"), Inject(FaultOp::kWrite, 1, FaultKind::kIoError, false), Copy("COPY.BIN", "X"),

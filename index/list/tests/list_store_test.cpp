@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "data/dates.h"
 #include "host/testing/scratch_dir.h"
@@ -252,6 +253,62 @@ TEST_F(ListStoreTest, ACountedLabelChangesOnlyTheDateAndTheCount) {
   dos.ClearFaults();
   std::ifstream in(Base() + ".LST", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes_before);
+}
+
+}  // namespace
+}  // namespace zant::index
+
+namespace zant::index {
+namespace {
+
+// Many labels at once: each record's count goes up once for every label
+// printed for it, records near and far apart, the last one cut short (not
+// counted); a failed write counts none of its records and changes nothing.
+TEST_F(ListStoreTest, LabelsCountedTogetherEachReachTheirRecord) {
+  ListStore store(list, indexes, Base());
+  for (int i = 0; i < 600; ++i)
+    ASSERT_EQ(store.Add(Person(highest_id + 1, "P" + std::to_string(i), "Rome"), highest_id).outcome,
+              StoreOutcome::kDone);
+  std::map<int32_t, int> labels;  // record number -> labels printed
+  std::vector<int32_t> printed;
+  for (const int32_t n : {2, 3, 3, 5, 40, 41, 300, 301, 302, 600, 601, 601, 601}) {
+    printed.push_back(n);
+    ++labels[n];
+  }
+  std::vector<data::RecordBytes> before;
+  for (int32_t n = 1; n <= 601; ++n) {
+    data::ReadRecord(list, n);
+    before.push_back(data::EncodeRecord(list.Record));
+  }
+  // The last record loses its last bytes: it can no longer be read whole.
+  ASSERT_EQ(dos.TruncateFile(list.ListHandle, 601 * data::kRecordLength - 100), 0);
+  printed.push_back(0);
+  printed.push_back(602);
+
+  const ListStore::LabelTally tally = store.CountLabels(printed, 20261214);
+  EXPECT_EQ(tally.counted, 10);
+  EXPECT_EQ(tally.uncounted, 5);
+  for (int32_t n = 1; n <= 600; ++n) {
+    data::ReadRecord(list, n);
+    AddressRecord expected = data::DecodeRecord(before[static_cast<size_t>(n - 1)]);
+    if (labels.contains(n)) {
+      expected.LastMailDate = 20261214;
+      expected.LabelCount = static_cast<int16_t>(expected.LabelCount + labels[n]);
+    }
+    EXPECT_EQ(data::EncodeRecord(list.Record), data::EncodeRecord(expected)) << n;
+  }
+  EXPECT_EQ(dos.FileLength(list.ListHandle), 601 * data::kRecordLength - 100);
+
+  // The second span's write fails: its record keeps the first count.
+  dos.InjectFault({host::FaultOp::kWrite, 2, host::FaultKind::kIoError, false});
+  const ListStore::LabelTally failed = store.CountLabels({2, 300, 600}, 20270101);
+  dos.ClearFaults();
+  EXPECT_EQ(failed.counted, 2);
+  EXPECT_EQ(failed.uncounted, 1);
+  data::ReadRecord(list, 300);
+  EXPECT_EQ(list.Record.LastMailDate, 20261214);
+  data::ReadRecord(list, 600);
+  EXPECT_EQ(list.Record.LastMailDate, 20270101);
 }
 
 }  // namespace
