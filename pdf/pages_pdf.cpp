@@ -56,6 +56,7 @@ void PagesPdf::Line(std::string_view text) {
   const double y = kMargin + line_ * size_ * kLineAdvance;
   ++line_;
   if (text.find_first_not_of(' ') == std::string_view::npos) return;
+  ink_ = true;
   cairo_t* cr = cairo_->cr;
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, format_.width - kMargin / 2, format_.height);
@@ -71,17 +72,17 @@ void PagesPdf::NewPage() {
   cairo_show_page(cairo_->cr);
   ++page_;
   line_ = 0;
+  ink_ = false;
 }
 
 std::string PagesPdf::Finish() {
   if (finished_) return "";
   finished_ = true;
-  // A report of no line still makes one (empty) page.
-  if (line_ > 0 || page_ == 0) {
+  if (ink_ || page_ == 0) {
     cairo_show_page(cairo_->cr);
-    if (line_ > 0) ++page_;
-    line_ = 0;
+    ++page_;
   }
+  line_ = 0;
   return FinishSurface(cairo_->surface);
 }
 

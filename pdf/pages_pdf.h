@@ -28,11 +28,14 @@ class PagesPdf {
   void Line(std::string_view text);
   // The next line starts a page (nothing happens on a page still empty).
   void NewPage();
+  // A last page of blank lines only (after a closing form feed) is left
+  // out; a PDF of no text still has one page.
 
   // Completes the file: "" or what went wrong.
   std::string Finish();
 
-  int pages() const { return page_ + (line_ > 0 ? 1 : 0); }
+  // Pages shown so far.
+  int pages() const { return page_; }
 
  private:
   struct Cairo;
@@ -42,6 +45,7 @@ class PagesPdf {
   double size_ = 0;  // millimetres
   int page_ = 0;
   int line_ = 0;
+  bool ink_ = false;  // the page holds text
   bool finished_ = false;
 };
 
