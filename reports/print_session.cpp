@@ -28,6 +28,13 @@ PrintSession::~PrintSession() {
 bool PrintSession::OpenPrinter() {
   if (!printer_ok_) return false;
   if (printer_.IsOpen()) return true;
+  // Printer bytes would spoil a PDF file and mean nothing to a command
+  // that wants a PDF.
+  if (PrinterTakesPdf()) {
+    printer_ok_ = false;
+    printer_problem_ = "the printer takes PDF (ZANT_PRINTER): print from the print menu";
+    return false;
+  }
   if (printer_.Open(host::ParsePrinterSetting(printer_setting_)) != host::PrinterStatus::kOk) {
     printer_ok_ = false;
     printer_problem_ = printer_.Problem();

@@ -139,6 +139,29 @@ TEST_F(PdfRunTest, ThePrinterTakesAPdf) {
   EXPECT_EQ(Stored(adams).LabelCount, 2);
 }
 
+// A single label from browse is printer bytes: a printer that takes PDF
+// refuses it plainly, and neither the PDF file nor the record changes.
+TEST_F(PdfRunTest, OneLabelIsNotAppendedToAPdf) {
+  const int32_t adams = AddAt("Adams", "Amy", "02110");
+  const std::string file = dir.File("labels.pdf");
+  { std::ofstream(file) << "%PDF-1.5 old"; }
+  for (const std::string& printer : {file, std::string("pdf|true")}) {
+    SCOPED_TRACE(printer);
+    data::ReadRecord(app.list, adams);
+    t.keys.Script("{Enter}");
+    std::string screens;
+    host::testing::LookingKeys looking(t.keys, [&] { screens += t.Dump(); });
+    t.pc.keys = &looking;
+    PrintSession session(app, printer);
+    EXPECT_FALSE(PrintOneLabel(session));
+    t.pc.keys = &t.keys;
+    EXPECT_NE(screens.find(std::string(kPrinterFailedMessage)), std::string::npos);
+    EXPECT_NE(screens.find("the printer takes PDF"), std::string::npos);
+  }
+  EXPECT_EQ(FileText("labels.pdf"), "%PDF-1.5 old");
+  EXPECT_EQ(Stored(adams).LabelCount, 0);
+}
+
 // An old LABEL.PDF: "N" keeps it; a PDF that cannot be written whole
 // keeps it too, says so, and counts nothing; F1 during the run the same.
 TEST_F(PdfRunTest, TheOldPdfStaysUntilTheNewOneIsComplete) {
