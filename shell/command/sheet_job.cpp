@@ -94,8 +94,15 @@ class ListReader {
         entries.push_back(entry);
       }
     }
-    std::sort(entries.begin(), entries.end(), NameBefore);
-    if (job.order == RecordOrder::kZip) std::stable_sort(entries.begin(), entries.end(), ZipBefore);
+    // Name keys hold the record number, so no two are equal: one plain sort
+    // gives the order, with no buffer of its own (a stable sort takes one
+    // as large as the entries).
+    if (job.order == RecordOrder::kZip) {
+      std::sort(entries.begin(), entries.end(),
+                [](const Entry& a, const Entry& b) { return ZipBefore(a, b) || (!ZipBefore(b, a) && NameBefore(a, b)); });
+    } else {
+      std::sort(entries.begin(), entries.end(), NameBefore);
+    }
     return "";
   }
 
@@ -155,6 +162,7 @@ SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJo
   const std::string partial = job.output + ".part";
   const bool index_card = reports::IsIndexCardSheet(job.sheet);
   std::vector<int32_t> to_count;
+  if (counting) to_count.reserve(entries.size());
   {
     pdf::SheetPdf pdf(partial, job.sheet, job.start, job.offset,
                       labels ? pdf::Typeface::kProportional : pdf::Typeface::kMonospaced,
@@ -170,7 +178,7 @@ SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJo
       const data::AddressRecord& record = reader.list().Record;
       if (labels) {
         pdf.Add(reports::LabelSheetLines(reports::LabelLinesOf(record)));
-        if (record.IdNumber > 0) to_count.push_back(entry.record);
+        if (counting && record.IdNumber > 0) to_count.push_back(entry.record);
       } else {
         pdf.Add(reports::CardSheetLines(record, index_card));
       }
