@@ -10,8 +10,6 @@
 namespace zant::pdf {
 namespace {
 
-constexpr double kPointsPerMm = 72 / 25.4;
-constexpr double kMmPerPoint = 25.4 / 72;
 // Line advance as a share of the text size (DejaVu's own spacing).
 constexpr double kLineAdvance = 1.17;
 // Width of one monospaced character as a share of the text size.
@@ -40,28 +38,25 @@ struct SheetPdf::Cairo {
 
 SheetPdf::SheetPdf(const std::string& path, const sheets::Sheet& sheet, int start, sheets::Offset offset,
                    Typeface typeface, int lines_per_label)
+    : SheetPdf(path, PdfWrite(), sheet, start, offset, typeface, lines_per_label) {}
+
+SheetPdf::SheetPdf(PdfWrite write, const sheets::Sheet& sheet, int start, sheets::Offset offset, Typeface typeface,
+                   int lines_per_label)
+    : SheetPdf("", std::move(write), sheet, start, offset, typeface, lines_per_label) {}
+
+SheetPdf::SheetPdf(const std::string& path, PdfWrite write, const sheets::Sheet& sheet, int start,
+                   sheets::Offset offset, Typeface typeface, int lines_per_label)
     : cairo_(std::make_unique<Cairo>()),
+      write_(std::move(write)),
       sheet_(sheet),
       start_(start),
       offset_(offset),
       typeface_(typeface),
       lines_per_label_(std::max(lines_per_label, 1)) {
-  cairo_->surface =
-      cairo_pdf_surface_create(path.c_str(), sheet.page_width * kPointsPerMm, sheet.page_height * kPointsPerMm);
-  cairo_pdf_surface_set_metadata(cairo_->surface, CAIRO_PDF_METADATA_CREATOR, "zant");
+  cairo_->surface = CreatePdfSurface(path, write_ ? &write_ : nullptr, sheet.page_width, sheet.page_height);
   cairo_->cr = cairo_create(cairo_->surface);
   // Everything below is drawn in millimetres.
-  cairo_scale(cairo_->cr, kPointsPerMm, kPointsPerMm);
-  // Glyphs at their true widths: metrics rounded to whole units (here
-  // millimetres) would open gaps inside words.
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_->layout = pango_cairo_create_layout(cairo_->cr);
-  pango_cairo_context_set_font_options(pango_layout_get_context(cairo_->layout), options);
-  pango_context_set_round_glyph_positions(pango_layout_get_context(cairo_->layout), FALSE);
-  pango_layout_context_changed(cairo_->layout);
-  cairo_font_options_destroy(options);
+  cairo_->layout = CreateMillimetreLayout(cairo_->cr);
   cairo_->font = pango_font_description_new();
   const std::string family(typeface == Typeface::kMonospaced ? kMonospacedFamily : kProportionalFamily);
   pango_font_description_set_family(cairo_->font, family.c_str());
@@ -165,10 +160,7 @@ void SheetPdf::AddCalibrationPage() {
 std::string SheetPdf::Finish() {
   if (finished_) return "";
   finished_ = true;
-  cairo_surface_finish(cairo_->surface);
-  const cairo_status_t status = cairo_surface_status(cairo_->surface);
-  if (status == CAIRO_STATUS_SUCCESS) return "";
-  return cairo_status_to_string(status);
+  return FinishSurface(cairo_->surface);
 }
 
 }  // namespace zant::pdf

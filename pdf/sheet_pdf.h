@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/pdf_stream.h"
 #include "sheets/geometry.h"
 #include "sheets/sheet.h"
 
@@ -33,6 +34,9 @@ class SheetPdf {
   // (1-based) of the first sheet; `lines_per_label` sets the text size.
   SheetPdf(const std::string& path, const sheets::Sheet& sheet, int start, sheets::Offset offset, Typeface typeface,
            int lines_per_label);
+  // The same, its bytes given to `write` as cairo makes them.
+  SheetPdf(PdfWrite write, const sheets::Sheet& sheet, int start, sheets::Offset offset, Typeface typeface,
+           int lines_per_label);
   ~SheetPdf();
   SheetPdf(const SheetPdf&) = delete;
   SheetPdf& operator=(const SheetPdf&) = delete;
@@ -50,10 +54,13 @@ class SheetPdf {
 
  private:
   struct Cairo;
+  SheetPdf(const std::string& path, PdfWrite write, const sheets::Sheet& sheet, int start, sheets::Offset offset,
+           Typeface typeface, int lines_per_label);
   void GoToPage(int page);
   void SetLine(std::string_view text, double size);
 
   std::unique_ptr<Cairo> cairo_;
+  PdfWrite write_;
   sheets::Sheet sheet_;
   int start_;
   sheets::Offset offset_;

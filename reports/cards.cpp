@@ -5,6 +5,7 @@
 #include "data/address_file.h"
 #include "kit/display_screen.h"
 #include "reports/destination.h"
+#include "reports/labels_pdf.h"
 #include "reports/layout_line.h"
 #include "reports/name_walk.h"
 #include "reports/print_menu.h"
@@ -93,20 +94,24 @@ void PrintCards(PrintSession& session) {
     const char letter = AskCardDestination(session);
     if (letter == 0) return;
     if (letter == 'P') {
-      if (UsePrinter(session) != OutputChoice::kOpened) return;
+      if (UsePrinter(session, kCardsReport) != OutputChoice::kOpened) return;
       destination = "PRINTER";
-      if (!OfferTestCards(session)) return;
+      if (!session.pdf() && !OfferTestCards(session)) return;
       break;
     }
     const OutputChoice choice = UsePrintFile(session, kCardsReport);
     if (choice == OutputChoice::kEnded) return;
     if (choice == OutputChoice::kOpened) {
-      destination = "'CARDS.PRN'";
+      destination = "'" + PrintFileName(session, kCardsReport) + "'";
       break;
     }
   }
   kit::ShowDisplayScreen(con, kit::Screen::kRecordForm);
   ShowRunMessage(session, " " + app.CardKind + " Cards Sent To " + destination + " ");
+  if (session.pdf()) {
+    PrintCardsToPdf(session, app.CardKind == kIndexCard);
+    return;
+  }
   const WalkEnd end = WalkNameOrder(session, FirstNameStartKey(), [&] {
     ShowWalkedRecord(session);
     WriteCard(session);

@@ -33,25 +33,43 @@ char AskDestination(PrintSession& session, const ReportKind& kind) {
   }
 }
 
-OutputChoice UsePrinter(PrintSession& session) {
-  if (session.OpenPrinterOutput()) return OutputChoice::kOpened;
-  session.ReportOutputProblem();
-  return OutputChoice::kEnded;
+namespace {
+
+OutputChoice Opened(PrintSession& session, const ReportKind& kind, bool opened) {
+  if (!opened) {
+    session.ReportOutputProblem();
+    return OutputChoice::kEnded;
+  }
+  if (!kind.on_sheets) session.ConvertToPages();
+  return OutputChoice::kOpened;
+}
+
+}  // namespace
+
+std::string PrintFileName(const PrintSession& session, const ReportKind& kind) {
+  return session.PdfPrintFiles() ? PdfFileName(kind.file_name) : std::string(kind.file_name);
+}
+
+OutputChoice UsePrinter(PrintSession& session, const ReportKind& kind) {
+  if (session.PrinterTakesPdf()) return Opened(session, kind, session.OpenPdfPrinterOutput(PdfFileName(kind.file_name)));
+  return Opened(session, kind, session.OpenPrinterOutput());
 }
 
 OutputChoice UsePrintFile(PrintSession& session, const ReportKind& kind) {
   state::App& app = session.app;
   kit::Console& con = app.con;
-  if (app.dos.FileExists(kind.file_name) == -1) {
+  const std::string file_name = PrintFileName(session, kind);
+  const bool pdf = file_name != kind.file_name;
+  if (app.dos.FileExists(file_name) == -1) {
     kit::WarningTone(con);
-    kit::AlertBox(con, OverwriteQuestion(kind.file_name), kind.overwrite_row, kind.overwrite_col);
+    kit::AlertBox(con, OverwriteQuestion(file_name), kind.overwrite_row, kind.overwrite_col);
     if (kit::IsLeaveKey(con.KeyCode)) {
       session.CloseAll();
       return OutputChoice::kEnded;
     }
     if (con.Reply == "N") return OutputChoice::kEnded;
     if (session.out.destination() == Destination::kFile) session.CloseAll();
-    app.dos.DeleteFile(kind.file_name);
+    if (!pdf) app.dos.DeleteFile(file_name);
   }
   const int32_t estimate = PrintFileEstimate(app.dos.FileLength(app.list.ListHandle), kind.size_factor);
   const int32_t free_bytes = app.dos.DiskFreeBytes(app.CurrentDrive.empty() ? "" : app.CurrentDrive + ":");
@@ -64,16 +82,14 @@ OutputChoice UsePrintFile(PrintSession& session, const ReportKind& kind) {
     }
     return OutputChoice::kNoSpace;
   }
-  if (session.OpenFileOutput(kind.file_name)) return OutputChoice::kOpened;
-  session.ReportOutputProblem();
-  return OutputChoice::kEnded;
+  return Opened(session, kind, pdf ? session.OpenPdfFileOutput(file_name) : session.OpenFileOutput(file_name));
 }
 
 OutputChoice ChooseReportOutput(PrintSession& session, const ReportKind& kind) {
   for (;;) {
     const char letter = AskDestination(session, kind);
     if (letter == 0) return OutputChoice::kEnded;
-    if (letter == 'P') return UsePrinter(session);
+    if (letter == 'P') return UsePrinter(session, kind);
     const OutputChoice choice = UsePrintFile(session, kind);
     if (choice != OutputChoice::kNoSpace) return choice;
   }
@@ -85,8 +101,16 @@ void ShowRunMessage(PrintSession& session, std::string_view message) {
 }
 
 void ShowRunMessage(PrintSession& session, const ReportKind& kind) {
-  ShowRunMessage(session, session.out.destination() == Destination::kPrinter ? kind.printer_message
-                                                                             : kind.file_message);
+  if (session.out.destination() == Destination::kPrinter || session.PdfToPrinter()) {
+    ShowRunMessage(session, kind.printer_message);
+    return;
+  }
+  std::string message(kind.file_message);
+  if (session.pdf()) {
+    const size_t at = message.find(kind.file_name);
+    if (at != std::string::npos) message.replace(at, kind.file_name.size(), PdfFileName(kind.file_name));
+  }
+  ShowRunMessage(session, message);
 }
 
 }  // namespace zant::reports

@@ -21,15 +21,16 @@ struct ReportKind {
   int overwrite_col;
   std::string_view printer_message;   // PromptLine before the walk
   std::string_view file_message;
+  bool on_sheets = false;  // as PDF: labels or cards on sheets, else printed pages
 };
 
 inline constexpr std::string_view kFileOrPrinterPrompt = " Send Output To Disk FILE Or PRINTER? (F/P): ";
 inline constexpr std::string_view kCardsDestinationPrompt = " SEND OUTPUT TO THE PRINTER OR TO A DISK FILE? (P/F): ";
 
 inline constexpr ReportKind kLabelsReport{"LABEL.PRN", kFileOrPrinterPrompt, "FP", 3, 8, 10,
-                                          " LABELS Sent To The PRINTER ", " LABELS Sent To 'LABEL.PRN' File "};
+                                          " LABELS Sent To The PRINTER ", " LABELS Sent To 'LABEL.PRN' File ", true};
 // The cards build their message from the card kind.
-inline constexpr ReportKind kCardsReport{"CARDS.PRN", kCardsDestinationPrompt, "PF", 6, 11, 10, "", ""};
+inline constexpr ReportKind kCardsReport{"CARDS.PRN", kCardsDestinationPrompt, "PF", 6, 11, 10, "", "", true};
 inline constexpr ReportKind kDirectoryReport{"ADDRESS.PRN", kFileOrPrinterPrompt, "FP", 6, 8, 10,
                                              " ADDRESS Directory Sent To PRINTER ",
                                              " ADDRESS Directory Sent To 'ADDRESS.PRN' "};
@@ -56,9 +57,14 @@ enum class OutputChoice {
 // 0 when the report ends (F1/F10: every channel closed). Esc and the
 // cursor keys, which leave no letter, ask again.
 char AskDestination(PrintSession& session, const ReportKind& kind);
-// The printer path: opens the printer as the report's output.
-OutputChoice UsePrinter(PrintSession& session);
-// The print file path: overwrite question, free-space test, create.
+// The print file of the report: its .PRN file, or its .PDF file when the
+// sheet settings ask for PDF print files.
+std::string PrintFileName(const PrintSession& session, const ReportKind& kind);
+// The printer path: opens the printer as the report's output (a PDF when
+// the printer setting asks for one).
+OutputChoice UsePrinter(PrintSession& session, const ReportKind& kind);
+// The print file path: overwrite question, free-space test, create. An
+// old PDF print file stays until the new one is complete.
 OutputChoice UsePrintFile(PrintSession& session, const ReportKind& kind);
 // The whole dialogue for labels, directory and telephone list, asking
 // again after the no-space message. kOpened or kEnded.

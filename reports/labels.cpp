@@ -7,6 +7,7 @@
 #include "index/list/list_store.h"
 #include "reports/destination.h"
 #include "reports/label_layout.h"
+#include "reports/labels_pdf.h"
 #include "reports/layout_line.h"
 #include "reports/name_walk.h"
 #include "reports/record_selection.h"
@@ -122,17 +123,6 @@ class LabelRun {
   bool uncounted_ = false;
 };
 
-// The run goes on past a count that could not be written, but the user
-// must learn that the records do not show every label printed.
-void ReportUncountedLabels(kit::Console& con) {
-  const int key_code = con.KeyCode;
-  kit::WarningTone(con);
-  std::string text(kLabelCountsNotSavedMessage);
-  int col = 0;
-  kit::AlertBox(con, text, kOutputFailedRow, col);
-  con.KeyCode = key_code;
-}
-
 // Test labels until the user has the stock lined up. False: the report
 // ends (F1, F10, or the printer failed and said so).
 bool OfferTestLabels(PrintSession& session, int across) {
@@ -155,6 +145,17 @@ bool OfferTestLabels(PrintSession& session, int across) {
 
 }  // namespace
 
+// The run goes on past a count that could not be written, but the user
+// must learn that the records do not show every label printed.
+void ReportUncountedLabels(kit::Console& con) {
+  const int key_code = con.KeyCode;
+  kit::WarningTone(con);
+  std::string text(kLabelCountsNotSavedMessage);
+  int col = 0;
+  kit::AlertBox(con, text, kOutputFailedRow, col);
+  con.KeyCode = key_code;
+}
+
 int CountLabel(state::App& app, int32_t record_number) {
   std::string today = data::TodayText(*app.con.pc.time);
   return index::ListStore(app.list, app.indexes, app.BaseName).CountLabel(record_number, data::DateKey(today));
@@ -166,6 +167,10 @@ void PrintLabels(PrintSession& session) {
   if (!ChooseLabelSelection(session, selection)) return;
   if (selection.Across < 1 || selection.Across > 3) return;
   if (ChooseReportOutput(session, kLabelsReport) != OutputChoice::kOpened) return;
+  if (session.pdf()) {
+    PrintLabelsToPdf(session, selection);
+    return;
+  }
   const bool to_printer = session.out.destination() == Destination::kPrinter;
   if (to_printer && !OfferTestLabels(session, selection.Across)) return;
   ShowRunMessage(session, kLabelsReport);

@@ -17,6 +17,10 @@ inline constexpr std::string_view kPrintingTestLabels = " PRINTING TEST LABELS F
 // failure row of the reports).
 inline constexpr std::string_view kLabelCountsNotSavedMessage = "LABEL COUNT NOT SAVED - DISK WRITE ERROR:";
 
+// kLabelCountsNotSavedMessage, the key code kept: the run goes on past a
+// count that could not be written, but the user must learn of it.
+void ReportUncountedLabels(kit::Console& con);
+
 // The labels report, chosen with "L" in the print menu.
 void PrintLabels(PrintSession& session);
 

@@ -32,6 +32,7 @@ void PrintPhoneList(PrintSession& session) {
     if (lines == 0) {
       // Pages are parted by blank lines, not form feeds.
       for (int i = 0; i < 3; ++i) session.out.Send(kLineEnd);
+      session.out.PageBreak();
       header();
     }
     if (!walk.Next()) {

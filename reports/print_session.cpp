@@ -3,6 +3,10 @@
 #include <utility>
 
 #include "data/dates.h"
+#include "data/list_names.h"
+#include "reports/printed_pages.h"
+#include "reports/sheet_settings.h"
+#include "sheets/paper.h"
 
 namespace zant::reports {
 
@@ -16,6 +20,7 @@ PrintSession::PrintSession(state::App& owner, std::string printer_setting)
 PrintSession::PrintSession(state::App& owner) : PrintSession(owner, host::PrinterSettingFromEnvironment()) {}
 
 PrintSession::~PrintSession() {
+  completing_ = false;
   CloseAll();
   app.ClosePrintChannels = std::move(previous_close_);
 }
@@ -23,6 +28,13 @@ PrintSession::~PrintSession() {
 bool PrintSession::OpenPrinter() {
   if (!printer_ok_) return false;
   if (printer_.IsOpen()) return true;
+  // Printer bytes would spoil a PDF file and mean nothing to a command
+  // that wants a PDF.
+  if (PrinterTakesPdf()) {
+    printer_ok_ = false;
+    printer_problem_ = "the printer takes PDF (ZANT_PRINTER): print from the print menu";
+    return false;
+  }
   if (printer_.Open(host::ParsePrinterSetting(printer_setting_)) != host::PrinterStatus::kOk) {
     printer_ok_ = false;
     printer_problem_ = printer_.Problem();
@@ -69,8 +81,96 @@ bool PrintSession::OpenFileOutput(std::string_view file_name) {
   return true;
 }
 
+bool PrintSession::PrinterTakesPdf() const {
+  return PdfPrinterOf(printer_setting_).kind != PdfPrinter::Kind::kNone;
+}
+
+bool PrintSession::PdfPrintFiles() const { return ReadSheetSettings(app.dos).settings.pdf_print_files; }
+
+bool PrintSession::OpenPdfFileOutput(const std::string& target) {
+  return OpenPdf(target, PartialPdfName(target), false);
+}
+
+bool PrintSession::OpenPdfPrinterOutput(std::string_view print_file) {
+  const PdfPrinter printer = PdfPrinterOf(printer_setting_);
+  const bool opened = printer.kind == PdfPrinter::Kind::kFile
+                          ? OpenPdf(printer.file, PartialPdfName(printer.file), false)
+                          : OpenPdf(printer.command, PartialPdfName(print_file), true);
+  pdf_printer_ = opened;
+  return opened;
+}
+
+bool PrintSession::OpenPdf(const std::string& target, const std::string& partial, bool command) {
+  // A PDF never takes the place of a list's file.
+  if (!command && !data::ListFileOfMember(target).empty()) {
+    failed_ = Destination::kFile;
+    file_problem_ = target + " is a file of a list; give the PDF a name of its own";
+    return false;
+  }
+  if (!OpenFileOutput(partial)) return false;
+  pdf_target_ = target;
+  pdf_partial_ = partial;
+  pdf_command_ = command;
+  pdf_printer_ = false;
+  // The printer's start codes belong to no PDF.
+  held_.clear();
+  return true;
+}
+
+void PrintSession::ConvertToPages() {
+  if (!pdf()) return;
+  pages_ = std::make_unique<PrintedPages>(out, ReportPageFormat(sheets::SystemPaperName()));
+  out.ConvertWith(pages_.get());
+}
+
+void PrintSession::FailOutput(std::string reason) {
+  failed_ = pdf_command_ ? Destination::kPrinter : Destination::kFile;
+  (failed_ == Destination::kPrinter ? printer_problem_ : file_problem_) = std::move(reason);
+  completing_ = false;
+  CloseAll();
+}
+
+bool PrintSession::PublishPdf() {
+  if (!pdf_command_) {
+    const int status = app.dos.ReplaceFile(pdf_partial_, pdf_target_);
+    if (status == 0) return true;
+    failed_ = Destination::kFile;
+    file_problem_ = "cannot write " + pdf_target_ + " (DOS error " + std::to_string(status) + ")";
+    return false;
+  }
+  host::PrinterChannel command;
+  host::PrinterStatus status = command.Open(host::ParsePrinterSetting(pdf_target_));
+  host::Handle handle = -1;
+  if (status == host::PrinterStatus::kOk && app.dos.OpenFile(pdf_partial_, 0, 0, handle) == 0) {
+    std::string block(64 * 1024, '\0');
+    for (;;) {
+      uint32_t done = 0;
+      int read_status = 0;
+      app.dos.ReadBlock(handle, block.data(), static_cast<uint32_t>(block.size()), done, read_status);
+      if (read_status > 0) status = host::PrinterStatus::kWriteFailed;
+      if (done == 0 || read_status > 0) break;
+      status = command.Write(std::string_view(block.data(), done));
+      if (status != host::PrinterStatus::kOk) break;
+    }
+    app.dos.CloseFile(handle);
+  }
+  const host::PrinterStatus closed = command.Close();
+  if (status == host::PrinterStatus::kOk) status = closed;
+  if (status == host::PrinterStatus::kOk) return true;
+  failed_ = Destination::kPrinter;
+  printer_problem_ = command.Problem().empty() ? "cannot send the PDF to " + pdf_target_ : command.Problem();
+  return false;
+}
+
 bool PrintSession::CloseAll() {
   bool good = true;
+  if (pages_ != nullptr && completing_ && out.IsOpen()) {
+    if (const std::string error = pages_->Finish(); !error.empty() && out.ok()) {
+      good = false;
+      failed_ = Destination::kFile;
+      file_problem_ = "cannot make the PDF (" + error + ")";
+    }
+  }
   if (out.IsOpen()) {
     out.Flush();
     if (!out.ok()) {
@@ -80,6 +180,17 @@ bool PrintSession::CloseAll() {
     }
     if (out.destination() == Destination::kFile) app.dos.CloseFile(out.handle());
     out.Detach();
+  }
+  pages_.reset();
+  if (pdf()) {
+    const bool published = good && completing_ && PublishPdf();
+    if (completing_ && !published) good = false;
+    // A command has taken its copy; a stopped run leaves the old file.
+    if (!published || pdf_command_) app.dos.DeleteFile(pdf_partial_);
+    pdf_target_.clear();
+    pdf_partial_.clear();
+    pdf_command_ = false;
+    pdf_printer_ = false;
   }
   if (printer_.IsOpen() && printer_.Close() != host::PrinterStatus::kOk) {
     good = false;
@@ -134,12 +245,16 @@ bool PrintSession::CheckRun() {
   return true;
 }
 
-void PrintSession::FinishRun() {
-  if (!CloseAll()) {
+bool PrintSession::FinishRun() {
+  completing_ = true;
+  const bool good = CloseAll();
+  completing_ = false;
+  if (!good) {
     const int key_code = app.con.KeyCode;
     ReportOutputProblem();
     app.con.KeyCode = key_code;
   }
+  return good;
 }
 
 }  // namespace zant::reports

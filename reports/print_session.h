@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "host/printer/printer_channel.h"
+#include "reports/pdf_destination.h"
 #include "reports/report_output.h"
 #include "state/app.h"
 
@@ -55,6 +57,27 @@ class PrintSession {
   // when it cannot be created.
   bool OpenFileOutput(std::string_view file_name);
 
+  // PDF output (pdf_destination.h). The PDF is written to a file beside
+  // its target and goes there (or into the printer command) only when the
+  // run is complete (FinishRun); a run that stops leaves the old file.
+  // The printer setting asks for PDF.
+  bool PrinterTakesPdf() const;
+  // The sheet settings ask for PDF print files.
+  bool PdfPrintFiles() const;
+  // Makes `out` the PDF for the print file `target`. False when it cannot
+  // be created.
+  bool OpenPdfFileOutput(const std::string& target);
+  // Makes `out` the PDF for the printer setting; `print_file` names the
+  // file written first (in the current directory) when it is a command.
+  bool OpenPdfPrinterOutput(std::string_view print_file);
+  // The output is a PDF / a PDF for the printer.
+  bool pdf() const { return !pdf_target_.empty(); }
+  bool PdfToPrinter() const { return pdf() && pdf_printer_; }
+  // The report's printed lines become PDF pages.
+  void ConvertToPages();
+  // The output failed for this reason (its message follows).
+  void FailOutput(std::string reason);
+
   // Closes the printer and the report's output. Reports whether the
   // printer command or a write failed while it was open: false then.
   bool CloseAll();
@@ -76,8 +99,8 @@ class PrintSession {
   bool PollDue() const;
 
   // Ends a report that ran to its end: closes every channel; a failure
-  // found on closing (the printer command failed) is shown.
-  void FinishRun();
+  // found on closing (the printer command failed) is shown, and false.
+  bool FinishRun();
 
  private:
   std::string printer_setting_;
@@ -85,9 +108,19 @@ class PrintSession {
   bool printer_ok_ = true;
   std::string printer_problem_;
   std::string held_;
+  // The PDF: where it goes once complete, and the file it is written to.
+  std::string pdf_target_;
+  std::string pdf_partial_;
+  bool pdf_command_ = false;
+  bool pdf_printer_ = false;
+  bool completing_ = false;
+  std::unique_ptr<class PrintedPages> pages_;
   std::string file_problem_;
   Destination failed_ = Destination::kNone;
   std::function<void()> previous_close_;
+  bool OpenPdf(const std::string& target, const std::string& partial, bool command);
+  // The complete PDF to its target: false with the problem set.
+  bool PublishPdf();
   // When CheckRun next looks at the keyboard; set for the first call of a
   // run when the output opens.
   int64_t next_poll_ms_ = 0;

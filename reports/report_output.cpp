@@ -12,6 +12,19 @@ constexpr size_t kSendBytes = 64 * 1024;
 
 void ReportOutput::Send(std::string_view bytes) {
   if (destination_ == Destination::kNone) return;
+  if (converter_ != nullptr) {
+    converter_->Take(bytes);
+    return;
+  }
+  Deliver(bytes);
+}
+
+void ReportOutput::PageBreak() {
+  if (destination_ != Destination::kNone && converter_ != nullptr) converter_->PageBreak();
+}
+
+void ReportOutput::Deliver(std::string_view bytes) {
+  if (destination_ == Destination::kNone) return;
   pending_.append(bytes);
   sent_ += bytes.size();
   if (pending_.size() >= kSendBytes) Flush();
@@ -70,6 +83,7 @@ void ReportOutput::Detach() {
   dos_ = nullptr;
   handle_ = -1;
   printer_ = nullptr;
+  converter_ = nullptr;
   file_name_.clear();
   pending_.clear();
   problem_.clear();

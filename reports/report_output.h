@@ -15,6 +15,16 @@ namespace zant::reports {
 
 enum class Destination { kNone, kPrinter, kFile };
 
+// Takes the report's bytes in place of the device and makes of them what
+// goes there (printed pages as a PDF), through ReportOutput::Deliver.
+class ReportConverter {
+ public:
+  virtual ~ReportConverter() = default;
+  virtual void Take(std::string_view bytes) = 0;
+  // Where a printed report starts a new sheet without a form feed.
+  virtual void PageBreak() = 0;
+};
+
 class ReportOutput {
  public:
   bool IsOpen() const { return destination_ != Destination::kNone; }
@@ -24,6 +34,13 @@ class ReportOutput {
 
   // Laid-out bytes, every line already ended.
   void Send(std::string_view bytes);
+  // A new page here for a converter; the bytes of the printer need none.
+  void PageBreak();
+  // Bytes for the device as they are, past any converter.
+  void Deliver(std::string_view bytes);
+  // From now until the output is opened again, reports' bytes go to
+  // `converter` (null: to the device).
+  void ConvertWith(ReportConverter* converter) { converter_ = converter; }
   // Sends what is held back.
   void Flush();
 
@@ -50,6 +67,7 @@ class ReportOutput {
   host::Dos* dos_ = nullptr;
   host::Handle handle_ = -1;
   host::PrinterChannel* printer_ = nullptr;
+  ReportConverter* converter_ = nullptr;
   std::string file_name_;
   std::string pending_;
   std::string problem_;

@@ -69,8 +69,14 @@ Settings ParseSettings(std::string_view text) {
         continue;
       }
       error = "a default line is \"default SHEET\"";
+    } else if (word == "print-files") {
+      if (rest == "pdf" || rest == "prn") {
+        settings.pdf_print_files = rest == "pdf";
+        continue;
+      }
+      error = "a print-files line is \"print-files pdf\" or \"print-files prn\"";
     } else {
-      error = "\"" + word + "\" is not a setting (sheet, offset, default)";
+      error = "\"" + word + "\" is not a setting (sheet, offset, default, print-files)";
     }
     settings.problems.push_back("line " + std::to_string(number) + ": " + error);
   }

@@ -1,7 +1,9 @@
 // The user's sheet settings, a small text file: sheets of their own (the
 // catalogue's line form after "sheet"), a calibration offset per sheet
 // ("offset NAME DX DY", millimetres right and down) and the sheet to use
-// when none is named ("default NAME"). Lines starting with "#" are notes.
+// when none is named ("default NAME"), and the form of the print menu's
+// print files ("print-files pdf", or "print-files prn" as by default).
+// Lines starting with "#" are notes.
 #pragma once
 
 #include <map>
@@ -20,6 +22,7 @@ struct Settings {
   std::vector<Sheet> sheets;  // the user's own
   std::map<std::string, Offset> offsets;  // by sheet name, lower case
   std::string default_sheet;
+  bool pdf_print_files = false;  // LABEL.PDF ... in place of LABEL.PRN ...
   // "line N: what is wrong", one for each line that was left out.
   std::vector<std::string> problems;
 };

@@ -4,9 +4,11 @@
 # labels, to show that the peak memory hardly grows with the labels.
 # Times are CPU seconds (user + system): on a shared machine wall time
 # measures the other jobs.
-# The reference is glabels-3-batch with a CSV merge of the same addresses
-# when a merge document for it is given in GLABELS_DOCUMENT (its document
-# format is gLabels' own); otherwise the reference columns read "-".
+# The reference is glabels-3-batch (when installed) printing the same
+# addresses, exported as CSV, through a merge document written here: the
+# same 3x10 sheet given inline as its template, one text object of the
+# label's lines, and a CSV merge keyed by the heading row. Its PDF is
+# checked to hold the addresses before it is timed.
 #
 #   ZANT_BUILD=build/rel BENCH_DIR=/tmp/bench bench/pairs/pdf_labels.sh
 set -euo pipefail
@@ -26,15 +28,50 @@ median_run() {
   done | sort -n | sed -n 2p | awk '{printf "%.2f %.0f\n", $1, $2 / 1024}' >"$out"
 }
 
+# merge_document CSV: a gLabels 3 document for the letter-3x10 sheet
+# (Avery 5160 size) merging CSV; the template is inline, so the document
+# needs no template database.
+merge_document() {
+  cat <<XML
+<?xml version="1.0"?>
+<Glabels-document xmlns="http://glabels.org/xmlns/3.0/">
+  <Template brand="Bench" part="3x10" size="US-Letter" description="Address labels 3x10">
+    <Label-rectangle id="0" width="2.625in" height="1in" round="0in">
+      <Markup-margin size="0.0625in"/>
+      <Layout nx="3" ny="10" x0="0.1875in" y0="0.5in" dx="2.75in" dy="1in"/>
+    </Label-rectangle>
+  </Template>
+  <Objects id="0" rotate="False">
+    <Object-text x="0.1in" y="0.08in" w="2.4in" h="0.84in" justify="Left" valign="Top" auto_shrink="True"
+                 a0="1" a1="0" a2="0" a3="1" a4="0" a5="0">
+      <Span font_family="DejaVu Sans" font_size="9" font_weight="Regular" font_italic="False" color="0x000000ff"
+            line_spacing="1"><Field name="First Name"/> <Field name="Last Name"/><NL/><Field name="Attention"/><NL/><Field name="Street"/><NL/><Field name="City"/>, <Field name="State"/> <Field name="ZIP"/><NL/><Field name="Country"/></Span>
+    </Object-text>
+  </Objects>
+  <Merge type="Text/Comma/Line1Keys" src="$1"/>
+</Glabels-document>
+XML
+}
+
+# reference COUNT: "cpu_seconds peak_MB" of glabels-3-batch, or "- -".
 reference() {
   local count=$1
-  if [ -z "${GLABELS_DOCUMENT:-}" ] || ! command -v glabels-3-batch >/dev/null; then
+  if ! command -v glabels-3-batch >/dev/null; then
     echo "- -"
     return
   fi
-  "$zant" export "L$count" -o "L$count.csv" 2>/dev/null
-  median_run ref.txt glabels-3-batch -i "L$count.csv" -o "ref$count.pdf" -s 100000 "$GLABELS_DOCUMENT"
-  cut -d' ' -f1 ref.txt
+  "$zant" export "L$count" --format csv -o "L$count.csv" 2>/dev/null
+  merge_document "L$count.csv" >"L$count.glabels"
+  median_run ref.txt glabels-3-batch -o "ref$count.pdf" "L$count.glabels"
+  # A merge that found no fields prints blank labels: not a comparison.
+  local first
+  first=$(awk -F, 'NR == 2 {print $4; exit}' "L$count.csv" | tr -d '"')
+  if ! pdftotext -l 1 "ref$count.pdf" - 2>/dev/null | grep -qF -- "$first"; then
+    echo "pdf_labels: glabels' PDF lacks the addresses" >&2
+    echo "- -"
+    return
+  fi
+  cat ref.txt
 }
 
 for count in 100000 10000; do
@@ -42,8 +79,9 @@ for count in 100000 10000; do
   "$zantgen" "L$count.LST" "$count" --seed 7 >/dev/null
   median_run ours.txt "$zant" labels "L$count" --sheet letter-3x10 --no-count -o "L$count.pdf"
   read -r ours_s ours_mb <ours.txt
-  read -r ref_s _ < <(reference "$count")
+  read -r ref_s ref_mb < <(reference "$count")
   ratio=-
   [ "$ref_s" != "-" ] && ratio=$(awk -v a="$ours_s" -v b="$ref_s" 'BEGIN{printf "%.2f", a / b}')
   printf 'pdf_labels_%dk\t%s\tglabels-3-batch\t%s\t%s\t%s\n' $((count / 1000)) "$ours_s" "$ref_s" "$ratio" "$ours_mb"
+  [ "$ref_mb" != "-" ] && echo "pdf_labels_$((count / 1000))k: glabels-3-batch peak ${ref_mb} MB" >&2
 done

@@ -5,6 +5,8 @@
 #include <regex>
 #include <sstream>
 
+#include "sheets/geometry.h"
+
 namespace zant::pdf::testing {
 namespace {
 
@@ -105,6 +107,36 @@ Pixels PagePixels(const std::string& pdf, int page, int dpi) {
   pixels.grey.resize(static_cast<size_t>(pixels.width) * pixels.height);
   in.read(reinterpret_cast<char*>(pixels.grey.data()), static_cast<std::streamsize>(pixels.grey.size()));
   return pixels;
+}
+
+std::vector<std::string> LayoutPages(const std::string& pdf) {
+  const std::string text = Output("pdftotext -layout " + Quoted(pdf) + " - 2>/dev/null");
+  std::vector<std::string> pages;
+  size_t from = 0;
+  for (size_t at = text.find('\f'); at != std::string::npos; from = at + 1, at = text.find('\f', from)) {
+    pages.push_back(text.substr(from, at - from));
+  }
+  return pages;
+}
+
+std::vector<std::string> LastNamesByCell(const std::string& pdf, const sheets::Sheet& sheet, int start) {
+  std::vector<Word> words = Words(pdf);
+  std::vector<std::string> names;
+  for (long n = 0;; ++n) {
+    const sheets::Cell cell = sheets::CellOfLabel(sheet, start, n, {});
+    std::string name;
+    for (const Word& w : words) {
+      const bool inside = w.page == cell.page && w.x_min >= cell.x * kPointsPerMm - 0.5 &&
+                          w.x_max <= (cell.x + cell.width) * kPointsPerMm + 0.5 &&
+                          w.y_min >= cell.y * kPointsPerMm - 0.5 &&
+                          w.y_max <= (cell.y + cell.height) * kPointsPerMm + 0.5;
+      if (inside && name.empty()) name = "?";
+      if (inside && name == "?" && &w != &words.back() && (&w)[1].y_min == w.y_min) name = (&w)[1].text;
+    }
+    if (name.empty()) break;
+    names.push_back(name);
+  }
+  return names;
 }
 
 }  // namespace zant::pdf::testing

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "sheets/sheet.h"
+
 namespace zant::pdf::testing {
 
 // Points.
@@ -31,6 +33,13 @@ std::vector<PageSize> PageSizes(const std::string& pdf);
 std::vector<Word> Words(const std::string& pdf);
 std::vector<Font> Fonts(const std::string& pdf);
 Pixels PagePixels(const std::string& pdf, int page, int dpi);
+// The text of each page as pdftotext -layout sets it out.
+std::vector<std::string> LayoutPages(const std::string& pdf);
+
+// The last names of a run of labels from label `start`, in the order of
+// their cells, each label's words checked to lie in its cell: the word
+// after the first on a cell's first line (first name, last name).
+std::vector<std::string> LastNamesByCell(const std::string& pdf, const sheets::Sheet& sheet, int start);
 
 constexpr double kPointsPerMm = 72 / 25.4;
 

@@ -12,6 +12,26 @@
 
 namespace zant::reports {
 
+// F1 or F10 pressed once printing has begun: the first poll of the keyboard
+// after the run's message is on the screen finds it waiting.
+class KeyDuringRun : public host::KeySource {
+ public:
+  KeyDuringRun(kit::TestConsole& t, std::string_view message, host::Key key) : t_(t), message_(message), key_(key) {}
+  std::optional<host::Key> ReadKey(int timeout_ms) override {
+    if (timeout_ms == 0 && !pressed_ && t_.Dump().find(message_) != std::string::npos) {
+      pressed_ = true;
+      return key_;
+    }
+    return t_.keys.ReadKey(timeout_ms);
+  }
+
+ private:
+  kit::TestConsole& t_;
+  std::string message_;
+  host::Key key_;
+  bool pressed_ = false;
+};
+
 class PrintRunTest : public tests::OpenListTest {
  protected:
   void SetUp() override {

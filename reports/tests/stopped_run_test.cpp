@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/testing/every_change.h"
+#include "pdf/testing/poppler_tools.h"
 #include "reports/cards.h"
 #include "reports/labels.h"
 #include "reports/tests/print_run_fixture.h"
@@ -52,6 +56,7 @@ struct RunCase {
   const char* run_message;
   bool counts;  // the run counts labels in the records
   int64_t ms_per_clock_read;  // the run's clock moves this much at every read
+  bool pdf = false;  // PDF print files
 };
 
 const RunCase kRuns[] = {
@@ -61,6 +66,10 @@ const RunCase kRuns[] = {
     {"labels, 1 across, a slow run", PrintLabels, "A1F", "LABEL.PRN", "LABELS Sent To 'LABEL.PRN' File", true,
      400},
     {"rolodex cards", PrintCards, "RF", "CARDS.PRN", "ROLODEX Cards Sent To 'CARDS.PRN'", false, 0},
+    // Counted only once the PDF is complete.
+    {"labels as PDF", PrintLabels, "A1F{Enter}Z", "LABEL.PDF", "LABELS Sent To 'LABEL.PDF' File", true, 0, true},
+    {"labels as PDF, a slow run", PrintLabels, "A1F{Enter}N", "LABEL.PDF", "LABELS Sent To 'LABEL.PDF' File", true,
+     400, true},
 };
 
 const char* const kPeople[] = {"Adams", "Baker", "Clark", "Davis", "Evans"};
@@ -68,6 +77,11 @@ const char* const kPeople[] = {"Adams", "Baker", "Clark", "Davis", "Evans"};
 class StoppedRunTest : public PrintRunTest {
  protected:
   void StartList(const RunCase& run) {
+    if (run.pdf) {
+      setenv("XDG_CONFIG_HOME", dir.File("conf").c_str(), 1);
+      std::filesystem::create_directories(dir.File("conf/zant"));
+      std::ofstream(dir.File("conf/zant/sheets.conf")) << "print-files pdf\n";
+    }
     CloseList();
     for (const char* ext : {".LST", ".NAM", ".NUM"}) dos.DeleteFile(Base() + ext);
     dos.DeleteFile(dir.File(run.print_file));
@@ -96,9 +110,23 @@ class StoppedRunTest : public PrintRunTest {
     return keys.told;
   }
 
+  void TearDown() override {
+    unsetenv("XDG_CONFIG_HOME");
+    PrintRunTest::TearDown();
+  }
+
+  // What the print file shows: its text (a PDF's as poppler reads it).
+  std::string Printed(const RunCase& run) {
+    if (!run.pdf) return FileText(run.print_file);
+    if (!std::filesystem::exists(dir.File(run.print_file))) return "";
+    std::string text;
+    for (const std::string& page : pdf::testing::LayoutPages(dir.File(run.print_file))) text += page + "\f";
+    return text;
+  }
+
   // What one stopped or failing run left, then the next start.
   void Check(const RunCase& run, const std::string& where, bool told, bool single_fault) {
-    const std::string printed = FileText(run.print_file);
+    const std::string printed = Printed(run);
     const std::vector<data::RecordBytes> now = Records();
     ASSERT_EQ(now.size(), before_.size()) << where;
     bool complete = printed == expected_print_;
@@ -146,7 +174,7 @@ TEST_F(StoppedRunTest, ARunStoppedOrFailingAnywhereCountsOnlyPrintedLabels) {
     ASSERT_FALSE(RunWith(run, std::nullopt)) << run.name;
     ASSERT_EQ(spare_keys_left_, 3u) << run.name << ": the run asked for more than its keys";
     after_ = Records();
-    expected_print_ = FileText(run.print_file);
+    expected_print_ = Printed(run);
     ASSERT_FALSE(expected_print_.empty()) << run.name;
     EXPECT_EQ(before_ != after_, run.counts) << run.name;
 
@@ -165,8 +193,9 @@ TEST_F(StoppedRunTest, ARunStoppedOrFailingAnywhereCountsOnlyPrintedLabels) {
     };
     EXPECT_GT(host::testing::RunAtEveryChange(dos, work).kill_points, 0) << run.name;
     // Counts are committed once a second while a run goes on; a quick run
-    // counts its labels once they are all printed.
-    EXPECT_EQ(counted_before_printed_, run.ms_per_clock_read > 0) << run.name;
+    // counts its labels once they are all printed, and a PDF run once its
+    // PDF is complete.
+    EXPECT_EQ(counted_before_printed_, run.ms_per_clock_read > 0 && !run.pdf) << run.name;
   }
 }
 

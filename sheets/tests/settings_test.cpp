@@ -53,6 +53,15 @@ TEST(SettingsTest, BadLinesAreLeftOutAndNamed) {
   EXPECT_DOUBLE_EQ(OffsetOf(settings, "a4-2x8").dy, 2);
 }
 
+TEST(SettingsTest, PrintFilesArePdfOnlyWhenAsked) {
+  EXPECT_FALSE(ParseSettings(kText).pdf_print_files);
+  EXPECT_TRUE(ParseSettings("print-files pdf\n").pdf_print_files);
+  EXPECT_FALSE(ParseSettings("print-files pdf\nprint-files prn\n").pdf_print_files);
+  const Settings wrong = ParseSettings("print-files PDF files\n");
+  EXPECT_FALSE(wrong.pdf_print_files);
+  EXPECT_EQ(wrong.problems.size(), 1u);
+}
+
 TEST(SettingsTest, SavingAnOffsetKeepsEveryOtherLine) {
   const std::string once = WithOffset(kText, "letter-3x10", {-0.75, 2});
   EXPECT_EQ(once,

@@ -11,6 +11,7 @@
 #include "pdf/sheet_pdf.h"
 #include "shell/command/options.h"
 #include "shell/command/sheet_job.h"
+#include "reports/sheet_settings.h"
 #include "sheets/paper.h"
 #include "sheets/settings.h"
 #include "transfer/record_fields.h"
@@ -68,26 +69,10 @@ bool ParseLabelSelection(const std::string& text, reports::LabelSelection& selec
   return true;
 }
 
-// The settings file: its text ("" when there is none) and what it says.
-struct SettingsFile {
-  std::string folder, path, text;
-  sheets::Settings settings;
-};
+using SettingsFile = reports::SheetSettingsFile;
 
 SettingsFile ReadSettings(host::Dos& dos, CommandStreams& io) {
-  SettingsFile file;
-  file.folder = sheets::SettingsFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-  if (file.folder.empty()) return file;
-  file.path = file.folder + "/" + std::string(sheets::kSettingsFileName);
-  host::OpenHandle handle(dos);
-  if (dos.OpenFile(file.path, 0, 0, handle.get()) == 0) {
-    file.text.resize(static_cast<size_t>(std::max(dos.FileLength(handle.get()), int32_t{0})));
-    uint32_t done = 0;
-    int status = 0;
-    dos.ReadBlock(handle.get(), file.text.data(), static_cast<uint32_t>(file.text.size()), done, status);
-    file.text.resize(status > 0 ? 0 : done);
-  }
-  file.settings = sheets::ParseSettings(file.text);
+  SettingsFile file = reports::ReadSheetSettings(dos);
   for (const std::string& problem : file.settings.problems) {
     io.err << "zant: " << file.path << ": " << problem << " (left out)\n";
   }
@@ -159,7 +144,8 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
     sheet = sheets::ChooseSheet(all, settings.settings, wanted, sheets::SystemPaperName());
   } else {
     const std::string paper = Upper(sheets::SystemPaperName());
-    sheet = sheets::FindSheet(all, paper == "LETTER" || paper == "LEGAL" ? "letter-rolodex" : "a4-index");
+    // Rolodex cards on Letter paper, index cards on the rest.
+    sheet = reports::DefaultCardSheet(all, paper, paper != "LETTER" && paper != "LEGAL");
   }
   if (sheet == nullptr) return Usage(io, "no sheet \"" + wanted + "\" (zant sheets lists them)");
   if (!labels && sheet->kind != sheets::SheetKind::kCard) {

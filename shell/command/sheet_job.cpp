@@ -15,16 +15,14 @@
 #include "index/list/list_store.h"
 #include "index/list/list_keys.h"
 #include "pdf/sheet_pdf.h"
-#include "reports/card_layout.h"
+#include "reports/label_counts.h"
 #include "reports/label_layout.h"
 #include "reports/labels.h"
-#include "reports/layout_line.h"
-#include "transfer/cp437_text.h"
+#include "reports/sheet_lines.h"
 
 namespace zant::shell {
 namespace {
 
-constexpr double kIndexCardHeight = 3 * 25.4 - 0.5;
 // Records read at once while the order is made.
 constexpr int32_t kBlockRecords = 2048;
 constexpr int kZipLength = 10;
@@ -44,27 +42,6 @@ bool Selected(const SheetJob& job, const data::AddressRecord& record) {
   if (job.not_mailed_since > 0 && record.LastMailDate >= job.not_mailed_since) return false;
   // A stop in name order only means that no later name can match.
   return reports::AcceptForLabel(job.selection, record) == reports::LabelVerdict::kAccept;
-}
-
-std::vector<std::string> Utf8Lines(const reports::LabelLines& lines) {
-  std::vector<std::string> out;
-  for (const std::string& line : lines) out.push_back(transfer::Cp437ToUtf8(line));
-  return out;
-}
-
-// The card's printed lines as the page shows them: the printer's control
-// bytes take no room, except ESC "P", whose "P" holds column 1.
-std::vector<std::string> CardLines(const data::AddressRecord& record, bool index_card) {
-  const std::string bytes =
-      reports::CardBytes(reports::CardTexts(data::TextsOfRecord(record)), index_card ? reports::kIndexCard
-                                                                                     : reports::kRolodex);
-  std::vector<std::string> out;
-  for (std::string line : reports::SplitLines(bytes)) {
-    for (size_t at = line.find("\x1bP"); at != std::string::npos; at = line.find("\x1bP")) line.replace(at, 2, " ");
-    std::erase_if(line, [](char c) { return static_cast<unsigned char>(c) < 32; });
-    out.push_back(transfer::Cp437ToUtf8(line));
-  }
-  return out;
 }
 
 class ListReader {
@@ -117,8 +94,15 @@ class ListReader {
         entries.push_back(entry);
       }
     }
-    std::sort(entries.begin(), entries.end(), NameBefore);
-    if (job.order == RecordOrder::kZip) std::stable_sort(entries.begin(), entries.end(), ZipBefore);
+    // Name keys hold the record number, so no two are equal: one plain sort
+    // gives the order, with no buffer of its own (a stable sort takes one
+    // as large as the entries).
+    if (job.order == RecordOrder::kZip) {
+      std::sort(entries.begin(), entries.end(),
+                [](const Entry& a, const Entry& b) { return ZipBefore(a, b) || (!ZipBefore(b, a) && NameBefore(a, b)); });
+    } else {
+      std::sort(entries.begin(), entries.end(), NameBefore);
+    }
     return "";
   }
 
@@ -149,8 +133,6 @@ void StampListFiles(host::Dos& dos, const index::ListFileNames& files, host::Tim
 
 }  // namespace
 
-bool IsIndexCardSheet(const sheets::Sheet& sheet) { return sheet.label_height >= kIndexCardHeight; }
-
 SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJob& job) {
   SheetJobResult result;
   const bool labels = job.kind == SheetJobKind::kLabels;
@@ -178,8 +160,9 @@ SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJo
   // The PDF takes its name only when complete, so an old file of that name
   // is never left half overwritten.
   const std::string partial = job.output + ".part";
-  const bool index_card = IsIndexCardSheet(job.sheet);
+  const bool index_card = reports::IsIndexCardSheet(job.sheet);
   std::vector<int32_t> to_count;
+  if (counting) to_count.reserve(entries.size());
   {
     pdf::SheetPdf pdf(partial, job.sheet, job.start, job.offset,
                       labels ? pdf::Typeface::kProportional : pdf::Typeface::kMonospaced,
@@ -194,10 +177,10 @@ SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJo
       }
       const data::AddressRecord& record = reader.list().Record;
       if (labels) {
-        pdf.Add(Utf8Lines(reports::LabelLinesOf(record)));
-        if (record.IdNumber > 0) to_count.push_back(entry.record);
+        pdf.Add(reports::LabelSheetLines(reports::LabelLinesOf(record)));
+        if (counting && record.IdNumber > 0) to_count.push_back(entry.record);
       } else {
-        pdf.Add(CardLines(record, index_card));
+        pdf.Add(reports::CardSheetLines(record, index_card));
       }
     }
     result.placed = pdf.labels();
@@ -222,21 +205,10 @@ SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJo
   // Counting touches no key, so the store needs no open indexes.
   index::ListIndexes no_indexes;
   index::ListStore store(reader.list(), no_indexes, data::ListBaseName(job.list));
-  // One commit a second, as a printed run does: a crash loses at most the
-  // counts of the last second.
-  int64_t last_commit_ms = time.MonotonicMs();
-  for (const int32_t n : to_count) {
-    if (store.CountLabel(n, mail_date, data::Commit::kLater) == 0) {
-      ++result.counted;
-    } else {
-      result.outcome = SheetJobOutcome::kNotCounted;
-    }
-    if (time.MonotonicMs() - last_commit_ms >= 1000) {
-      data::CommitList(reader.list());
-      last_commit_ms = time.MonotonicMs();
-    }
-  }
-  data::CommitList(reader.list());
+  // Committed as a printed run commits its counts.
+  const size_t uncounted = reports::CountPrintedLabels(store, reader.list(), to_count, mail_date, &time);
+  result.counted = static_cast<long>(to_count.size() - uncounted);
+  if (uncounted > 0) result.outcome = SheetJobOutcome::kNotCounted;
   if (result.outcome == SheetJobOutcome::kDone && indexes_trusted) StampListFiles(dos, files, time);
   if (result.outcome == SheetJobOutcome::kNotCounted) {
     result.message = list_file + ": " + std::to_string(to_count.size() - static_cast<size_t>(result.counted)) +

@@ -44,8 +44,4 @@ struct SheetJobResult {
 
 SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJob& job);
 
-// Cards of 3 inches or more are index cards (18 printed lines); smaller
-// ones Rolodex cards (13).
-bool IsIndexCardSheet(const sheets::Sheet& sheet);
-
 }  // namespace zant::shell

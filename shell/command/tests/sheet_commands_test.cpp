@@ -68,27 +68,8 @@ class SheetCommandsTest : public host::testing::ScratchDir {
 
   static std::string LastName(const data::AddressRecord& r) { return data::TrimSpaces(data::FieldBytes(r.LastName)); }
 
-  // The last names of the labels in the order of their cells, with the
-  // check that each label's words lie in its cell.
-  std::vector<std::string> NamesByCell(const std::string& pdf, const sheets::Sheet& sheet, int start) {
-    std::vector<Word> words = pdf::testing::Words(pdf);
-    std::vector<std::string> names;
-    for (long n = 0;; ++n) {
-      const sheets::Cell cell = sheets::CellOfLabel(sheet, start, n, {});
-      std::string name;
-      for (const Word& w : words) {
-        const bool inside = w.page == cell.page && w.x_min >= cell.x * kPointsPerMm - 0.5 &&
-                            w.x_max <= (cell.x + cell.width) * kPointsPerMm + 0.5 &&
-                            w.y_min >= cell.y * kPointsPerMm - 0.5 &&
-                            w.y_max <= (cell.y + cell.height) * kPointsPerMm + 0.5;
-        if (inside && name.empty()) name = "?";
-        // The name line: first name then last name.
-        if (inside && name == "?" && &w != &words.back() && (&w)[1].y_min == w.y_min) name = (&w)[1].text;
-      }
-      if (name.empty()) break;
-      names.push_back(name);
-    }
-    return names;
+  static std::vector<std::string> NamesByCell(const std::string& pdf, const sheets::Sheet& sheet, int start) {
+    return pdf::testing::LastNamesByCell(pdf, sheet, start);
   }
 
   host::Dos dos_;

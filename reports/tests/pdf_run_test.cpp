@@ -1,0 +1,277 @@
+// The reports of the print menu as PDF, run on the memory PC over a real
+// list: labels on a sheet, cards, the directory and the telephone list as
+// pages; the old file kept until the new one is complete.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "host/testing/looking_keys.h"
+#include "pdf/testing/poppler_tools.h"
+#include "reports/cards.h"
+#include "reports/directory.h"
+#include "reports/labels.h"
+#include "reports/labels_pdf.h"
+#include "reports/layout_line.h"
+#include "reports/phone_list.h"
+#include "reports/sheet_lines.h"
+#include "reports/tests/print_run_fixture.h"
+#include "sheets/sheet.h"
+#include "tests/robustness/list_check.h"
+
+namespace zant::reports {
+namespace {
+
+const sheets::Sheet& Sheet(const char* name) { return *sheets::FindSheet(sheets::Catalogue(), name); }
+
+class PdfRunTest : public PrintRunTest {
+ protected:
+  void SetUp() override {
+    PrintRunTest::SetUp();
+    setenv("XDG_CONFIG_HOME", dir.File("conf").c_str(), 1);
+    setenv("PAPERSIZE", "letter", 1);
+  }
+  void TearDown() override {
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("PAPERSIZE");
+    PrintRunTest::TearDown();
+  }
+
+  void Settings(const std::string& text) {
+    std::filesystem::create_directories(dir.File("conf/zant"));
+    std::ofstream(dir.File("conf/zant/sheets.conf")) << text;
+  }
+
+  int32_t AddAt(const std::string& last, const std::string& first, const std::string& zip) {
+    const int32_t n = Add(last, first);
+    data::ReadRecord(app.list, n);
+    data::SetText(app.list.Record.ZipCode, zip);
+    data::WriteRecord(app.list, n);
+    return n;
+  }
+
+  bool Shown(const std::string& text) const { return t.Dump().find(text) != std::string::npos; }
+
+  // Every screen the run waited on, for questions gone by its end.
+  std::string RunLooking(const std::string& script, void (*report)(PrintSession&)) {
+    std::string screens;
+    host::testing::LookingKeys looking(t.keys, [&] { screens += t.Dump(); });
+    t.pc.keys = &looking;
+    Run(script, report);
+    t.pc.keys = &t.keys;
+    return screens;
+  }
+
+  void ExpectListSound() { EXPECT_EQ(robustness::CheckListFiles(dos, Base() + ".LST"), ""); }
+};
+
+// Seven addresses, their ZIP codes out of name order.
+struct Person {
+  const char* last;
+  const char* first;
+  const char* zip;
+};
+constexpr Person kSeven[] = {{"Adams", "Amy", "02110"}, {"Clark", "Cy", "80201"}, {"Davis", "Dee", "33101"},
+                             {"Evans", "Eve", "98101"}, {"Green", "Gus", "12201"}, {"Hayes", "Hal", "85001"},
+                             {"Jones", "Jo", "07101"}};
+
+// A partly used sheet of 3x10 labels: the seven addresses in ZIP order
+// from label 24, each in its cell, each counted once.
+TEST_F(PdfRunTest, SevenLabelsInZipOrderFromLabel24) {
+  Settings("print-files pdf\n");
+  std::vector<int32_t> records;
+  for (const Person& p : kSeven) records.push_back(AddAt(p.last, p.first, p.zip));
+  const std::string screens = RunLooking("A1F24{Enter}Z", PrintLabels);
+  EXPECT_EQ(t.keys.remaining(), 0u) << t.Dump();
+  EXPECT_NE(screens.find(StartLabelQuestion(30).substr(0, 40)), std::string::npos);
+  EXPECT_NE(screens.find(std::string(kOrderQuestion).substr(0, 40)), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("LABEL.PRN"));
+  EXPECT_FALSE(std::filesystem::exists("LABEL.PDF.part"));
+
+  const auto pages = pdf::testing::PageSizes("LABEL.PDF");
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NEAR(pages[0].width, 612, 0.5);
+  EXPECT_NEAR(pages[0].height, 792, 0.5);
+  EXPECT_EQ(pdf::testing::LastNamesByCell("LABEL.PDF", Sheet("letter-3x10"), 24),
+            (std::vector<std::string>{"Adams", "Jones", "Green", "Davis", "Clark", "Hayes", "Evans"}));
+  for (const int32_t n : records) {
+    EXPECT_EQ(Stored(n).LabelCount, 1) << n;
+    EXPECT_EQ(Stored(n).LastMailDate, 20260314) << n;
+  }
+  ExpectListSound();
+}
+
+// Name order from label 1 on the sheet the settings name, with its saved
+// offset; a start past the sheet is refused and asked again.
+TEST_F(PdfRunTest, NameOrderOnTheSheetOfTheSettings) {
+  Settings("print-files pdf\ndefault letter-2x10\n");
+  for (const Person& p : kSeven) AddAt(p.last, p.first, p.zip);
+  Run("A1F21{Enter}{Enter}N", PrintLabels);
+  EXPECT_EQ(t.keys.remaining(), 0u) << t.Dump();
+  EXPECT_EQ(pdf::testing::LastNamesByCell("LABEL.PDF", Sheet("letter-2x10"), 1),
+            (std::vector<std::string>{"Adams", "Clark", "Davis", "Evans", "Green", "Hayes", "Jones"}));
+}
+
+// ZANT_PRINTER asks for PDF: a file whose name ends in .pdf, or a command
+// that takes the PDF. No test labels are offered and no printer codes go
+// into the PDF.
+TEST_F(PdfRunTest, ThePrinterTakesAPdf) {
+  const int32_t adams = AddAt("Adams", "Amy", "02110");
+  const std::string file = dir.File("labels.Pdf");
+  const std::string piped = dir.File("piped.pdf");
+  for (const std::string& printer : {file, "pdf|dd status=none of=" + piped}) {
+    SCOPED_TRACE(printer);
+    Run("A1P{Enter}N", PrintLabels, printer);
+    EXPECT_EQ(t.keys.remaining(), 0u) << t.Dump();
+    EXPECT_FALSE(Shown(std::string(kTestLabelsQuestion)));
+    EXPECT_TRUE(Shown("LABELS Sent To The PRINTER"));
+  }
+  for (const std::string& pdf : {file, piped}) {
+    std::ifstream in(pdf, std::ios::binary);
+    std::string head(5, '\0');
+    in.read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-") << pdf;
+    EXPECT_EQ(pdf::testing::LastNamesByCell(pdf, Sheet("letter-3x10"), 1), std::vector<std::string>{"Adams"});
+  }
+  EXPECT_FALSE(std::filesystem::exists("LABEL.PDF.part"));
+  EXPECT_EQ(Stored(adams).LabelCount, 2);
+}
+
+// A single label from browse is printer bytes: a printer that takes PDF
+// refuses it plainly, and neither the PDF file nor the record changes.
+TEST_F(PdfRunTest, OneLabelIsNotAppendedToAPdf) {
+  const int32_t adams = AddAt("Adams", "Amy", "02110");
+  const std::string file = dir.File("labels.pdf");
+  { std::ofstream(file) << "%PDF-1.5 old"; }
+  for (const std::string& printer : {file, std::string("pdf|true")}) {
+    SCOPED_TRACE(printer);
+    data::ReadRecord(app.list, adams);
+    t.keys.Script("{Enter}");
+    std::string screens;
+    host::testing::LookingKeys looking(t.keys, [&] { screens += t.Dump(); });
+    t.pc.keys = &looking;
+    PrintSession session(app, printer);
+    EXPECT_FALSE(PrintOneLabel(session));
+    t.pc.keys = &t.keys;
+    EXPECT_NE(screens.find(std::string(kPrinterFailedMessage)), std::string::npos);
+    EXPECT_NE(screens.find("the printer takes PDF"), std::string::npos);
+  }
+  EXPECT_EQ(FileText("labels.pdf"), "%PDF-1.5 old");
+  EXPECT_EQ(Stored(adams).LabelCount, 0);
+}
+
+// An old LABEL.PDF: "N" keeps it; a PDF that cannot be written whole
+// keeps it too, says so, and counts nothing; F1 during the run the same.
+TEST_F(PdfRunTest, TheOldPdfStaysUntilTheNewOneIsComplete) {
+  Settings("print-files pdf\n");
+  const int32_t adams = AddAt("Adams", "Amy", "02110");
+  { std::ofstream("LABEL.PDF") << "old"; }
+  const std::string screens = RunLooking("A1FN", PrintLabels);
+  EXPECT_NE(screens.find("Output File 'LABEL.PDF' Already Exists! Overwrite? (Y/N):"), std::string::npos);
+  EXPECT_EQ(FileText("LABEL.PDF"), "old");
+
+  dos.InjectFault({host::FaultOp::kWrite, 1, host::FaultKind::kIoError, true});
+  const std::string failed = RunLooking("A1FY{Enter}N{Enter}", PrintLabels);
+  dos.ClearFaults();
+  EXPECT_EQ(t.keys.remaining(), 0u);
+  EXPECT_NE(failed.find(std::string(kPrintFileFailedMessage)), std::string::npos);
+  EXPECT_EQ(FileText("LABEL.PDF"), "old");
+
+  KeyDuringRun f1(t, "LABELS Sent To", host::Key{0, 59});
+  t.pc.keys = &f1;
+  Run("A1FY{Enter}N", PrintLabels);
+  t.pc.keys = &t.keys;
+  EXPECT_EQ(t.con.KeyCode, kit::kKeyF1);
+  EXPECT_EQ(FileText("LABEL.PDF"), "old");
+
+  EXPECT_FALSE(std::filesystem::exists("LABEL.PDF.part"));
+  EXPECT_EQ(Stored(adams).LabelCount, 0);
+  ExpectListSound();
+}
+
+TEST_F(PdfRunTest, CardsOnCardStock) {
+  Settings("print-files pdf\n");
+  AddAt("Adams", "Amy", "02110");
+  AddAt("Brown", "Bo", "02111");
+  Run("RF", PrintCards);
+  EXPECT_TRUE(Shown("ROLODEX Cards Sent To 'CARDS.PDF'"));
+  const auto pages = pdf::testing::PageSizes("CARDS.PDF");
+  ASSERT_EQ(pages.size(), 1u);
+  std::string text;
+  for (const pdf::testing::Word& w : pdf::testing::Words("CARDS.PDF")) text += w.text + " ";
+  EXPECT_NE(text.find("Adams, Amy"), std::string::npos) << text;
+  EXPECT_NE(text.find("Brown, Bo"), std::string::npos) << text;
+}
+
+// The words of each page, blanks run together: pdftotext sets the columns
+// out again with blanks of its own.
+std::vector<std::vector<std::string>> PageLines(const std::vector<std::string>& pages) {
+  std::vector<std::vector<std::string>> out;
+  for (const std::string& page : pages) {
+    std::vector<std::string> lines;
+    std::istringstream in(page);
+    for (std::string line; std::getline(in, line);) {
+      line = std::regex_replace(line, std::regex(" +"), " ");
+      line = std::regex_replace(line, std::regex("^ | $"), "");
+      if (!line.empty()) lines.push_back(line);
+    }
+    if (!lines.empty()) out.push_back(lines);
+  }
+  return out;
+}
+
+// The printed report's pages: parted by form feeds, or by `page_break`.
+std::vector<std::string> PrintedPages(const std::string& bytes, const std::string& page_break) {
+  std::vector<std::string> pages(1);
+  for (const std::string& line : SplitLines(bytes)) {
+    std::string text = line;
+    const bool feed = text.find('\f') != std::string::npos;
+    if (feed) pages.emplace_back();
+    pages.back() += PrintedLineText(text) + "\n";
+    if (!page_break.empty() && line.find(page_break) != std::string::npos && pages.back().size() > 1 + line.size()) {
+      const std::string heading = pages.back().substr(pages.back().size() - text.size() - 1);
+      pages.back().resize(pages.back().size() - heading.size());
+      pages.push_back(heading);
+    }
+  }
+  return pages;
+}
+
+// The directory and the telephone list: the same text lines, page for
+// page, as the printed report (accented letters as Unicode).
+TEST_F(PdfRunTest, DirectoryAndTelephoneListKeepTheirPages) {
+  for (int i = 0; i < 70; ++i) AddAt("Name" + std::to_string(100 + i), i == 3 ? "Ren\x82" : "Al", "02110");
+  struct Case {
+    const char* print_file;
+    void (*report)(PrintSession&);
+    const char* page_heading;  // where a page starts without a form feed
+    size_t pages;
+  };
+  const Case cases[] = {
+      {"ADDRESS", [](PrintSession& s) { PrintDirectory(s, '2'); }, "", 5},
+      {"PHONE", PrintPhoneList, "TELEPHONE LIST", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.print_file);
+    Settings("");
+    Run("F", c.report);
+    Settings("print-files pdf\n");
+    Run("F", c.report);
+    EXPECT_EQ(t.keys.remaining(), 0u) << t.Dump();
+    const std::string pdf = std::string(c.print_file) + ".PDF";
+    const auto printed = PageLines(PrintedPages(FileText(std::string(c.print_file) + ".PRN"), c.page_heading));
+    const auto shown = PageLines(pdf::testing::LayoutPages(pdf));
+    EXPECT_EQ(shown.size(), c.pages);
+    EXPECT_EQ(shown, printed);
+    EXPECT_NE(FileText(pdf).size(), 0u);
+    bool accented = false;
+    for (const auto& page : shown)
+      for (const std::string& line : page) accented = accented || line.find("René") != std::string::npos;
+    EXPECT_TRUE(accented);
+  }
+}
+
+}  // namespace
+}  // namespace zant::reports
