@@ -1,5 +1,7 @@
 #include "data/address_record.h"
 
+#include <cstring>
+
 namespace zant::data {
 namespace {
 
@@ -38,8 +40,14 @@ class Reader {
     v = static_cast<uint16_t>(v | (Byte() << 8));
     return static_cast<int16_t>(v);
   }
+  // Whole fields in one copy: every record of a list is decoded on a walk.
   template <size_t N>
   void Text(TextField<N>& field) {
+    if (pos_ + N <= bytes_.size()) {
+      std::memcpy(field.data(), bytes_.data() + pos_, N);
+      pos_ += N;
+      return;
+    }
     for (char& c : field) c = static_cast<char>(Byte());
   }
   size_t pos() const { return pos_; }

@@ -93,6 +93,27 @@ std::shared_ptr<MemoryFiles::Node> MemoryFiles::MakeNode(bool read_only) {
   return node;
 }
 
+void MemoryFiles::CopyFrom(const MemoryFiles& other) {
+  std::map<const Node*, std::shared_ptr<Node>> copies;
+  const auto copy_of = [&copies](const std::shared_ptr<Node>& node) {
+    std::shared_ptr<Node>& copy = copies[node.get()];
+    if (!copy) copy = std::make_shared<Node>(*node);
+    return copy;
+  };
+  entries_.clear();
+  for (const auto& [key, entry] : other.entries_) entries_.emplace(key, Entry{entry.name, copy_of(entry.node)});
+  handles_.clear();
+  for (const std::unique_ptr<Open>& open : other.handles_) {
+    if (!open) {
+      handles_.push_back(nullptr);
+      continue;
+    }
+    handles_.push_back(std::make_unique<Open>(*open));
+    handles_.back()->node = copy_of(open->node);
+  }
+  next_id_ = other.next_id_;
+}
+
 int64_t MemoryFiles::BytesUsed() const {
   int64_t used = 0;
   // A file under two names, or deleted but still open, counts each time:
