@@ -4,4 +4,8 @@
 // took, and cycling through fresh pages for millions of runs cost more page
 // faults than the runs' own work. Use after free is still found for the
 // last 16 MB freed, far more than one run allocates.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+//
+// Allocation stacks of 4 frames instead of 30: recording them was a tenth of
+// a key stream run. A report still names the bad access in full; replay the
+// input with ASAN_OPTIONS=malloc_context_size=30 for whole allocation stacks.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16:malloc_context_size=4"; }

@@ -108,6 +108,7 @@ std::string KeyScriptOfBytes(const uint8_t* data, size_t size) {
 namespace {
 
 constexpr int64_t kIdleAfterLastKeyMs = 2000;
+constexpr size_t kRunCacheBytes = size_t{16} << 10;
 // The title's key, Enter at the file prompt ("ADDRESS.LST") and Y.
 constexpr std::string_view kStartKeys = "x{Enter}Y";
 
@@ -273,7 +274,7 @@ KeyStreamRunner::KeyStreamRunner(const std::string& screens_file, int addresses,
 
 KeyStreamRunner::~KeyStreamRunner() = default;
 
-KeyStreamResult KeyStreamRunner::Run(const std::string& key_script) {
+KeyStreamResult KeyStreamRunner::Run(const std::string& key_script, Answer answer) {
   KeyStreamResult result;
   std::optional<host::testing::ScratchDirectory> scratch;
   std::optional<CurrentDirectory> inside;
@@ -294,6 +295,10 @@ KeyStreamResult KeyStreamRunner::Run(const std::string& key_script) {
     if (fixed_->list_chosen) {
       RestartFrom(*fixed_->list_chosen, t, dos, app);
       load(app);
+      // A small node cache: the run's indexes are small, and eviction gets
+      // its share of the keys.
+      index::SetIndexCacheBytes(app.indexes.names, kRunCacheBytes);
+      index::SetIndexCacheBytes(app.indexes.numbers, kRunCacheBytes);
       t.keys.Script(key_script);
       const state::ProgramEnd end = shell::RunMainLoop(app, RefuseClock, shell::LoopStart::kOpenList);
       result.program_ended = true;
@@ -309,11 +314,17 @@ KeyStreamResult KeyStreamRunner::Run(const std::string& key_script) {
   } catch (const host::ScriptExhausted&) {
     // As if the program were killed here: the open files just close.
   }
+  // The working list's indexes, unless the program found them damaged, are
+  // checked as the run leaves them, not as the next start would rebuild them.
+  const bool indexes_sound = !app.indexes.damaged;
   int status = 0;
   index::CloseListIndexes(app.indexes, status);
   if (app.list.ListHandle != data::kNoHandle) dos.CloseFile(app.list.ListHandle);
 
   if (!result.program_ended && app.Ending) result.problem = "the run ended but the loop went on";
+  if (result.problem.empty() && status != 0) {
+    result.problem = "closing the working list's indexes gave status " + std::to_string(status);
+  }
   const host::Cursor& cursor = t.cursor();
   if (result.problem.empty() && (cursor.row < 1 || cursor.row > host::kRows || cursor.col < 1 || cursor.col > host::kCols)) {
     result.problem = "the cursor left the screen";
@@ -328,21 +339,24 @@ KeyStreamResult KeyStreamRunner::Run(const std::string& key_script) {
       }
     }
   }
-  result.screen = t.ShownDump();
+  if (answer == Answer::kEverything) {
+    result.screen = t.ShownDump();
+    std::vector<std::string> names;
+    for (int found = dos.FindFirst("*.*", host::kAttrHidden); found == host::kDosOk; found = dos.FindNext()) {
+      if (!(dos.FoundAttribute() & host::kAttrDirectory)) names.push_back(dos.FoundFullName());
+    }
+    for (const std::string& name : names) {
+      result.files.emplace_back(name, host::ReadDosFile(dos, name).value_or(""));
+    }
+  }
   // Names first: the checks may rebuild indexes beside the lists.
-  std::vector<std::string> names;
-  for (int found = dos.FindFirst("*.*", host::kAttrHidden); found == host::kDosOk; found = dos.FindNext()) {
-    if (!(dos.FoundAttribute() & host::kAttrDirectory)) names.push_back(dos.FoundFullName());
-  }
-  for (const std::string& name : names) {
-    result.files.emplace_back(name, host::ReadDosFile(dos, name).value_or(""));
-  }
   for (int found = dos.FindFirst("*.LST", host::kAttrHidden); found == host::kDosOk; found = dos.FindNext()) {
     result.lists.push_back(dos.FoundFullName());
   }
   for (const std::string& name : result.lists) {
     if (!result.problem.empty()) break;
-    const std::string problem = CheckListFiles(dos, name);
+    const bool working = indexes_sound && dos.SameFile(name, app.FullName);
+    const std::string problem = CheckListFiles(dos, name, working ? IndexesTaken::kAsLeft : IndexesTaken::kOpened);
     if (!problem.empty()) result.problem = name + ": " + problem;
   }
   return result;

@@ -27,7 +27,8 @@ struct KeyStreamResult {
   std::vector<std::string> lists;  // the ".LST" files checked
   int64_t address_file_bytes = 0;  // "ADDRESS.LST" as the run left it
   int live_addresses = 0;          // its records that are neither header nor erased
-  std::string screen;              // what the user saw last
+  // Only when asked for (Answer::kEverything):
+  std::string screen;                                      // what the user saw last
   std::vector<std::pair<std::string, std::string>> files;  // every file, by name: its bytes
   std::string problem;             // "" when every list is sound
 };
@@ -58,7 +59,10 @@ class KeyStreamRunner {
   KeyStreamRunner(const KeyStreamRunner&) = delete;
   KeyStreamRunner& operator=(const KeyStreamRunner&) = delete;
 
-  KeyStreamResult Run(const std::string& key_script);
+  // What a run answers beyond its checks: also the last screen and every
+  // file (comparing runs), or the checks alone (a fuzzer's millions).
+  enum class Answer { kEverything, kChecks };
+  KeyStreamResult Run(const std::string& key_script, Answer answer = Answer::kEverything);
 
  private:
   struct Fixed;
