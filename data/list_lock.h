@@ -51,6 +51,12 @@ class ListLock {
   // True while the locked file still goes by the name it was locked under.
   bool StillNamed();
   void Release();
+  // Holds what `other` holds, on a Dos whose files and handles are a copy of
+  // other's (runs restarted from one point); this one holds nothing yet.
+  void HoldAsCopyOf(const ListLock& other) {
+    handle_ = other.handle_;
+    file_ = other.file_;
+  }
 
   bool held() const { return handle_ != kNoLock; }
   const std::string& file() const { return file_; }

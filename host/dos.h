@@ -167,6 +167,12 @@ class Dos {
   // directory does not exist. The last component need not exist.
   std::optional<std::string> HostPath(std::string_view name) const;
 
+  // --- memory file space ---
+  // Both in memory: this one's files and open handles become a copy of
+  // `other`'s (runs restarted from one point); a directory search under
+  // way is dropped, injected faults stay. False for a host file space.
+  bool CopyMemoryFilesFrom(const Dos& other);
+
   // --- fault injection ---
   void InjectFault(const Fault& fault);
   void ClearFaults();

@@ -35,6 +35,17 @@ std::optional<std::string> Dos::HostPath(std::string_view name) const {
   return std::move(path.host);
 }
 
+bool Dos::CopyMemoryFilesFrom(const Dos& other) {
+  if (!state_->memory || !other.state_->memory) return false;
+  state_->memory->CopyFrom(*other.state_->memory);
+  state_->matches.clear();
+  state_->next_match = 0;
+  state_->found = FoundEntry{};
+  state_->major = other.state_->major;
+  state_->minor = other.state_->minor;
+  return true;
+}
+
 void Dos::InjectFault(const Fault& fault) { state_->faults.Add(fault); }
 void Dos::ClearFaults() { state_->faults.Clear(); }
 

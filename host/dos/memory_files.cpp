@@ -40,20 +40,24 @@ MemoryFiles::Name MemoryFiles::Resolve(std::string_view name) {
     }
     name.remove_prefix(2);
   }
-  std::vector<std::string_view> parts;
+  // The one directory has no subdirectories: one part at most.
+  std::string_view leaf;
+  int parts = 0;
   size_t start = 0;
   for (size_t i = 0; i <= name.size(); ++i) {
     if (i == name.size() || IsSeparator(name[i])) {
-      if (i > start && name.substr(start, i - start) != ".") parts.push_back(name.substr(start, i - start));
+      if (i > start && name.substr(start, i - start) != ".") {
+        leaf = name.substr(start, i - start);
+        ++parts;
+      }
       start = i + 1;
     }
   }
-  if (parts.size() > 1) {
+  if (parts > 1) {
     result.status = kDosPathNotFound;
     return result;
   }
-  if (parts.empty()) return result;  // the directory itself
-  std::string_view leaf = parts.front();
+  if (parts == 0) return result;  // the directory itself
   // DOS reads "NAME." as "NAME": a trailing dot only says "no extension".
   while (leaf.size() > 1 && leaf.back() == '.') leaf.remove_suffix(1);
   if (leaf == "." || leaf == "..") return result;
@@ -91,6 +95,27 @@ std::shared_ptr<MemoryFiles::Node> MemoryFiles::MakeNode(bool read_only) {
   node->read_only = read_only;
   node->id = next_id_++;
   return node;
+}
+
+void MemoryFiles::CopyFrom(const MemoryFiles& other) {
+  std::map<const Node*, std::shared_ptr<Node>> copies;
+  const auto copy_of = [&copies](const std::shared_ptr<Node>& node) {
+    std::shared_ptr<Node>& copy = copies[node.get()];
+    if (!copy) copy = std::make_shared<Node>(*node);
+    return copy;
+  };
+  entries_.clear();
+  for (const auto& [key, entry] : other.entries_) entries_.emplace(key, Entry{entry.name, copy_of(entry.node)});
+  handles_.clear();
+  for (const std::unique_ptr<Open>& open : other.handles_) {
+    if (!open) {
+      handles_.push_back(nullptr);
+      continue;
+    }
+    handles_.push_back(std::make_unique<Open>(*open));
+    handles_.back()->node = copy_of(open->node);
+  }
+  next_id_ = other.next_id_;
 }
 
 int64_t MemoryFiles::BytesUsed() const {

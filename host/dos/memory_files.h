@@ -31,6 +31,11 @@ class MemoryFiles {
  public:
   explicit MemoryFiles(FaultList& faults) : faults_(faults) {}
 
+  // Becomes a copy of `other`: every file, second names still shared, and
+  // every open handle with its number, position and lock. Nothing is
+  // shared with `other` afterwards.
+  void CopyFrom(const MemoryFiles& other);
+
   int CopyFile(std::string_view source, std::string_view target);
   int DeleteFile(std::string_view name);
   int RenameFile(std::string_view old_name, std::string_view new_name);

@@ -19,6 +19,7 @@ void NodeStore::Attach(host::Dos* dos, host::Handle handle, uint32_t node_size, 
   node_size_ = node_size;
   capacity_ = capacity;
   slots_per_chunk_ = std::max<uint32_t>(1, static_cast<uint32_t>(kChunkBytes / node_size));
+  first_chunk_slots_ = std::min(slots_per_chunk_, kFirstChunkSlots);
   SetCacheBytes(cache_bytes);
 }
 
@@ -58,21 +59,33 @@ bool NodeStore::ValidOffset(uint32_t offset) const {
 
 uint32_t NodeStore::NodeNumber(uint32_t offset) const { return (offset - kHeaderSize) / node_size_; }
 
+uint32_t NodeStore::ChunkOf(uint32_t slot) const {
+  return slot < first_chunk_slots_ ? 0 : 1 + (slot - first_chunk_slots_) / slots_per_chunk_;
+}
+
 uint8_t* NodeStore::SlotImage(uint32_t slot) {
-  return chunks_[slot / slots_per_chunk_].get() + size_t{slot % slots_per_chunk_} * node_size_;
+  if (slot < first_chunk_slots_) return chunks_[0].get() + size_t{slot} * node_size_;
+  const uint32_t rest = slot - first_chunk_slots_;
+  return chunks_[1 + rest / slots_per_chunk_].get() + size_t{rest % slots_per_chunk_} * node_size_;
 }
 
 void NodeStore::FreeChunk::operator()(uint8_t* chunk) const { std::free(chunk); }
 
 bool NodeStore::AddChunk() {
+  if (chunks_.empty()) {
+    auto* first = static_cast<uint8_t*>(std::malloc(size_t{first_chunk_slots_} * node_size_));
+    if (first == nullptr) return false;
+    chunks_.emplace_back(first);
+    return true;
+  }
   const size_t bytes = (size_t{slots_per_chunk_} * node_size_ + kChunkBytes - 1) / kChunkBytes * kChunkBytes;
   // Not zeroed: a slot is filled before it is read, and most of a chunk
   // of a small index is never touched.
   auto* chunk = static_cast<uint8_t*>(std::aligned_alloc(kChunkBytes, bytes));
   if (chunk == nullptr) return false;
 #ifdef MADV_HUGEPAGE
-  // The first chunk keeps small pages, so a small index stays small.
-  if (!chunks_.empty()) madvise(chunk, bytes, MADV_HUGEPAGE);
+  // The first whole chunk keeps small pages, so a middling index stays small.
+  if (chunks_.size() > 1) madvise(chunk, bytes, MADV_HUGEPAGE);
 #endif
   chunks_.emplace_back(chunk);
   return true;
@@ -111,7 +124,7 @@ bool NodeStore::TakeSlot(uint32_t k, uint32_t& slot) {
     return true;
   }
   if (used_slots_ < max_slots_) {
-    if (used_slots_ / slots_per_chunk_ >= chunks_.size() && !AddChunk()) return false;
+    if (ChunkOf(used_slots_) >= chunks_.size() && !AddChunk()) return false;
     slot = used_slots_++;
     if (slot >= slot_node_.size()) {
       slot_node_.resize(slot + 1, kNoSlot);

@@ -66,10 +66,14 @@ class NodeStore {
     void operator()(uint8_t* chunk) const;
   };
   static constexpr uint32_t kMaxRunBytes = 256u << 10;
+  // The first chunk holds only this many slots: most indexes are small, and
+  // an index opened for a few lookups should not take a whole chunk.
+  static constexpr uint32_t kFirstChunkSlots = 32;
 
   bool ValidOffset(uint32_t offset) const;
   uint32_t NodeNumber(uint32_t offset) const;
   uint8_t* SlotImage(uint32_t slot);
+  uint32_t ChunkOf(uint32_t slot) const;
   // A slot for node k, evicting (and writing, when dirty) another if needed.
   bool TakeSlot(uint32_t k, uint32_t& slot);
   bool WriteToFile(uint32_t offset, const uint8_t* bytes, uint32_t count);
@@ -89,6 +93,7 @@ class NodeStore {
   uint32_t capacity_ = 0;
   uint32_t max_slots_ = 0;
   uint32_t slots_per_chunk_ = 1;
+  uint32_t first_chunk_slots_ = 1;
   uint32_t used_slots_ = 0;
   uint32_t hand_ = 0;
   bool deferred_ = false;

@@ -5,13 +5,13 @@
 // B-tree check, a live record without exactly one name and one number key)
 // stops the fuzzer.
 //
-// One runner serves every input: the screens are read once and each run
-// starts from the same files (the list with trusted indexes; the list
-// target covers their rebuild), so an input plays the same way whatever ran
-// before it. A run cannot start deeper than the program's start-up: the
-// program's state between keys lives in its call stack and in caches over
-// its open files, which nothing but ending the run resets. Only the first kMaxBytes bytes are played: short runs reached
-// in their thousands find more than a few long ones.
+// One runner serves every input: the screens are read and start-up runs
+// once, up to the choice of the list (with trusted indexes; the list target
+// covers their rebuild). Every input then gets new objects given that state
+// and plays its keys from the opening of the list, so an input plays the
+// same way whatever ran before it and can be replayed alone. Only the first
+// kMaxBytes bytes are played: short runs reached in their thousands find
+// more than a few long ones.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const zant::robustness::KeyStreamResult result =
-      runner->Run(zant::robustness::KeyScriptOfBytes(data, std::min(size, kMaxBytes)));
+      runner->Run(zant::robustness::KeyScriptOfBytes(data, std::min(size, kMaxBytes)),
+                  zant::robustness::KeyStreamRunner::Answer::kChecks);
   if (!result.problem.empty()) {
     std::fprintf(stderr, "unsound run: %s\n", result.problem.c_str());
     __builtin_trap();

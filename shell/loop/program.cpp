@@ -14,7 +14,16 @@ namespace {
 // Exit status when the screens file cannot be loaded.
 constexpr int kNoScreensExitStatus = 1;
 
-enum class Step { kChooseFile, kMenu, kNext };
+enum class Step { kChooseFile, kOpenList, kMenu, kNext };
+
+// The one place the file error screen is wired: every task below the shell
+// reaches it through this hook.
+void InstallFileError(state::App& app) {
+  app.FileError = [&app](std::string_view tag, int status) {
+    app.list.Status = status;
+    FileErrorScreen(app, tag);
+  };
+}
 
 // Acts on the letter chosen at the main menu; answers the next step.
 Step Dispatch(state::App& app, const ClockSetter& set_clock) {
@@ -73,24 +82,27 @@ bool StartUp(state::App& app, const ScreenLoader& load_screens) {
   return true;
 }
 
-state::ProgramEnd RunMainLoop(state::App& app, const ClockSetter& set_clock) {
-  // The one place the file error screen is wired: every task below the
-  // shell reaches it through this hook.
-  app.FileError = [&app](std::string_view tag, int status) {
-    app.list.Status = status;
-    FileErrorScreen(app, tag);
-  };
-  Step step = Step::kChooseFile;
+bool StartUpToFirstList(state::App& app, const ScreenLoader& load_screens) {
+  if (!StartUp(app, load_screens)) return false;
+  InstallFileError(app);
+  ChooseWorkFile(app);
+  return FunctionKeys(app) == Flow::kGoOn;
+}
+
+state::ProgramEnd RunMainLoop(state::App& app, const ClockSetter& set_clock, LoopStart start) {
+  InstallFileError(app);
+  Step step = start == LoopStart::kOpenList ? Step::kOpenList : Step::kChooseFile;
   for (;;) {
     Flow flow = Flow::kGoOn;
     switch (step) {
       case Step::kChooseFile:
         ChooseWorkFile(app);
         flow = FunctionKeys(app);
-        if (flow == Flow::kGoOn) {
-          OpenWorkingList(app);
-          flow = FunctionKeys(app);
-        }
+        step = flow == Flow::kGoOn ? Step::kOpenList : Step::kMenu;
+        break;
+      case Step::kOpenList:
+        OpenWorkingList(app);
+        flow = FunctionKeys(app);
         step = Step::kMenu;
         break;
       case Step::kMenu:

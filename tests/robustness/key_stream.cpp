@@ -108,6 +108,9 @@ std::string KeyScriptOfBytes(const uint8_t* data, size_t size) {
 namespace {
 
 constexpr int64_t kIdleAfterLastKeyMs = 2000;
+constexpr size_t kRunCacheBytes = size_t{16} << 10;
+// The title's key, Enter at the file prompt ("ADDRESS.LST") and Y.
+constexpr std::string_view kStartKeys = "x{Enter}Y";
 
 // A file as every run starts with it: bytes and stamp.
 struct StartFile {
@@ -148,6 +151,66 @@ void BuildTrustedIndexes(host::Dos& dos) {
   }
 }
 
+// The program as it stands once start-up has chosen "ADDRESS.LST", before
+// its indexes are opened: what every memory run restarts from, so that a
+// run costs its own keys and little more.
+struct ListChosen {
+  kit::TestConsole t;
+  host::Dos dos{host::FileSpace::kMemory};
+  state::App app{t.con, dos};
+};
+
+// Gives a fresh console, files and app the state `from` holds. Every run
+// builds its objects anew and takes only this from the one start, so
+// nothing one run leaves behind reaches the next.
+void RestartFrom(const ListChosen& from, kit::TestConsole& t, host::Dos& dos, state::App& app) {
+  dos.CopyMemoryFilesFrom(from.dos);
+  t.time = from.t.time;
+  t.display = from.t.display;
+  t.pc.video = from.t.pc.video;
+  t.pc.tones = from.t.pc.tones;
+  t.pc.insert_on = from.t.pc.insert_on;
+
+  const kit::Console& c = from.t.con;
+  kit::Console& con = t.con;
+  con.KeyCode = c.KeyCode;
+  con.Reply = c.Reply;
+  con.fill_char = c.fill_char;
+  con.end_tone = c.end_tone;
+  con.refuse_tone = c.refuse_tone;
+  con.extended_ends = c.extended_ends;
+  con.editor_flushes_keys = c.editor_flushes_keys;
+  con.editor_enhanced_keys = c.editor_enhanced_keys;
+  con.insert_shape = c.insert_shape;
+  con.overwrite_shape = c.overwrite_shape;
+  con.console_attr = c.console_attr;
+  con.clock = c.clock;
+  con.clock_running = c.clock_running;
+  con.clock_next_ms = c.clock_next_ms;
+  con.clock_cell_row = c.clock_cell_row;
+  con.clock_cell_col = c.clock_cell_col;
+  con.last_present_ms = c.last_present_ms;
+
+  const state::App& a = from.app;
+  app.list.ListHandle = a.list.ListHandle;
+  app.list.FileDrive = a.list.FileDrive;
+  app.list.Record = a.list.Record;
+  app.list.RecordNumber = a.list.RecordNumber;
+  app.list.Status = a.list.Status;
+  app.list.FieldText = a.list.FieldText;
+  app.lock.HoldAsCopyOf(a.lock);
+  app.CurrentTask = a.CurrentTask;
+  app.ToolboxNext = a.ToolboxNext;
+  app.FileName = a.FileName;
+  app.FullName = a.FullName;
+  app.BaseName = a.BaseName;
+  app.CurrentDrive = a.CurrentDrive;
+  app.Constants = a.Constants;
+  app.HighestId = a.HighestId;
+  app.ProgramDirectory = a.ProgramDirectory;
+  app.CardKind = a.CardKind;
+}
+
 }  // namespace
 
 struct KeyStreamRunner::Fixed {
@@ -155,7 +218,24 @@ struct KeyStreamRunner::Fixed {
   std::vector<StartFile> start;  // what every run starts with
   screens::DisplayScreens screens;
   bool screens_loaded = false;
+  // Memory runs, once start-up got there; else each run starts the program.
+  std::unique_ptr<ListChosen> list_chosen;
+
+  bool LoadScreens(state::App& app) const {
+    if (!screens_loaded) return false;
+    screens::InstallShowScreen(app.con, screens, [&app]() {
+      return screens::StatusFacts{app.FileName, data::RecordCount(app.list)};
+    });
+    return true;
+  }
+  // What every run's files, clock and app start with before its keys.
+  void Begin(kit::TestConsole& t, host::Dos& dos, state::App& app, const std::string& program_directory) const {
+    for (const StartFile& file : start) PutFile(dos, file);
+    t.time.Set(host::DateTime{2025, 3, 14, 15, 9, 26, 0});
+    app.ProgramDirectory = program_directory;
+  }
 };
+
 
 KeyStreamRunner::KeyStreamRunner(const std::string& screens_file, int addresses, host::FileSpace files,
                                  StartIndexes indexes)
@@ -176,11 +256,25 @@ KeyStreamRunner::KeyStreamRunner(const std::string& screens_file, int addresses,
   const std::vector<std::string> candidates = {screens_file};
   fixed_->screens_loaded =
       screens::LoadScreens(loading.con, candidates, fixed_->screens) == screens::LoadStatus::kOk;
+
+  if (files != host::FileSpace::kMemory) return;
+  auto chosen = std::make_unique<ListChosen>();
+  fixed_->Begin(chosen->t, chosen->dos, chosen->app, "BIN");
+  chosen->t.keys.Script(kStartKeys);
+  const Fixed& fixed = *fixed_;
+  bool reached = false;
+  try {
+    reached = shell::StartUpToFirstList(chosen->app, [&fixed](state::App& a) { return fixed.LoadScreens(a); });
+  } catch (const host::ScriptExhausted&) {
+  }
+  if (reached && chosen->app.list.ListHandle != data::kNoHandle && chosen->t.keys.remaining() == 0) {
+    fixed_->list_chosen = std::move(chosen);
+  }
 }
 
 KeyStreamRunner::~KeyStreamRunner() = default;
 
-KeyStreamResult KeyStreamRunner::Run(const std::string& key_script) {
+KeyStreamResult KeyStreamRunner::Run(const std::string& key_script, Answer answer) {
   KeyStreamResult result;
   std::optional<host::testing::ScratchDirectory> scratch;
   std::optional<CurrentDirectory> inside;
@@ -189,37 +283,48 @@ KeyStreamResult KeyStreamRunner::Run(const std::string& key_script) {
     inside.emplace(scratch->path());
   }
   host::Dos dos(fixed_->files);
-  for (const StartFile& file : fixed_->start) PutFile(dos, file);
-
   kit::TestConsole t;
-  t.time.Set(host::DateTime{2025, 3, 14, 15, 9, 26, 0});
   state::App app(t.con, dos);
-  app.ProgramDirectory = scratch ? (scratch->path() / "bin").string() : "BIN";
-  const shell::ScreenLoader load = [this](state::App& a) {
-    if (!fixed_->screens_loaded) return false;
-    screens::InstallShowScreen(a.con, fixed_->screens, [&a]() {
-      return screens::StatusFacts{a.FileName, data::RecordCount(a.list)};
-    });
-    return true;
-  };
+  const Fixed& fixed = *fixed_;
+  const shell::ScreenLoader load = [&fixed](state::App& a) { return fixed.LoadScreens(a); };
 
   // Once the keys have run out the program only keeps its clock going; a
   // few seconds of that show as much as the default ten minutes.
   t.keys.set_idle_limit_ms(kIdleAfterLastKeyMs);
-  t.keys.Script("x{Enter}Y");
-  t.keys.Script(key_script);
   try {
-    const state::ProgramEnd end = shell::RunProgram(app, load, RefuseClock);
-    result.program_ended = true;
-    result.exit_status = end.exit_status;
+    if (fixed_->list_chosen) {
+      RestartFrom(*fixed_->list_chosen, t, dos, app);
+      load(app);
+      // A small node cache: the run's indexes are small, and eviction gets
+      // its share of the keys.
+      index::SetIndexCacheBytes(app.indexes.names, kRunCacheBytes);
+      index::SetIndexCacheBytes(app.indexes.numbers, kRunCacheBytes);
+      t.keys.Script(key_script);
+      const state::ProgramEnd end = shell::RunMainLoop(app, RefuseClock, shell::LoopStart::kOpenList);
+      result.program_ended = true;
+      result.exit_status = end.exit_status;
+    } else {
+      fixed_->Begin(t, dos, app, scratch ? (scratch->path() / "bin").string() : "BIN");
+      t.keys.Script(kStartKeys);
+      t.keys.Script(key_script);
+      const state::ProgramEnd end = shell::RunProgram(app, load, RefuseClock);
+      result.program_ended = true;
+      result.exit_status = end.exit_status;
+    }
   } catch (const host::ScriptExhausted&) {
     // As if the program were killed here: the open files just close.
   }
+  // The working list's indexes, unless the program found them damaged, are
+  // checked as the run leaves them, not as the next start would rebuild them.
+  const bool indexes_sound = !app.indexes.damaged;
   int status = 0;
   index::CloseListIndexes(app.indexes, status);
   if (app.list.ListHandle != data::kNoHandle) dos.CloseFile(app.list.ListHandle);
 
   if (!result.program_ended && app.Ending) result.problem = "the run ended but the loop went on";
+  if (result.problem.empty() && status != 0) {
+    result.problem = "closing the working list's indexes gave status " + std::to_string(status);
+  }
   const host::Cursor& cursor = t.cursor();
   if (result.problem.empty() && (cursor.row < 1 || cursor.row > host::kRows || cursor.col < 1 || cursor.col > host::kCols)) {
     result.problem = "the cursor left the screen";
@@ -234,13 +339,24 @@ KeyStreamResult KeyStreamRunner::Run(const std::string& key_script) {
       }
     }
   }
+  if (answer == Answer::kEverything) {
+    result.screen = t.ShownDump();
+    std::vector<std::string> names;
+    for (int found = dos.FindFirst("*.*", host::kAttrHidden); found == host::kDosOk; found = dos.FindNext()) {
+      if (!(dos.FoundAttribute() & host::kAttrDirectory)) names.push_back(dos.FoundFullName());
+    }
+    for (const std::string& name : names) {
+      result.files.emplace_back(name, host::ReadDosFile(dos, name).value_or(""));
+    }
+  }
   // Names first: the checks may rebuild indexes beside the lists.
   for (int found = dos.FindFirst("*.LST", host::kAttrHidden); found == host::kDosOk; found = dos.FindNext()) {
     result.lists.push_back(dos.FoundFullName());
   }
   for (const std::string& name : result.lists) {
     if (!result.problem.empty()) break;
-    const std::string problem = CheckListFiles(dos, name);
+    const bool working = indexes_sound && dos.SameFile(name, app.FullName);
+    const std::string problem = CheckListFiles(dos, name, working ? IndexesTaken::kAsLeft : IndexesTaken::kOpened);
     if (!problem.empty()) result.problem = name + ": " + problem;
   }
   return result;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/dos.h"
@@ -26,6 +27,9 @@ struct KeyStreamResult {
   std::vector<std::string> lists;  // the ".LST" files checked
   int64_t address_file_bytes = 0;  // "ADDRESS.LST" as the run left it
   int live_addresses = 0;          // its records that are neither header nor erased
+  // Only when asked for (Answer::kEverything):
+  std::string screen;                                      // what the user saw last
+  std::vector<std::pair<std::string, std::string>> files;  // every file, by name: its bytes
   std::string problem;             // "" when every list is sound
 };
 
@@ -44,7 +48,9 @@ enum class StartIndexes { kNone, kTrusted };
 // Many runs as RunKeyStream makes them, each from the same start: the
 // screens are read once and the starting files are put back before every
 // run, so that a run costs little more than its keys (a fuzzer plays
-// millions). One script always plays the same way, whatever ran before.
+// millions). On memory files start-up runs once: every run restarts from
+// the program as it stood once the list was chosen, with new objects given
+// that state. One script always plays the same way, whatever ran before.
 class KeyStreamRunner {
  public:
   KeyStreamRunner(const std::string& screens_file, int addresses, host::FileSpace files,
@@ -53,7 +59,10 @@ class KeyStreamRunner {
   KeyStreamRunner(const KeyStreamRunner&) = delete;
   KeyStreamRunner& operator=(const KeyStreamRunner&) = delete;
 
-  KeyStreamResult Run(const std::string& key_script);
+  // What a run answers beyond its checks: also the last screen and every
+  // file (comparing runs), or the checks alone (a fuzzer's millions).
+  enum class Answer { kEverything, kChecks };
+  KeyStreamResult Run(const std::string& key_script, Answer answer = Answer::kEverything);
 
  private:
   struct Fixed;

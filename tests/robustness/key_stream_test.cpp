@@ -53,29 +53,34 @@ TEST(KeyStreamTest, ANewAddressThenExitLeavesTrustedSoundIndexes) {
   EXPECT_EQ(result.address_file_bytes, 7 * 264) << "the new address takes an erased slot";
 }
 
-// The fuzz target runs the program on memory files: the same keys must
-// leave the same lists there as on the host.
-TEST(KeyStreamTest, MemoryFilesEndAsHostFilesDo) {
-  for (uint32_t seed = 1; seed <= 12; ++seed) {
-    const std::string keys = RandomKeyScript(seed, 300);
-    const KeyStreamResult host = RunKeyStream(keys, ZANT_SCREENS_FILE);
-    const KeyStreamResult memory = RunKeyStream(keys, ZANT_SCREENS_FILE, 6, host::FileSpace::kMemory);
-    EXPECT_EQ(memory.problem, "") << "seed " << seed;
-    EXPECT_EQ(memory.program_ended, host.program_ended) << "seed " << seed;
-    EXPECT_EQ(memory.exit_status, host.exit_status) << "seed " << seed;
-    EXPECT_EQ(memory.lists, host.lists) << "seed " << seed;
-    EXPECT_EQ(memory.address_file_bytes, host.address_file_bytes) << "seed " << seed;
-    EXPECT_EQ(memory.live_addresses, host.live_addresses) << "seed " << seed;
-  }
-}
-
-void ExpectSameRun(const KeyStreamResult& again, const KeyStreamResult& first, const std::string& what) {
+void ExpectSameLists(const KeyStreamResult& again, const KeyStreamResult& first, const std::string& what) {
   EXPECT_EQ(again.problem, first.problem) << what;
   EXPECT_EQ(again.program_ended, first.program_ended) << what;
   EXPECT_EQ(again.exit_status, first.exit_status) << what;
   EXPECT_EQ(again.lists, first.lists) << what;
   EXPECT_EQ(again.address_file_bytes, first.address_file_bytes) << what;
   EXPECT_EQ(again.live_addresses, first.live_addresses) << what;
+}
+
+// The same lists, and the same screen and bytes in every file.
+void ExpectSameRun(const KeyStreamResult& again, const KeyStreamResult& first, const std::string& what) {
+  ExpectSameLists(again, first, what);
+  EXPECT_EQ(again.screen, first.screen) << what;
+  EXPECT_TRUE(again.files == first.files) << what << ": the files differ";
+}
+
+// The fuzz target runs the program on memory files, restarted from the
+// moment the list is chosen: the same keys must leave the same screen and
+// files there as a whole run on the host.
+TEST(KeyStreamTest, MemoryFilesEndAsHostFilesDo) {
+  const std::string add_then_exit = "AABROWN{Enter}" + Enters(14) + "Y{F1}{F1}{F10}Yx";
+  std::vector<std::string> scripts = {add_then_exit, "", "{F10}Y", "UA"};
+  for (uint32_t seed = 1; seed <= 12; ++seed) scripts.push_back(RandomKeyScript(seed, 300));
+  for (const std::string& keys : scripts) {
+    const KeyStreamResult memory = RunKeyStream(keys, ZANT_SCREENS_FILE, 6, host::FileSpace::kMemory);
+    EXPECT_EQ(memory.problem, "") << keys;
+    ExpectSameRun(memory, RunKeyStream(keys, ZANT_SCREENS_FILE), keys);
+  }
 }
 
 // The fuzz target plays every input on one runner: a run must end as a
@@ -99,7 +104,7 @@ TEST(KeyStreamTest, TrustedStartingIndexesEndAsBuiltOnes) {
     const std::string keys = RandomKeyScript(seed, 300);
     const KeyStreamResult result = trusted.Run(keys);
     EXPECT_EQ(result.problem, "") << "seed " << seed;
-    ExpectSameRun(result, built.Run(keys), "seed " + std::to_string(seed));
+    ExpectSameLists(result, built.Run(keys), "seed " + std::to_string(seed));
   }
 }
 

@@ -77,7 +77,7 @@ std::string CheckKeys(data::AddressList& list, const index::IndexCheck& names, c
 
 }  // namespace
 
-std::string CheckListFiles(host::Dos& dos, std::string_view list_file) {
+std::string CheckListFiles(host::Dos& dos, std::string_view list_file, IndexesTaken taken) {
   data::AddressList list(dos);
   if (dos.OpenFile(list_file, 2, 0, list.ListHandle) != 0) return "cannot open " + std::string(list_file);
   const int32_t length = dos.FileLength(list.ListHandle);
@@ -86,17 +86,21 @@ std::string CheckListFiles(host::Dos& dos, std::string_view list_file) {
     return "length " + std::to_string(length) + " is off the record grid";
   }
   const std::string base = BaseNameOf(list_file);
-  index::ListIndexes indexes;
-  const index::OpenResult opened = index::OpenListIndexes(list, indexes, base, index::RebuildScreen{});
+  const index::ListFileNames files = index::FileNamesOf(base);
+  index::OpenResult opened;
+  opened.outcome = index::OpenOutcome::kOpened;
   int status = 0;
-  index::CloseListIndexes(indexes, status);
+  if (taken == IndexesTaken::kOpened || dos.FileExists(files.names) == 0 || dos.FileExists(files.numbers) == 0) {
+    index::ListIndexes indexes;
+    opened = index::OpenListIndexes(list, indexes, base, index::RebuildScreen{});
+    index::CloseListIndexes(indexes, status);
+  }
   std::string problem;
   if (opened.outcome != index::OpenOutcome::kOpened && opened.outcome != index::OpenOutcome::kRebuilt) {
     problem = "the indexes did not open (" + std::string(opened.tag) + ")";
   } else if (status != 0) {
     problem = "closing the indexes gave status " + std::to_string(status);
   } else {
-    const index::ListFileNames files = index::FileNamesOf(base);
     const index::IndexCheck names =
         index::CheckIndexFile(dos, files.names, index::kNameKeyLength, index::kNameKeyOrder, true);
     const index::IndexCheck numbers =

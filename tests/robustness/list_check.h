@@ -10,9 +10,15 @@
 
 namespace zant::robustness {
 
-// Checks the list whose address file is `list_file` (".LST"); opens it and
-// its indexes as the program does (which may rebuild them). Answers the
-// first fault found, or "" when the list is sound.
-std::string CheckListFiles(host::Dos& dos, std::string_view list_file);
+// How the checks take a list's indexes: opened as the program opens them
+// (indexes a killed run left are rebuilt first, and the rebuild is what is
+// checked), or as they are, for the working list of a run that kept its
+// indexes sound to the end (both files there; else they are opened).
+enum class IndexesTaken { kOpened, kAsLeft };
+
+// Checks the list whose address file is `list_file` (".LST") and its
+// indexes. Answers the first fault found, or "" when the list is sound.
+std::string CheckListFiles(host::Dos& dos, std::string_view list_file,
+                           IndexesTaken taken = IndexesTaken::kOpened);
 
 }  // namespace zant::robustness

@@ -32,6 +32,7 @@ using zant::host::Dos;
 // rebuild may give a record a fresh one.
 std::vector<zant::data::AddressRecord> RecordsOf(std::string_view bytes) {
   std::vector<zant::data::AddressRecord> records;
+  records.reserve(bytes.size() / zant::data::kRecordLength);
   for (size_t at = 0; at + zant::data::kRecordLength <= bytes.size(); at += zant::data::kRecordLength) {
     const auto* image = reinterpret_cast<const uint8_t*>(bytes.data() + at);
     records.push_back(zant::data::DecodeRecord(std::span<const uint8_t>(image, zant::data::kRecordLength)));
