@@ -19,14 +19,10 @@
 #include <string>
 #include <string_view>
 
+#include "bench/bench_console.h"
 #include "data/address_file.h"
 #include "host/dos.h"
-#include "host/machine.h"
-#include "host/memory/memory_display.h"
-#include "host/memory/scripted_keys.h"
-#include "host/system.h"
 #include "index/list/list_indexes.h"
-#include "kit/console.h"
 #include "reports/cards.h"
 #include "reports/directory.h"
 #include "reports/labels.h"
@@ -70,15 +66,8 @@ int main(int argc, char** argv) {
   const std::string base = argv[1];
 
   zant::host::Dos dos;
-  zant::host::MemoryDisplay display;
-  zant::host::ScriptedKeys keys;
-  zant::host::SystemTime time;
-  zant::host::Machine pc;
-  pc.display = &display;
-  pc.keys = &keys;
-  pc.time = &time;
-  zant::kit::Console con(pc);
-  zant::state::App app(con, dos);
+  zant::bench::BenchConsole console;
+  zant::state::App app(console.con, dos);
   app.FileName = base + ".LST";
   app.BaseName = base;
   app.CurrentDrive = "";
@@ -100,11 +89,11 @@ int main(int argc, char** argv) {
   }
   zant::screens::DisplayScreens screens;
   const std::vector<std::string> candidates{ZANT_SCREENS_FILE};
-  if (zant::screens::LoadScreens(con, candidates, screens) != zant::screens::LoadStatus::kOk) {
+  if (zant::screens::LoadScreens(console.con, candidates, screens) != zant::screens::LoadStatus::kOk) {
     std::cerr << "zantreport: cannot load " << ZANT_SCREENS_FILE << "\n";
     return 1;
   }
-  zant::screens::InstallShowScreen(con, screens, [&app] {
+  zant::screens::InstallShowScreen(console.con, screens, [&app] {
     return zant::screens::StatusFacts{app.FileName, zant::data::RecordCount(app.list)};
   });
 
@@ -115,19 +104,19 @@ int main(int argc, char** argv) {
     try {
       if (report == "labels") {
         dos.DeleteFile("LABEL.PRN");
-        keys.Type("A3F");
+        console.keys.Type("A3F");
         zant::reports::PrintLabels(session);
       } else if (report == "cards") {
         dos.DeleteFile("CARDS.PRN");
-        keys.Type("RF");
+        console.keys.Type("RF");
         zant::reports::PrintCards(session);
       } else if (report == "directory") {
         dos.DeleteFile("ADDRESS.PRN");
-        keys.Type("F");
+        console.keys.Type("F");
         zant::reports::PrintDirectory(session, '2');
       } else {
         dos.DeleteFile("PHONE.PRN");
-        keys.Type("F");
+        console.keys.Type("F");
         zant::reports::PrintPhoneList(session);
       }
     } catch (const std::exception& e) {

@@ -19,12 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_console.h"
 #include "data/address_record.h"
 #include "host/dos.h"
-#include "host/memory/memory_display.h"
-#include "host/memory/scripted_keys.h"
-#include "host/system.h"
-#include "kit/console.h"
 #include "toolbox/blockio/record_block.h"
 #include "toolbox/blockio/record_rules.h"
 #include "toolbox/extract/extract_job.h"
@@ -65,17 +62,10 @@ int Merge(char** argv) {
 
 // Names without ".LST", as typed at the merge's prompts.
 int MergeScreens(char** argv) {
-  zant::host::Machine pc;
-  zant::host::MemoryDisplay display;
-  zant::host::ScriptedKeys keys;
-  zant::host::SystemTime time;
-  pc.display = &display;
-  pc.keys = &keys;
-  pc.time = &time;
-  zant::kit::Console con(pc);
+  zant::bench::BenchConsole console;
   zant::host::Dos dos;
-  zant::toolbox::ToolboxState state(con, dos);
-  keys.Script(std::string("c") + argv[2] + "{Enter}" + argv[3] + "{Enter}" + argv[4] + "{Enter}" + "yxxx");
+  zant::toolbox::ToolboxState state(console.con, dos);
+  console.keys.Script(std::string("c") + argv[2] + "{Enter}" + argv[3] + "{Enter}" + argv[4] + "{Enter}" + "yxxx");
   const double start = CpuSeconds();
   zant::toolbox::MergeLists(state);
   std::printf("cpu %.3f\n", CpuSeconds() - start);
