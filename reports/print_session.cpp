@@ -68,9 +68,14 @@ bool PrintSession::OpenPrinterOutput() {
   return true;
 }
 
-bool PrintSession::OpenFileOutput(std::string_view file_name) {
+bool PrintSession::OpenFileOutput(std::string_view file_name) { return CreateFileOutput(file_name, false); }
+
+bool PrintSession::CreateFileOutput(std::string_view file_name, bool fresh) {
   host::Handle handle = -1;
-  const int status = app.dos.CreateFile(file_name, 0, handle);
+  // A fresh file is a new one: a link left under its name is dropped, never
+  // followed to empty the file it leads to.
+  if (fresh) app.dos.DeleteFile(file_name);
+  const int status = fresh ? app.dos.CreateNewFile(file_name, 0, handle) : app.dos.CreateFile(file_name, 0, handle);
   if (status != 0) {
     failed_ = Destination::kFile;
     file_problem_ = "cannot create " + std::string(file_name) + " (DOS error " + std::to_string(status) + ")";
@@ -107,7 +112,7 @@ bool PrintSession::OpenPdf(const std::string& target, const std::string& partial
     file_problem_ = target + " is a file of a list; give the PDF a name of its own";
     return false;
   }
-  if (!OpenFileOutput(partial)) return false;
+  if (!CreateFileOutput(partial, true)) return false;
   pdf_target_ = target;
   pdf_partial_ = partial;
   pdf_command_ = command;

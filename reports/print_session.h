@@ -118,6 +118,7 @@ class PrintSession {
   std::string file_problem_;
   Destination failed_ = Destination::kNone;
   std::function<void()> previous_close_;
+  bool CreateFileOutput(std::string_view file_name, bool fresh);
   bool OpenPdf(const std::string& target, const std::string& partial, bool command);
   // The complete PDF to its target: false with the problem set.
   bool PublishPdf();

@@ -8,7 +8,10 @@
 # addresses, exported as CSV, through a merge document written here: the
 # same 3x10 sheet given inline as its template, one text object of the
 # label's lines, and a CSV merge keyed by the heading row. Its PDF is
-# checked to hold the addresses before it is timed.
+# checked to hold the addresses before it is timed. glabels-3-batch grows
+# faster than the labels (here 2,000 labels: 5 s and 390 MB; 4,000: 34 s
+# and 1.4 GB; 10,000 did not end in 500 s), so it is run only up to
+# GLABELS_MAX_LABELS (2,000 unless set); above that its columns read "-".
 #
 #   ZANT_BUILD=build/rel BENCH_DIR=/tmp/bench bench/pairs/pdf_labels.sh
 set -euo pipefail
@@ -56,7 +59,7 @@ XML
 # reference COUNT: "cpu_seconds peak_MB" of glabels-3-batch, or "- -".
 reference() {
   local count=$1
-  if ! command -v glabels-3-batch >/dev/null; then
+  if ! command -v glabels-3-batch >/dev/null || [ "$count" -gt "${GLABELS_MAX_LABELS:-2000}" ]; then
     echo "- -"
     return
   fi
@@ -74,7 +77,7 @@ reference() {
   cat ref.txt
 }
 
-for count in 100000 10000; do
+for count in 100000 10000 2000; do
   rm -f "L$count".*
   "$zantgen" "L$count.LST" "$count" --seed 7 >/dev/null
   median_run ours.txt "$zant" labels "L$count" --sheet letter-3x10 --no-count -o "L$count.pdf"

@@ -191,6 +191,20 @@ TEST_F(PdfRunTest, TheOldPdfStaysUntilTheNewOneIsComplete) {
   ExpectListSound();
 }
 
+// A link left where the PDF is written first is dropped, never followed:
+// the file it leads to stays as it was.
+TEST_F(PdfRunTest, ALinkAtThePartialNameIsNotFollowed) {
+  Settings("print-files pdf\n");
+  const int32_t adams = AddAt("Adams", "Amy", "02110");
+  { std::ofstream("precious.txt") << "keep me"; }
+  std::filesystem::create_symlink("precious.txt", "LABEL.PDF.part");
+  Run("A1F{Enter}N", PrintLabels);
+  EXPECT_EQ(t.keys.remaining(), 0u) << t.Dump();
+  EXPECT_EQ(FileText("precious.txt"), "keep me");
+  EXPECT_EQ(pdf::testing::LastNamesByCell("LABEL.PDF", Sheet("letter-3x10"), 1), std::vector<std::string>{"Adams"});
+  EXPECT_EQ(Stored(adams).LabelCount, 1);
+}
+
 TEST_F(PdfRunTest, CardsOnCardStock) {
   Settings("print-files pdf\n");
   AddAt("Adams", "Amy", "02110");
