@@ -1,5 +1,8 @@
 #include "reports/label_counts.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace zant::reports {
 namespace {
 
@@ -11,16 +14,23 @@ int64_t NowMs(host::TimeSource* time) { return time != nullptr ? time->Monotonic
 
 size_t CountPrintedLabels(index::ListStore& store, data::AddressList& list, std::span<const int32_t> records,
                           int32_t mail_date, host::TimeSource* time) {
+  // Batches small enough that the once-a-second commit keeps its pace.
+  constexpr size_t kBatch = 4096;
   size_t uncounted = 0;
+  bool uncommitted = false;
   int64_t last_commit_ms = NowMs(time);
-  for (const int32_t n : records) {
-    if (store.CountLabel(n, mail_date, data::Commit::kLater) != 0) ++uncounted;
-    if (NowMs(time) - last_commit_ms >= kCommitMs) {
+  for (size_t at = 0; at < records.size(); at += kBatch) {
+    const std::span<const int32_t> batch = records.subspan(at, std::min(kBatch, records.size() - at));
+    const index::ListStore::LabelTally tally = store.CountLabels({batch.begin(), batch.end()}, mail_date);
+    uncounted += static_cast<size_t>(tally.uncounted);
+    uncommitted = uncommitted || tally.counted > 0;
+    if (uncommitted && NowMs(time) - last_commit_ms >= kCommitMs) {
       data::CommitList(list);
+      uncommitted = false;
       last_commit_ms = NowMs(time);
     }
   }
-  if (!records.empty()) data::CommitList(list);
+  if (uncommitted) data::CommitList(list);
   return uncounted;
 }
 

@@ -1,7 +1,7 @@
 // Labels counted in their records once they are out: today as the last
-// mailing date and one more label, each record written at once and the
-// list committed once a second and at the end, so that a crash loses at
-// most the counts of the last second.
+// mailing date and one more label, neighbouring records written together
+// and the list committed once a second and at the end, so that a crash
+// loses at most the counts of the last second.
 #pragma once
 
 #include <cstddef>
