@@ -38,7 +38,7 @@ const std::vector<Layer>& Layers() {
       {"screens", {"host", "kit", "data"}},
       {"files", {"host", "kit", "data", "screens"}},
       {"forms", {"host", "kit", "data", "state"}},
-      {"reports", {"host", "kit", "data", "index", "state", "screens", "forms"}},
+      {"reports", {"host", "kit", "data", "index", "transfer", "sheets", "pdf", "state", "screens", "forms"}},
       {"records", {"host", "kit", "data", "index", "state", "screens", "forms", "reports"}},
       {"toolbox", {"host", "kit", "data", "index", "files"}},
       {"shell",
