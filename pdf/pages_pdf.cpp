@@ -17,22 +17,8 @@ constexpr double kMonospacedWidth = 0.61;
 
 }  // namespace
 
-struct PagesPdf::Cairo {
-  cairo_surface_t* surface = nullptr;
-  cairo_t* cr = nullptr;
-  PangoLayout* layout = nullptr;
-  PangoFontDescription* font = nullptr;
-
-  ~Cairo() {
-    if (font != nullptr) pango_font_description_free(font);
-    if (layout != nullptr) g_object_unref(layout);
-    if (cr != nullptr) cairo_destroy(cr);
-    if (surface != nullptr) cairo_surface_destroy(surface);
-  }
-};
-
 PagesPdf::PagesPdf(PdfWrite write, PageFormat format)
-    : cairo_(std::make_unique<Cairo>()), write_(std::move(write)), format_(format) {
+    : cairo_(std::make_unique<CairoDrawing>()), write_(std::move(write)), format_(format) {
   cairo_->surface = CreatePdfSurface("", &write_, format.width, format.height);
   cairo_->cr = cairo_create(cairo_->surface);
   cairo_->layout = CreateMillimetreLayout(cairo_->cr);

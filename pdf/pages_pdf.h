@@ -38,8 +38,7 @@ class PagesPdf {
   int pages() const { return page_; }
 
  private:
-  struct Cairo;
-  std::unique_ptr<Cairo> cairo_;
+  std::unique_ptr<CairoDrawing> cairo_;
   PdfWrite write_;
   PageFormat format_;
   double size_ = 0;  // millimetres

@@ -45,4 +45,11 @@ std::string FinishSurface(cairo_surface_t* surface) {
   return cairo_status_to_string(status);
 }
 
+CairoDrawing::~CairoDrawing() {
+  if (font != nullptr) pango_font_description_free(font);
+  if (layout != nullptr) g_object_unref(layout);
+  if (cr != nullptr) cairo_destroy(cr);
+  if (surface != nullptr) cairo_surface_destroy(surface);
+}
+
 }  // namespace zant::pdf

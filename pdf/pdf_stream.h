@@ -9,6 +9,7 @@
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo cairo_t;
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoFontDescription PangoFontDescription;
 
 namespace zant::pdf {
 
@@ -28,6 +29,19 @@ cairo_surface_t* CreatePdfSurface(const std::string& path, const PdfWrite* write
 // metrics rounded to whole units (here millimetres) would open gaps inside
 // words.
 PangoLayout* CreateMillimetreLayout(cairo_t* cr);
+
+// What a PDF writer draws with; each part is given back when it goes.
+struct CairoDrawing {
+  CairoDrawing() = default;
+  CairoDrawing(const CairoDrawing&) = delete;
+  CairoDrawing& operator=(const CairoDrawing&) = delete;
+  ~CairoDrawing();
+
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  PangoLayout* layout = nullptr;
+  PangoFontDescription* font = nullptr;
+};
 
 // "" when the finished surface is sound, else what went wrong.
 std::string FinishSurface(cairo_surface_t* surface);

@@ -22,20 +22,6 @@ double VerticalPadding(const sheets::Sheet& sheet) { return std::min(1.5, sheet.
 
 }  // namespace
 
-struct SheetPdf::Cairo {
-  cairo_surface_t* surface = nullptr;
-  cairo_t* cr = nullptr;
-  PangoLayout* layout = nullptr;
-  PangoFontDescription* font = nullptr;
-
-  ~Cairo() {
-    if (font != nullptr) pango_font_description_free(font);
-    if (layout != nullptr) g_object_unref(layout);
-    if (cr != nullptr) cairo_destroy(cr);
-    if (surface != nullptr) cairo_surface_destroy(surface);
-  }
-};
-
 SheetPdf::SheetPdf(const std::string& path, const sheets::Sheet& sheet, int start, sheets::Offset offset,
                    Typeface typeface, int lines_per_label)
     : SheetPdf(path, PdfWrite(), sheet, start, offset, typeface, lines_per_label) {}
@@ -46,7 +32,7 @@ SheetPdf::SheetPdf(PdfWrite write, const sheets::Sheet& sheet, int start, sheets
 
 SheetPdf::SheetPdf(const std::string& path, PdfWrite write, const sheets::Sheet& sheet, int start,
                    sheets::Offset offset, Typeface typeface, int lines_per_label)
-    : cairo_(std::make_unique<Cairo>()),
+    : cairo_(std::make_unique<CairoDrawing>()),
       write_(std::move(write)),
       sheet_(sheet),
       start_(start),

@@ -53,13 +53,12 @@ class SheetPdf {
   long labels() const { return labels_; }
 
  private:
-  struct Cairo;
   SheetPdf(const std::string& path, PdfWrite write, const sheets::Sheet& sheet, int start, sheets::Offset offset,
            Typeface typeface, int lines_per_label);
   void GoToPage(int page);
   void SetLine(std::string_view text, double size);
 
-  std::unique_ptr<Cairo> cairo_;
+  std::unique_ptr<CairoDrawing> cairo_;
   PdfWrite write_;
   sheets::Sheet sheet_;
   int start_;

@@ -161,6 +161,25 @@ int CountLabel(state::App& app, int32_t record_number) {
   return index::ListStore(app.list, app.indexes, app.BaseName).CountLabel(record_number, data::DateKey(today));
 }
 
+WalkEnd WalkSelectedLabels(PrintSession& session, const LabelSelection& selection,
+                           const std::function<void()>& before_each, const std::function<void()>& on_label) {
+  const data::AddressRecord& record = session.app.list.Record;
+  return WalkNameOrder(session, LabelStartKey(selection), [&] {
+    if (before_each) before_each();
+    switch (AcceptForLabel(selection, record)) {
+      case LabelVerdict::kSkip:
+        return WalkStep::kGoOn;
+      case LabelVerdict::kStop:
+        return WalkStep::kStop;
+      case LabelVerdict::kAccept:
+        break;
+    }
+    ShowWalkedRecord(session);
+    on_label();
+    return WalkStep::kGoOn;
+  });
+}
+
 void PrintLabels(PrintSession& session) {
   state::App& app = session.app;
   LabelSelection selection;
@@ -176,20 +195,9 @@ void PrintLabels(PrintSession& session) {
   ShowRunMessage(session, kLabelsReport);
 
   LabelRun run(session, selection.Across);
-  const WalkEnd end = WalkNameOrder(session, LabelStartKey(selection), [&] {
-    run.CommitIfDue();
-    switch (AcceptForLabel(selection, app.list.Record)) {
-      case LabelVerdict::kSkip:
-        return WalkStep::kGoOn;
-      case LabelVerdict::kStop:
-        return WalkStep::kStop;
-      case LabelVerdict::kAccept:
-        break;
-    }
-    ShowWalkedRecord(session);
-    run.Add(LabelLinesOf(app.list.Record), app.list.Record.IdNumber > 0 ? app.list.RecordNumber : 0);
-    return WalkStep::kGoOn;
-  });
+  const WalkEnd end = WalkSelectedLabels(
+      session, selection, [&] { run.CommitIfDue(); },
+      [&] { run.Add(LabelLinesOf(app.list.Record), app.list.Record.IdNumber > 0 ? app.list.RecordNumber : 0); });
   if (end != WalkEnd::kAbandoned) {
     run.Finish();
     run.Commit();

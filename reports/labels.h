@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "reports/name_walk.h"
 #include "reports/print_session.h"
+#include "reports/record_selection.h"
 #include "state/app.h"
 
 namespace zant::reports {
@@ -20,6 +23,12 @@ inline constexpr std::string_view kLabelCountsNotSavedMessage = "LABEL COUNT NOT
 // kLabelCountsNotSavedMessage, the key code kept: the run goes on past a
 // count that could not be written, but the user must learn of it.
 void ReportUncountedLabels(kit::Console& con);
+
+// The name-order walk over the records a label selection takes, each shown
+// as it goes out: before_each (may be empty) at every record walked,
+// on_label at every record taken, the record in app.list.
+WalkEnd WalkSelectedLabels(PrintSession& session, const LabelSelection& selection,
+                           const std::function<void()>& before_each, const std::function<void()>& on_label);
 
 // The labels report, chosen with "L" in the print menu.
 void PrintLabels(PrintSession& session);

@@ -152,19 +152,10 @@ void PrintLabelsToPdf(PrintSession& session, const LabelSelection& selection) {
     pdf.Add(LabelSheetLines(LabelLinesOf(record)));
     if (record.IdNumber > 0) to_count.push_back(n);
   };
-  const WalkEnd end = WalkNameOrder(session, LabelStartKey(selection), [&] {
-    switch (AcceptForLabel(selection, app.list.Record)) {
-      case LabelVerdict::kSkip:
-        return WalkStep::kGoOn;
-      case LabelVerdict::kStop:
-        return WalkStep::kStop;
-      case LabelVerdict::kAccept:
-        break;
-    }
-    ShowWalkedRecord(session);
+  const WalkEnd end = WalkSelectedLabels(session, selection, {}, [&] {
     if (!zip_order) {
       add(app.list.Record, app.list.RecordNumber);
-      return WalkStep::kGoOn;
+      return;
     }
     ZipEntry entry{};
     entry.zip.fill(' ');
@@ -172,7 +163,6 @@ void PrintLabelsToPdf(PrintSession& session, const LabelSelection& selection) {
     std::copy_n(zip.begin(), std::min(zip.size(), entry.zip.size()), entry.zip.begin());
     entry.record = app.list.RecordNumber;
     by_zip.push_back(entry);
-    return WalkStep::kGoOn;
   });
   if (end == WalkEnd::kAbandoned) return;
   // The walk gave name order: a stable sort keeps it within a ZIP code.

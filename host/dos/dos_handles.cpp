@@ -13,6 +13,31 @@
 #include "host/dos/dos_state.h"
 
 namespace zant::host {
+namespace {
+
+// Reads until count bytes or the end of the file, through interruptions;
+// at the file position when offset < 0, else at offset with the position
+// left alone. A short read is status -1, as DOS reports a partial block.
+void ReadAll(Handle handle, int64_t offset, void* buffer, uint32_t count, uint32_t& done, int& status) {
+  auto* bytes = static_cast<char*>(buffer);
+  uint32_t moved = 0;
+  while (moved < count) {
+    const ssize_t got = offset < 0 ? read(handle, bytes + moved, count - moved)
+                                   : pread(handle, bytes + moved, count - moved, static_cast<off_t>(offset + moved));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      done = 0;
+      status = dos_detail::DosStatusFromErrno(errno);
+      return;
+    }
+    if (got == 0) break;
+    moved += static_cast<uint32_t>(got);
+  }
+  done = moved;
+  status = moved == count ? 0 : -1;
+}
+
+}  // namespace
 
 using dos_detail::DosStatusFromErrno;
 
@@ -76,21 +101,7 @@ void Dos::ReadBlock(Handle handle, void* buffer, uint32_t count, uint32_t& done,
     status = dos_detail::InjectedStatus(FaultOp::kRead, *fault);
     return;
   }
-  auto* bytes = static_cast<char*>(buffer);
-  uint32_t moved = 0;
-  while (moved < count) {
-    const ssize_t got = read(handle, bytes + moved, count - moved);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      done = 0;
-      status = DosStatusFromErrno(errno);
-      return;
-    }
-    if (got == 0) break;
-    moved += static_cast<uint32_t>(got);
-  }
-  done = moved;
-  status = moved == count ? 0 : -1;
+  ReadAll(handle, -1, buffer, count, done, status);
 }
 
 void Dos::ReadBlockAt(Handle handle, int64_t offset, void* buffer, uint32_t count, uint32_t& done, int& status) {
@@ -101,21 +112,7 @@ void Dos::ReadBlockAt(Handle handle, int64_t offset, void* buffer, uint32_t coun
     status = dos_detail::InjectedStatus(FaultOp::kRead, *fault);
     return;
   }
-  auto* bytes = static_cast<char*>(buffer);
-  uint32_t moved = 0;
-  while (moved < count) {
-    const ssize_t got = pread(handle, bytes + moved, count - moved, static_cast<off_t>(offset + moved));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      done = 0;
-      status = DosStatusFromErrno(errno);
-      return;
-    }
-    if (got == 0) break;
-    moved += static_cast<uint32_t>(got);
-  }
-  done = moved;
-  status = moved == count ? 0 : -1;
+  ReadAll(handle, offset, buffer, count, done, status);
 }
 
 void Dos::WriteBlock(Handle handle, const void* buffer, uint32_t count, uint32_t& done, int& status) {
