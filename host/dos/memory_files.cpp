@@ -321,24 +321,10 @@ void MemoryFiles::CloseFile(Handle handle) {
 
 void MemoryFiles::ReadBlock(Handle handle, void* buffer, uint32_t count, uint32_t& done, int& status) {
   if (count == 0) return;
-  if (auto fault = faults_.Take(FaultOp::kRead)) {
-    done = 0;
-    status = InjectedStatus(FaultOp::kRead, *fault);
-    return;
-  }
   Open* open = OpenOf(handle);
-  if (!open || !open->can_read) {
-    done = 0;
-    status = kDosBadHandle;
-    return;
-  }
-  const std::string& bytes = open->node->bytes;
-  const int64_t left = std::max<int64_t>(static_cast<int64_t>(bytes.size()) - open->position, 0);
-  const auto moved = static_cast<uint32_t>(std::min<int64_t>(left, count));
-  if (moved > 0) std::memcpy(buffer, bytes.data() + open->position, moved);
-  open->position += moved;
-  done = moved;
-  status = moved == count ? 0 : -1;
+  ReadBlockAt(handle, open != nullptr ? open->position : 0, buffer, count, done, status);
+  // A failed read moved nothing (done is 0).
+  if (open != nullptr) open->position += done;
 }
 
 void MemoryFiles::ReadBlockAt(Handle handle, int64_t offset, void* buffer, uint32_t count, uint32_t& done,
