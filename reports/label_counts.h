@@ -14,8 +14,13 @@
 
 namespace zant::reports {
 
-// How many of `records` could not be counted (disk write errors).
-size_t CountPrintedLabels(index::ListStore& store, data::AddressList& list, std::span<const int32_t> records,
+struct PrintedLabelCounts {
+  size_t uncounted = 0;      // labels whose record could not be read or written
+  bool unconfirmed = false;  // counts written, but a commit of the list failed
+};
+
+// `time` null: one commit at the end.
+PrintedLabelCounts CountPrintedLabels(index::ListStore& store, data::AddressList& list, std::span<const int32_t> records,
                           int32_t mail_date, host::TimeSource* time);
 
 }  // namespace zant::reports

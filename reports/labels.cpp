@@ -92,13 +92,13 @@ class LabelRun {
       delivered.push_back(label.record_number);
     }
     sent_.clear();
-    const index::ListStore::LabelTally tally = store.CountLabels(std::move(delivered), TodayKey(app.con));
-    if (tally.uncounted > 0) uncounted_ = true;
-    if (tally.counted > 0) data::CommitList(list);
+    const PrintedLabelCounts counts = CountPrintedLabels(store, list, delivered, TodayKey(app.con), nullptr);
+    counts_.uncounted += counts.uncounted;
+    counts_.unconfirmed = counts_.unconfirmed || counts.unconfirmed;
   }
 
-  // A label printed whose count did not reach its record.
-  bool uncounted() const { return uncounted_; }
+  // What became of the counts of every commit so far.
+  const PrintedLabelCounts& counts() const { return counts_; }
 
  private:
   void WriteRow() {
@@ -120,7 +120,7 @@ class LabelRun {
   std::vector<WaitingLabel> row_;
   std::vector<SentLabel> sent_;
   int64_t last_commit_ms_ = 0;
-  bool uncounted_ = false;
+  PrintedLabelCounts counts_;
 };
 
 // Test labels until the user has the stock lined up. False: the report
@@ -147,10 +147,11 @@ bool OfferTestLabels(PrintSession& session, int across) {
 
 // The run goes on past a count that could not be written, but the user
 // must learn that the records do not show every label printed.
-void ReportUncountedLabels(kit::Console& con) {
+void ReportLabelCounts(kit::Console& con, const PrintedLabelCounts& counts) {
+  if (counts.uncounted == 0 && !counts.unconfirmed) return;
   const int key_code = con.KeyCode;
   kit::WarningTone(con);
-  std::string text(kLabelCountsNotSavedMessage);
+  std::string text(counts.uncounted > 0 ? kLabelCountsNotSavedMessage : kLabelCountsNotConfirmedMessage);
   int col = 0;
   kit::AlertBox(con, text, kOutputFailedRow, col);
   con.KeyCode = key_code;
@@ -210,7 +211,7 @@ void PrintLabels(PrintSession& session) {
     // F1, F10 or a failed write closed the output: what it delivered counts.
     run.Commit();
   }
-  if (run.uncounted()) ReportUncountedLabels(app.con);
+  ReportLabelCounts(app.con, run.counts());
 }
 
 bool PrintOneLabel(PrintSession& session) {
@@ -222,11 +223,13 @@ bool PrintOneLabel(PrintSession& session) {
   // The record on show becomes the counted one, its texts with it, so that
   // what browse does next (an edit, another label) starts from the file.
   const data::AddressRecord shown = app.list.Record;
-  if (data::RecordWritten(CountLabel(app, app.list.RecordNumber))) {
+  const int status = CountLabel(app, app.list.RecordNumber);
+  if (data::RecordWritten(status)) {
     app.list.FieldText = data::TextsOfRecord(app.list.Record);
+    ReportLabelCounts(app.con, {.unconfirmed = status == data::kStatusNotCommitted});
   } else {
     app.list.Record = shown;
-    ReportUncountedLabels(app.con);
+    ReportLabelCounts(app.con, {.uncounted = 1});
   }
   return true;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "reports/label_counts.h"
 #include "reports/name_walk.h"
 #include "reports/print_session.h"
 #include "reports/record_selection.h"
@@ -19,10 +20,13 @@ inline constexpr std::string_view kPrintingTestLabels = " PRINTING TEST LABELS F
 // When a printed label could not be counted in its record (AlertBox on the
 // failure row of the reports).
 inline constexpr std::string_view kLabelCountsNotSavedMessage = "LABEL COUNT NOT SAVED - DISK WRITE ERROR:";
+// When the counts were written but the disk did not confirm them.
+inline constexpr std::string_view kLabelCountsNotConfirmedMessage = "LABEL COUNTS WRITTEN - DISK DID NOT CONFIRM THEM:";
 
-// kLabelCountsNotSavedMessage, the key code kept: the run goes on past a
-// count that could not be written, but the user must learn of it.
-void ReportUncountedLabels(kit::Console& con);
+// What went wrong with the counts of a run, if anything, in an alert, the
+// key code kept: the run goes on past a count that could not be written or
+// confirmed, but the user must learn of it.
+void ReportLabelCounts(kit::Console& con, const PrintedLabelCounts& counts);
 
 // The name-order walk over the records a label selection takes, each shown
 // as it goes out: before_each (may be empty) at every record walked,

@@ -188,9 +188,7 @@ void PrintLabelsToPdf(PrintSession& session, const LabelSelection& selection) {
   list.FileDrive = app.list.FileDrive;
   index::ListStore store(list, app.indexes, app.BaseName);
   std::string today = data::TodayText(*app.con.pc.time);
-  if (CountPrintedLabels(store, list, to_count, data::DateKey(today), app.con.pc.time) > 0) {
-    ReportUncountedLabels(app.con);
-  }
+  ReportLabelCounts(app.con, CountPrintedLabels(store, list, to_count, data::DateKey(today), app.con.pc.time));
 }
 
 void PrintCardsToPdf(PrintSession& session, bool index_cards) {

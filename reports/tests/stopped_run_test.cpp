@@ -33,6 +33,7 @@ class FaultDuringRun : public host::KeySource {
     const std::string screen = t_.Dump();
     for (std::string_view message : {kPrintFileFailedMessage, kLabelCountsNotSavedMessage})
       if (screen.find(message) != std::string::npos) told = true;
+    if (screen.find(kLabelCountsNotConfirmedMessage) != std::string::npos) told_unconfirmed = true;
     if (timeout_ms == 0 && fault_ && screen.find(run_message_) != std::string::npos) {
       dos_.InjectFault(*fault_);
       fault_.reset();
@@ -40,6 +41,7 @@ class FaultDuringRun : public host::KeySource {
     return t_.keys.ReadKey(timeout_ms);
   }
   bool told = false;
+  bool told_unconfirmed = false;
 
  private:
   kit::TestConsole& t_;
@@ -107,6 +109,7 @@ class StoppedRunTest : public PrintRunTest {
     t.pc.keys = &t.keys;
     spare_keys_left_ = t.keys.remaining();
     while (t.keys.remaining() > 0) t.keys.ReadKey(-1);
+    told_unconfirmed_ = keys.told_unconfirmed;
     return keys.told;
   }
 
@@ -160,6 +163,7 @@ class StoppedRunTest : public PrintRunTest {
   }
 
   size_t spare_keys_left_ = 0;
+  bool told_unconfirmed_ = false;
   // A run stopped before its last label was printed had counts in the list.
   bool counted_before_printed_ = false;
   std::vector<data::RecordBytes> before_, after_;
@@ -197,6 +201,53 @@ TEST_F(StoppedRunTest, ARunStoppedOrFailingAnywhereCountsOnlyPrintedLabels) {
     // PDF is complete.
     EXPECT_EQ(counted_before_printed_, run.ms_per_clock_read > 0 && !run.pdf) << run.name;
   }
+}
+
+// A commit of the counts that the disk does not confirm: the run goes
+// through, every label is counted, and the user learns the counts are not
+// confirmed.
+TEST_F(StoppedRunTest, CountsTheDiskDoesNotConfirmAreSaid) {
+  for (const RunCase& run : kRuns) {
+    if (!run.counts) continue;
+    bool said = false;
+    // A print file or PDF may be flushed first; one of the next commits is
+    // the counts'.
+    for (int nth = 1; nth <= 3 && !said; ++nth) {
+      const std::string where = std::string(run.name) + ", commit " + std::to_string(nth);
+      StartList(run);
+      const std::vector<data::RecordBytes> before = Records();
+      RunWith(run, host::Fault{host::FaultOp::kCommit, nth, host::FaultKind::kIoError, false});
+      dos.ClearFaults();
+      if (!told_unconfirmed_) continue;
+      said = true;
+      const std::vector<data::RecordBytes> after = Records();
+      ASSERT_EQ(after.size(), before.size()) << where;
+      for (size_t i = 1; i < after.size(); ++i)
+        EXPECT_EQ(data::DecodeRecord(after[i]).LabelCount, data::DecodeRecord(before[i]).LabelCount + 1) << where;
+    }
+    EXPECT_TRUE(said) << run.name << ": no run met a failed commit of its counts";
+  }
+}
+
+// The label of browse, counted but not confirmed by the disk: printed,
+// counted, and said.
+TEST_F(PrintRunTest, AnUnconfirmedCountOfTheBrowseLabelIsReported) {
+  const int32_t n = Add("Adams", "Ann");
+  data::ReadRecord(app.list, n);
+  app.list.RecordNumber = n;
+  PrintSession session(app, dir.File("printer.out"));
+  t.keys.Script("{Enter}");
+  FaultDuringRun keys(t, dos, "", std::nullopt);
+  t.pc.keys = &keys;
+  dos.InjectFault({host::FaultOp::kCommit, 1, host::FaultKind::kIoError, true});
+  EXPECT_TRUE(PrintOneLabel(session));
+  dos.ClearFaults();
+  t.pc.keys = &t.keys;
+  session.FinishRun();
+  EXPECT_TRUE(keys.told_unconfirmed);
+  EXPECT_FALSE(keys.told);
+  EXPECT_EQ(t.keys.remaining(), 0u);
+  EXPECT_EQ(Stored(n).LabelCount, 1);
 }
 
 // Printed labels are counted in one batch at the end of a quick run: the

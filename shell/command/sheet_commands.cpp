@@ -209,6 +209,7 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
       return kCommandFailed;
     case SheetJobOutcome::kDone:
     case SheetJobOutcome::kNotCounted:
+    case SheetJobOutcome::kNotConfirmed:
       break;
   }
   io.err << "zant: " << result.placed << (labels ? " labels" : " cards") << " on " << result.sheets
@@ -222,7 +223,7 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
     }
   }
   io.err << "\n";
-  if (result.outcome == SheetJobOutcome::kNotCounted) {
+  if (result.outcome == SheetJobOutcome::kNotCounted || result.outcome == SheetJobOutcome::kNotConfirmed) {
     io.err << "zant: " << result.message << "\n";
     return kCommandIncomplete;
   }

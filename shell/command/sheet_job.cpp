@@ -206,14 +206,18 @@ SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJo
   index::ListIndexes no_indexes;
   index::ListStore store(reader.list(), no_indexes, data::ListBaseName(job.list));
   // Committed as a printed run commits its counts.
-  const size_t uncounted = reports::CountPrintedLabels(store, reader.list(), to_count, mail_date, &time);
-  result.counted = static_cast<long>(to_count.size() - uncounted);
-  if (uncounted > 0) result.outcome = SheetJobOutcome::kNotCounted;
-  if (result.outcome == SheetJobOutcome::kDone && indexes_trusted) StampListFiles(dos, files, time);
-  if (result.outcome == SheetJobOutcome::kNotCounted) {
-    result.message = list_file + ": " + std::to_string(to_count.size() - static_cast<size_t>(result.counted)) +
+  const reports::PrintedLabelCounts counts =
+      reports::CountPrintedLabels(store, reader.list(), to_count, mail_date, &time);
+  result.counted = static_cast<long>(to_count.size() - counts.uncounted);
+  if (counts.uncounted > 0) {
+    result.outcome = SheetJobOutcome::kNotCounted;
+    result.message = list_file + ": " + std::to_string(counts.uncounted) +
                      " of the labels could not be counted in their records (disk write error)";
+  } else if (counts.unconfirmed) {
+    result.outcome = SheetJobOutcome::kNotConfirmed;
+    result.message = list_file + ": the label counts were written but the disk did not confirm them";
   }
+  if (result.outcome == SheetJobOutcome::kDone && indexes_trusted) StampListFiles(dos, files, time);
   return result;
 }
 

@@ -32,7 +32,7 @@ struct SheetJob {
   bool count = true;                  // labels only
 };
 
-enum class SheetJobOutcome { kDone, kNothingSelected, kInUse, kFailed, kNotCounted };
+enum class SheetJobOutcome { kDone, kNothingSelected, kInUse, kFailed, kNotCounted, kNotConfirmed };
 
 struct SheetJobResult {
   SheetJobOutcome outcome = SheetJobOutcome::kDone;

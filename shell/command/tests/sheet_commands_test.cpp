@@ -153,7 +153,12 @@ TEST_F(SheetCommandsTest, ARunStoppedAnywhereLeavesEveryRecordWholeAndCountedAtM
     if (counted > 0) {
       EXPECT_TRUE(Exists(dir_ / "due.pdf"));
     }
-    EXPECT_EQ(status == kCommandOk, counted == 7) << err_.str();
+    // Counts written whose commit failed are said, not claimed as done.
+    const bool unconfirmed = err_.str().find("the disk did not confirm them") != std::string::npos;
+    EXPECT_EQ(status == kCommandOk || unconfirmed, counted == 7) << err_.str();
+    if (unconfirmed) {
+      EXPECT_EQ(status, kCommandIncomplete);
+    }
     EXPECT_NE(status, kCommandUsage);
     EXPECT_EQ(robustness::CheckListFiles(dos_, "CLUB.LST"), "");
   };
@@ -168,6 +173,33 @@ TEST_F(SheetCommandsTest, ARunStoppedAnywhereLeavesEveryRecordWholeAndCountedAtM
   EXPECT_FALSE(Exists(dir_ / "due.pdf"));
   EXPECT_FALSE(Exists(dir_ / "due.pdf.part"));
   EXPECT_EQ(Read(dir_ / "CLUB.LST"), list);
+}
+
+// Counts the disk does not confirm are written all the same, but the
+// command says so and does not report success.
+TEST_F(SheetCommandsTest, CountsTheDiskDoesNotConfirmAreSaid) {
+  const std::string list = Read(dir_ / "CLUB.LST");
+  const std::vector<data::AddressRecord> before = Records();
+  bool said = false;
+  // The PDF is flushed first; one of the next commits is the counts'.
+  for (int nth = 1; nth <= 4; ++nth) {
+    SCOPED_TRACE(nth);
+    Write(dir_ / "CLUB.LST", list);
+    std::filesystem::remove(dir_ / "all.pdf");
+    dos_.InjectFault({host::FaultOp::kCommit, nth, host::FaultKind::kIoError, false});
+    const int status = Run({"labels", "CLUB", "-o", "all.pdf"});
+    dos_.ClearFaults();
+    if (err_.str().find("the label counts were written but the disk did not confirm them") == std::string::npos) {
+      continue;
+    }
+    said = true;
+    EXPECT_EQ(status, kCommandIncomplete);
+    EXPECT_NE(err_.str().find("10 counted in their records"), std::string::npos) << err_.str();
+    const std::vector<data::AddressRecord> after = Records();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 1; i < after.size(); ++i) EXPECT_EQ(after[i].LabelCount, before[i].LabelCount + 1);
+  }
+  EXPECT_TRUE(said) << "no run met a failed commit of its counts";
 }
 
 TEST_F(SheetCommandsTest, APreviewChangesNothing) {
