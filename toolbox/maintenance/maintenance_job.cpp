@@ -62,12 +62,7 @@ CleanOutcome WriteCleaned(host::Dos& dos, host::Handle input, host::Handle outpu
   if (source.Open(dos, input, memory.held_file) != 0) return CleanOutcome::kReadFailed;
   // The key order first; the index's memory then goes to the output walk.
   std::vector<uint32_t> order;
-  if (index.Walk([&](uint32_t number) {
-        order.push_back(number);
-        return 0;
-      }) != 0) {
-    return CleanOutcome::kIndexFailed;
-  }
+  if (index.TakeOrder(order) != 0) return CleanOutcome::kIndexFailed;
   index.Close();
   RecordAppender appender(dos, output);
   const data::RecordBytes header = ToolboxHeader();

@@ -117,13 +117,7 @@ MergeStep MergeJob::WriteOutput(const std::function<void(int32_t)>& on_written, 
   }
   // The key order first; the index's memory then goes to the output walk.
   std::vector<uint32_t> order;
-  if (const int walked = index_.Walk([&](uint32_t n) {
-        order.push_back(n);
-        return 0;
-      });
-      walked != 0) {
-    return Failed(MergeFailure::kIndex, walked);
-  }
+  if (const int walked = index_.TakeOrder(order); walked != 0) return Failed(MergeFailure::kIndex, walked);
   index_.Close();
   index_open_ = false;
   host::Handle out = -1;
