@@ -1,6 +1,7 @@
 #include "toolbox/blockio/held_keys.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -58,9 +59,21 @@ uint32_t BigEndian(const uint8_t* p) {
 
 }  // namespace
 
-HeldKeys::HeldKeys(size_t memory_bytes)
+HeldKeys::HeldKeys(size_t memory_bytes, size_t expected_keys)
     : limit_(std::min<size_t>(memory_bytes, std::numeric_limits<int32_t>::max())),
-      chunk_bytes_(std::clamp(limit_ / 32, kSmallestChunk, kLargestChunk)) {}
+      chunk_bytes_(std::clamp(limit_ / 32, kSmallestChunk, kLargestChunk)),
+      offset_bits_(static_cast<int>(std::bit_width(limit_))),
+      offset_mask_(static_cast<uint32_t>((uint64_t{1} << offset_bits_) - 1)) {
+  size_t slots = kSmallestTable;
+  while (expected_keys * 10 > slots * 7) slots *= 2;
+  // A table that would take much of the memory grows as keys come instead.
+  if (slots > kSmallestTable && slots * sizeof(uint32_t) <= limit_ / 4) table_.assign(slots, 0);
+}
+
+uint32_t HeldKeys::TagOf(uint64_t hash) const {
+  // The slot comes from the low bits of the hash, the tag from high ones.
+  return offset_bits_ >= 32 ? 0 : static_cast<uint32_t>(hash >> 40) << offset_bits_;
+}
 
 const uint8_t* HeldKeys::At(uint32_t offset) const {
   return chunks_[offset / chunk_bytes_].bytes.get() + offset % chunk_bytes_;
@@ -68,10 +81,12 @@ const uint8_t* HeldKeys::At(uint32_t offset) const {
 
 uint32_t* HeldKeys::SlotOf(std::string_view trimmed, uint64_t hash) {
   const size_t mask = table_.size() - 1;
+  const uint32_t tag = TagOf(hash);
   for (size_t at = hash & mask;; at = (at + 1) & mask) {
     uint32_t& slot = table_[at];
     if (slot == 0) return &slot;
-    const uint8_t* entry = At(slot - 1);
+    if ((slot & ~offset_mask_) != tag) continue;
+    const uint8_t* entry = At((slot & offset_mask_) - 1);
     if (entry[4] == trimmed.size() && std::memcmp(entry + kEntryHead, trimmed.data(), trimmed.size()) == 0) {
       return &slot;
     }
@@ -83,7 +98,7 @@ void HeldKeys::Rehash(size_t slots) {
   old.swap(table_);
   for (const uint32_t slot : old) {
     if (slot == 0) continue;
-    const uint8_t* entry = At(slot - 1);
+    const uint8_t* entry = At((slot & offset_mask_) - 1);
     const std::string_view key(reinterpret_cast<const char*>(entry + kEntryHead), entry[4]);
     *SlotOf(key, Hash(key)) = slot;
   }
@@ -115,7 +130,7 @@ HeldKeys::Added HeldKeys::Add(std::string_view key, uint32_t record_number) {
   entry[4] = static_cast<uint8_t>(trimmed.size());
   std::memcpy(entry + kEntryHead, trimmed.data(), trimmed.size());
   chunk.used += entry_bytes;
-  *SlotOf(trimmed, hash) = offset + 1;
+  *SlotOf(trimmed, hash) = TagOf(hash) | (offset + 1);
   ++count_;
   return Added::kNew;
 }

@@ -21,8 +21,9 @@ class HeldKeys {
   enum class Added { kNew, kDuplicate, kFull };
 
   // `memory_bytes`: what the keys, their lookup table and the sort of the
-  // walk may take together.
-  explicit HeldKeys(size_t memory_bytes);
+  // walk may take together. `expected_keys`: how many keys may come, so
+  // that the table need not grow on the way (0: unknown).
+  explicit HeldKeys(size_t memory_bytes, size_t expected_keys = 0);
   HeldKeys(const HeldKeys&) = delete;
   HeldKeys& operator=(const HeldKeys&) = delete;
 
@@ -50,10 +51,15 @@ class HeldKeys {
   void LoadEight(SortItem& item, size_t depth) const;
   const uint8_t* At(uint32_t offset) const;
   uint32_t* SlotOf(std::string_view trimmed, uint64_t hash);
+  uint32_t TagOf(uint64_t hash) const;
   void Rehash(size_t slots);
 
   size_t limit_;
   size_t chunk_bytes_;
+  // A table entry: the bits of the arena offset + 1, and above them bits of
+  // the key's hash, which spare most visits to keys that only share a slot.
+  int offset_bits_;
+  uint32_t offset_mask_;
   struct Chunk {
     std::unique_ptr<uint8_t[]> bytes;
     size_t used = 0;

@@ -21,11 +21,11 @@ std::string TempIndexName(std::string_view list_file) {
 
 TempIndex::~TempIndex() { Close(); }
 
-int TempIndex::Open(size_t memory_bytes) {
+int TempIndex::Open(size_t memory_bytes, size_t expected_keys) {
   // Keys of an interrupted run would hide records as false duplicates.
   dos_.DeleteFile(name_);
   memory_bytes_ = memory_bytes;
-  held_ = std::make_unique<HeldKeys>(memory_bytes);
+  held_ = std::make_unique<HeldKeys>(memory_bytes, expected_keys);
   in_engine_ = false;
   // The file is there from the start: a disk that cannot take it fails the
   // job before any work, not when the keys outgrow memory.

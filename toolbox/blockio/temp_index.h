@@ -41,8 +41,9 @@ class TempIndex {
   TempIndex& operator=(const TempIndex&) = delete;
 
   // Index status (0, or 3 to 6 from the engine). `memory_bytes`: for the
-  // held keys, or the engine's nodes once they have moved there.
-  int Open(size_t memory_bytes = kDefaultCacheBytes);
+  // held keys, or the engine's nodes once they have moved there;
+  // `expected_keys`: how many inserts may come (0: unknown).
+  int Open(size_t memory_bytes = kDefaultCacheBytes, size_t expected_keys = 0);
   // 0 the key is new; 2 a duplicate (the record is left out); other engine
   // statuses are failures.
   int Insert(std::string_view key, uint32_t record_number);

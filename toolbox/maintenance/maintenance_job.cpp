@@ -1,5 +1,6 @@
 #include "toolbox/maintenance/maintenance_job.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "data/address_record.h"
@@ -121,7 +122,8 @@ CleanResult CleanAddressFile(host::Dos& dos, RecordBlock& block, const std::stri
   Tell(progress.started, result.total);
 
   TempIndex index(dos, list_name);
-  if (index.Open(ShareJobMemory(dos.FileLength(input.get())).index_cache) != 0) {
+  if (index.Open(ShareJobMemory(dos.FileLength(input.get())).index_cache,
+                 static_cast<size_t>(std::max(0, result.total))) != 0) {
     result.outcome = CleanOutcome::kIndexFailed;
     return result;
   }

@@ -1,5 +1,6 @@
 #include "toolbox/merge/merge_job.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -85,7 +86,8 @@ MergeStep MergeJob::RoughMerge(int32_t& total) {
 MergeStep MergeJob::RemoveBadRecords(const std::function<void(int32_t)>& on_record,
                                      const std::function<void(int32_t)>& on_duplicate) {
   if (temp_ == -1) return Failed(MergeFailure::kOpen, 0);
-  const int status = index_.Open(ShareJobMemory(dos_.FileLength(temp_)).index_cache);
+  const auto records = static_cast<size_t>(std::max(0, RecordCountOfFile(dos_, temp_)));
+  const int status = index_.Open(ShareJobMemory(dos_.FileLength(temp_)).index_cache, records);
   if (status != 0) return Failed(MergeFailure::kIndex, status);
   index_open_ = true;
   MergeStep step;

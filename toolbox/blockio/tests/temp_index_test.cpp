@@ -64,34 +64,37 @@ struct Model {
 TEST_F(ToolboxTest, TempIndexAnswersAndWalksAsTheModelHeldMovedOrInTheEngine) {
   const std::vector<std::string> keys = Keys();
   Model model;
-  std::vector<int> expected;
-  for (size_t i = 0; i < keys.size(); ++i) expected.push_back(model.Insert(keys[i], static_cast<uint32_t>(i + 1)));
-  ASSERT_GT(std::count(expected.begin(), expected.end(), 2), 100);
+  std::vector<int> answers;
+  for (size_t i = 0; i < keys.size(); ++i) answers.push_back(model.Insert(keys[i], static_cast<uint32_t>(i + 1)));
+  ASSERT_GT(std::count(answers.begin(), answers.end(), 2), 100);
 
   std::set<size_t> moves;  // where the keys went into the engine
   for (const size_t budget : {size_t{0}, size_t{1} << 10, size_t{6} << 10, size_t{24} << 10, size_t{64} << 10,
                               size_t{16} << 20}) {
-    SCOPED_TRACE(budget);
-    TempIndex index(dos, "CLUB.LST");
-    ASSERT_EQ(index.Open(budget), 0);
-    size_t moved_at = keys.size();
-    for (size_t i = 0; i < keys.size(); ++i) {
-      ASSERT_EQ(index.Insert(keys[i], static_cast<uint32_t>(i + 1)), expected[i]) << i;
-      if (index.moved_to_engine() && moved_at == keys.size()) moved_at = i;
-    }
-    moves.insert(moved_at);
-    std::vector<uint32_t> order;
-    ASSERT_EQ(index.TakeOrder(order), 0);
-    EXPECT_EQ(order, model.Order());
-    if (budget == 0) {
-      EXPECT_EQ(moved_at, 0u);
-    }
-    if (budget == size_t{16} << 20) {
-      EXPECT_FALSE(index.moved_to_engine());
+    for (const size_t expected_keys : {size_t{0}, keys.size()}) {
+      SCOPED_TRACE(budget);
+      SCOPED_TRACE(expected_keys);
+      TempIndex index(dos, "CLUB.LST");
+      ASSERT_EQ(index.Open(budget, expected_keys), 0);
+      size_t moved_at = keys.size();
+      for (size_t i = 0; i < keys.size(); ++i) {
+        ASSERT_EQ(index.Insert(keys[i], static_cast<uint32_t>(i + 1)), answers[i]) << i;
+        if (index.moved_to_engine() && moved_at == keys.size()) moved_at = i;
+      }
+      moves.insert(moved_at);
+      std::vector<uint32_t> order;
+      ASSERT_EQ(index.TakeOrder(order), 0);
+      EXPECT_EQ(order, model.Order());
+      if (budget == 0) {
+        EXPECT_EQ(moved_at, 0u);
+      }
+      if (budget == size_t{16} << 20) {
+        EXPECT_FALSE(index.moved_to_engine());
+      }
     }
   }
-  // Besides never and at once, the move came at four points in between.
-  EXPECT_EQ(moves.size(), 6u);
+  // Besides never and at once, the move came at several points in between.
+  EXPECT_GE(moves.size(), 6u);
   EXPECT_FALSE(Exists("CLUB.$NX"));
 }
 
