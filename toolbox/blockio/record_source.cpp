@@ -92,7 +92,8 @@ int RecordSource::Gather(std::span<const uint32_t> numbers, std::vector<uint8_t>
     wanted.emplace_back(n, static_cast<uint32_t>(i));
   }
   std::sort(wanted.begin(), wanted.end());
-  window.assign(numbers.size() * data::kRecordLength, 0);
+  // Every slot is written below, so a window is not cleared first.
+  window.resize(numbers.size() * data::kRecordLength);
   std::vector<uint8_t> block(kBlockBytes);
   int32_t block_first = 0;  // record number of the block's first record; 0 = none read
   uint32_t block_got = 0;
@@ -111,7 +112,9 @@ int RecordSource::Gather(std::span<const uint32_t> numbers, std::vector<uint8_t>
     // was counted has lost the record.
     if (start >= block_got) return kNoSuchRecord;
     const size_t have = std::min<size_t>(data::kRecordLength, block_got - start);
-    std::memcpy(window.data() + size_t{at} * data::kRecordLength, block.data() + start, have);
+    uint8_t* slot = window.data() + size_t{at} * data::kRecordLength;
+    std::memcpy(slot, block.data() + start, have);
+    std::memset(slot + have, 0, data::kRecordLength - have);
   }
   return 0;
 }

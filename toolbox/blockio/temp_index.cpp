@@ -32,7 +32,11 @@ int TempIndex::Open(size_t memory_bytes, size_t expected_keys) {
   int status = 0;
   index::SetIndexCacheBytes(area_, std::min(memory_bytes, kMovingCacheBytes));
   index::OpenIndex(dos_, name_, kDuplicateKeyLength, kOrder, kMaxDepth, area_, status);
-  if (status == 0) index::BeginDeferredWrites(area_);
+  if (status == 0) {
+    index::BeginDeferredWrites(area_);
+  } else {
+    held_.reset();
+  }
   return status;
 }
 
