@@ -30,18 +30,20 @@ int RecordSource::Open(host::Dos& dos, host::Handle handle, size_t memory_bytes)
   dos_ = &dos;
   handle_ = handle;
   in_memory_ = false;
-  bytes_.clear();
+  bytes_.Release();
+  held_ = 0;
   const int32_t length = dos.FileLength(handle);
   count_ = data::RecordCountOfLength(length);
   if (length < 0 || static_cast<size_t>(length) > memory_bytes) return 0;
-  bytes_.resize(static_cast<size_t>(length));
+  // Without the memory the file is read through in windows, as a larger one.
+  if (!bytes_.Allocate(static_cast<size_t>(length))) return 0;
   dos.SeekTo(handle, 1);
   uint32_t got = 0;
   int status = 0;
   if (length > 0) dos.ReadBlock(handle, bytes_.data(), static_cast<uint32_t>(length), got, status);
   if (status > 0) return status;
   // A file that shrank under the read keeps what arrived.
-  bytes_.resize(got);
+  held_ = got;
   in_memory_ = true;
   return 0;
 }
@@ -49,8 +51,8 @@ int RecordSource::Open(host::Dos& dos, host::Handle handle, size_t memory_bytes)
 int RecordSource::Fetch(int32_t n, std::span<uint8_t> slot) {
   if (!in_memory_) return ReadRecordAt(*dos_, handle_, n, slot);
   const size_t start = static_cast<size_t>(n - 1) * data::kRecordLength;
-  if (n < 1 || n > count_ || start >= bytes_.size()) return kNoSuchRecord;
-  const size_t have = std::min<size_t>(data::kRecordLength, bytes_.size() - start);
+  if (n < 1 || n > count_ || start >= held_) return kNoSuchRecord;
+  const size_t have = std::min<size_t>(data::kRecordLength, held_ - start);
   std::memcpy(slot.data(), bytes_.data() + start, have);
   std::fill(slot.begin() + static_cast<std::ptrdiff_t>(have), slot.begin() + data::kRecordLength, uint8_t{0});
   return 0;
@@ -90,7 +92,8 @@ int RecordSource::Gather(std::span<const uint32_t> numbers, std::vector<uint8_t>
     wanted.emplace_back(n, static_cast<uint32_t>(i));
   }
   std::sort(wanted.begin(), wanted.end());
-  window.assign(numbers.size() * data::kRecordLength, 0);
+  // Every slot is written below, so a window is not cleared first.
+  window.resize(numbers.size() * data::kRecordLength);
   std::vector<uint8_t> block(kBlockBytes);
   int32_t block_first = 0;  // record number of the block's first record; 0 = none read
   uint32_t block_got = 0;
@@ -109,7 +112,9 @@ int RecordSource::Gather(std::span<const uint32_t> numbers, std::vector<uint8_t>
     // was counted has lost the record.
     if (start >= block_got) return kNoSuchRecord;
     const size_t have = std::min<size_t>(data::kRecordLength, block_got - start);
-    std::memcpy(window.data() + size_t{at} * data::kRecordLength, block.data() + start, have);
+    uint8_t* slot = window.data() + size_t{at} * data::kRecordLength;
+    std::memcpy(slot, block.data() + start, have);
+    std::memset(slot + have, 0, data::kRecordLength - have);
   }
   return 0;
 }

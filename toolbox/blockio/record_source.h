@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/dos.h"
+#include "host/large_block.h"
 
 namespace zant::toolbox {
 
@@ -56,7 +57,9 @@ class RecordSource {
 
   bool in_memory_ = false;
   int32_t count_ = 0;
-  std::vector<uint8_t> bytes_;
+  // The file held whole, reached at random in key order.
+  host::LargeBlock bytes_;
+  size_t held_ = 0;
 };
 
 }  // namespace zant::toolbox

@@ -1,5 +1,6 @@
 #include "toolbox/maintenance/maintenance_job.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "data/address_record.h"
@@ -62,12 +63,7 @@ CleanOutcome WriteCleaned(host::Dos& dos, host::Handle input, host::Handle outpu
   if (source.Open(dos, input, memory.held_file) != 0) return CleanOutcome::kReadFailed;
   // The key order first; the index's memory then goes to the output walk.
   std::vector<uint32_t> order;
-  if (index.Walk([&](uint32_t number) {
-        order.push_back(number);
-        return 0;
-      }) != 0) {
-    return CleanOutcome::kIndexFailed;
-  }
+  if (index.TakeOrder(order) != 0) return CleanOutcome::kIndexFailed;
   index.Close();
   RecordAppender appender(dos, output);
   const data::RecordBytes header = ToolboxHeader();
@@ -126,7 +122,8 @@ CleanResult CleanAddressFile(host::Dos& dos, RecordBlock& block, const std::stri
   Tell(progress.started, result.total);
 
   TempIndex index(dos, list_name);
-  if (index.Open(ShareJobMemory(dos.FileLength(input.get())).index_cache) != 0) {
+  if (index.Open(ShareJobMemory(dos.FileLength(input.get())).index_cache,
+                 static_cast<size_t>(std::max(0, result.total))) != 0) {
     result.outcome = CleanOutcome::kIndexFailed;
     return result;
   }

@@ -1,5 +1,6 @@
 #include "toolbox/merge/merge_job.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -85,7 +86,8 @@ MergeStep MergeJob::RoughMerge(int32_t& total) {
 MergeStep MergeJob::RemoveBadRecords(const std::function<void(int32_t)>& on_record,
                                      const std::function<void(int32_t)>& on_duplicate) {
   if (temp_ == -1) return Failed(MergeFailure::kOpen, 0);
-  const int status = index_.Open(ShareJobMemory(dos_.FileLength(temp_)).index_cache);
+  const auto records = static_cast<size_t>(std::max(0, RecordCountOfFile(dos_, temp_)));
+  const int status = index_.Open(ShareJobMemory(dos_.FileLength(temp_)).index_cache, records);
   if (status != 0) return Failed(MergeFailure::kIndex, status);
   index_open_ = true;
   MergeStep step;
@@ -117,13 +119,7 @@ MergeStep MergeJob::WriteOutput(const std::function<void(int32_t)>& on_written, 
   }
   // The key order first; the index's memory then goes to the output walk.
   std::vector<uint32_t> order;
-  if (const int walked = index_.Walk([&](uint32_t n) {
-        order.push_back(n);
-        return 0;
-      });
-      walked != 0) {
-    return Failed(MergeFailure::kIndex, walked);
-  }
+  if (const int walked = index_.TakeOrder(order); walked != 0) return Failed(MergeFailure::kIndex, walked);
   index_.Close();
   index_open_ = false;
   host::Handle out = -1;

@@ -358,43 +358,47 @@ TEST_F(ToolboxTest, RecordAppenderWritesWholeBlocksAndStopsAtAFailure) {
   dos.CloseFile(h);
 }
 
-// With a cache too small for the tree, nodes leave memory during the scan;
-// a write that fails then is reported by the insert, never a lost key.
+// With a cache too small for the tree, nodes leave memory during the scan
+// (and while held keys move into the engine's index); a write that fails
+// then is reported by the insert, never a lost key.
 TEST_F(ToolboxTest, TempIndexReportsAFailedEvictionAndLosesNoKey) {
   constexpr int kKeys = 600;
   int failures = 0;
-  for (int nth = 1; nth <= 40; nth += 3) {
-    SCOPED_TRACE(nth);
-    TempIndex index(dos, "CLUB.LST");
-    ASSERT_EQ(index.Open(0), 0);
-    dos.InjectFault({host::FaultOp::kWrite, nth, host::FaultKind::kIoError});
-    int accepted = 0;
-    bool failed = false;
-    for (int i = 0; i < kKeys && !failed; ++i) {
-      std::string key = "NAME" + std::to_string((i * 7919) % kKeys);
-      key.resize(80, ' ');
-      const int status = index.Insert(key, static_cast<uint32_t>(i + 1));
-      if (status == 0) {
-        ++accepted;
-      } else {
-        EXPECT_NE(status, 2);
-        failed = true;
+  for (const size_t memory : {size_t{0}, size_t{4096}}) {
+    for (int nth = 1; nth <= 40; nth += 3) {
+      SCOPED_TRACE(nth);
+      SCOPED_TRACE(memory);
+      TempIndex index(dos, "CLUB.LST");
+      ASSERT_EQ(index.Open(memory), 0);
+      dos.InjectFault({host::FaultOp::kWrite, nth, host::FaultKind::kIoError});
+      int accepted = 0;
+      bool failed = false;
+      for (int i = 0; i < kKeys && !failed; ++i) {
+        std::string key = "NAME" + std::to_string((i * 7919) % kKeys);
+        key.resize(80, ' ');
+        const int status = index.Insert(key, static_cast<uint32_t>(i + 1));
+        if (status == 0) {
+          ++accepted;
+        } else {
+          EXPECT_NE(status, 2);
+          failed = true;
+        }
+      }
+      dos.ClearFaults();
+      failures += failed ? 1 : 0;
+      if (!failed) {
+        int walked = 0;
+        EXPECT_EQ(index.Walk([&](uint32_t) {
+          ++walked;
+          return 0;
+        }),
+                  0);
+        EXPECT_EQ(walked, accepted);
+        EXPECT_EQ(accepted, kKeys);
       }
     }
-    dos.ClearFaults();
-    failures += failed ? 1 : 0;
-    if (!failed) {
-      int walked = 0;
-      EXPECT_EQ(index.Walk([&](uint32_t) {
-        ++walked;
-        return 0;
-      }),
-                0);
-      EXPECT_EQ(walked, accepted);
-      EXPECT_EQ(accepted, kKeys);
-    }
   }
-  EXPECT_GT(failures, 0);
+  EXPECT_GT(failures, 1);
   EXPECT_FALSE(Exists("CLUB.$NX"));
 }
 
