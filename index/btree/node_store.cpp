@@ -92,10 +92,9 @@ bool NodeStore::AddChunk() {
 }
 
 bool NodeStore::WriteToFile(uint32_t offset, const uint8_t* bytes, uint32_t count) {
-  if (dos_->SeekTo(handle_, static_cast<int32_t>(offset) + 1) != static_cast<int32_t>(offset)) return false;
   uint32_t done = 0;
   int status = 0;
-  dos_->WriteBlock(handle_, bytes, count, done, status);
+  dos_->WriteBlockAt(handle_, offset, bytes, count, done, status);
   return status == 0 && done == count;
 }
 
