@@ -199,8 +199,8 @@ const std::vector<Step>& Table() {
       Write("c", "ab"), Close("c"), CreateNew("c", "Mixed.txt"), CreateNew("c", "NEW.TXT"), Write("c", "new"),
       Close("c"),
       // Handles that are no handles.
-      Read("none", 4), ReadAt("none", 0, 4), Write("none", "x"), WriteAt("none", 0, "x"), Length("none"), Seek("none", 1), Commit("none"),
-      Truncate("none", 1),
+      Read("none", 4), ReadAt("none", 0, 4), Write("none", "x"), WriteAt("none", 0, "x"), Length("none"),
+      Seek("none", 1), Commit("none"), Truncate("none", 1),
       Lock("none"), Close("none"),
       // Whole files.
       Exists("DATA.BIN"), Exists("MISSING"), Exists(""), List("*.*"), List("*.TXT"), List("NODIR\\*.*"),
