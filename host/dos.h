@@ -122,6 +122,8 @@ class Dos {
   // ReadBlock from the 0-based byte offset, in one call, leaving the file
   // position where it was (random record reads need no seek).
   void ReadBlockAt(Handle handle, int64_t offset, void* buffer, uint32_t count, uint32_t& done, int& status);
+  // WriteBlock at the 0-based byte offset, the same way.
+  void WriteBlockAt(Handle handle, int64_t offset, const void* buffer, uint32_t count, uint32_t& done, int& status);
   int CommitFile(Handle handle);
   // Cuts the file to length bytes (or extends it with zeros): 0 or the code.
   int TruncateFile(Handle handle, int32_t length);

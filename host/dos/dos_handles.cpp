@@ -37,6 +37,34 @@ void ReadAll(Handle handle, int64_t offset, void* buffer, uint32_t count, uint32
   status = moved == count ? 0 : -1;
 }
 
+// Writes count bytes through interruptions, at the file position when
+// offset < 0, else at offset with the position left alone. A full disk
+// moves fewer bytes: status -1, as DOS reports it.
+void WriteAll(Handle handle, int64_t offset, const void* buffer, uint32_t count, uint32_t& done, int& status) {
+  const auto* bytes = static_cast<const char*>(buffer);
+  uint32_t moved = 0;
+  while (moved < count) {
+    const ssize_t put = offset < 0 ? write(handle, bytes + moved, count - moved)
+                                   : pwrite(handle, bytes + moved, count - moved, static_cast<off_t>(offset + moved));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      if (errno == ENOSPC || errno == EFBIG || errno == EDQUOT) break;  // a full disk moves fewer bytes
+      done = 0;
+      status = dos_detail::DosStatusFromErrno(errno);
+      return;
+    }
+    if (put == 0) break;
+    moved += static_cast<uint32_t>(put);
+  }
+  done = moved;
+  status = moved == count ? 0 : -1;
+}
+
+void InjectedWriteFault(FaultKind fault, uint32_t& done, int& status) {
+  done = 0;
+  status = fault == FaultKind::kDiskFull ? -1 : dos_detail::InjectedStatus(FaultOp::kWrite, fault);
+}
+
 }  // namespace
 
 using dos_detail::DosStatusFromErrno;
@@ -118,27 +146,16 @@ void Dos::ReadBlockAt(Handle handle, int64_t offset, void* buffer, uint32_t coun
 void Dos::WriteBlock(Handle handle, const void* buffer, uint32_t count, uint32_t& done, int& status) {
   if (auto* memory = state_->memory.get()) return memory->WriteBlock(handle, buffer, count, done, status);
   if (count == 0) return;
-  if (auto fault = state_->faults.Take(FaultOp::kWrite)) {
-    done = 0;
-    status = *fault == FaultKind::kDiskFull ? -1 : dos_detail::InjectedStatus(FaultOp::kWrite, *fault);
-    return;
-  }
-  const auto* bytes = static_cast<const char*>(buffer);
-  uint32_t moved = 0;
-  while (moved < count) {
-    const ssize_t put = write(handle, bytes + moved, count - moved);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      if (errno == ENOSPC || errno == EFBIG || errno == EDQUOT) break;  // a full disk moves fewer bytes
-      done = 0;
-      status = DosStatusFromErrno(errno);
-      return;
-    }
-    if (put == 0) break;
-    moved += static_cast<uint32_t>(put);
-  }
-  done = moved;
-  status = moved == count ? 0 : -1;
+  if (auto fault = state_->faults.Take(FaultOp::kWrite)) return InjectedWriteFault(*fault, done, status);
+  WriteAll(handle, -1, buffer, count, done, status);
+}
+
+void Dos::WriteBlockAt(Handle handle, int64_t offset, const void* buffer, uint32_t count, uint32_t& done,
+                       int& status) {
+  if (auto* memory = state_->memory.get()) return memory->WriteBlockAt(handle, offset, buffer, count, done, status);
+  if (count == 0) return;
+  if (auto fault = state_->faults.Take(FaultOp::kWrite)) return InjectedWriteFault(*fault, done, status);
+  WriteAll(handle, offset, buffer, count, done, status);
 }
 
 int Dos::CommitFile(Handle handle) {

@@ -351,26 +351,33 @@ void MemoryFiles::ReadBlockAt(Handle handle, int64_t offset, void* buffer, uint3
 
 void MemoryFiles::WriteBlock(Handle handle, const void* buffer, uint32_t count, uint32_t& done, int& status) {
   if (count == 0) return;
+  Open* open = OpenOf(handle);
+  WriteBlockAt(handle, open != nullptr ? open->position : 0, buffer, count, done, status);
+  if (open != nullptr) open->position += done;
+}
+
+void MemoryFiles::WriteBlockAt(Handle handle, int64_t offset, const void* buffer, uint32_t count, uint32_t& done,
+                               int& status) {
+  if (count == 0) return;
   if (auto fault = faults_.Take(FaultOp::kWrite)) {
     done = 0;
     status = *fault == FaultKind::kDiskFull ? -1 : InjectedStatus(FaultOp::kWrite, *fault);
     return;
   }
   Open* open = OpenOf(handle);
-  if (!open || !open->can_write) {
+  if (!open || !open->can_write || offset < 0) {
     done = 0;
-    status = kDosBadHandle;
+    status = !open || !open->can_write ? kDosBadHandle : kDosInvalidAccess;
     return;
   }
   std::string& bytes = open->node->bytes;
   // A full drive takes what fits, as a host write moves fewer bytes.
-  const int64_t room = static_cast<int64_t>(bytes.size()) + kMemoryDriveBytes - BytesUsed() - open->position;
+  const int64_t room = static_cast<int64_t>(bytes.size()) + kMemoryDriveBytes - BytesUsed() - offset;
   const auto moved = static_cast<uint32_t>(std::clamp<int64_t>(room, 0, count));
   if (moved > 0) {
-    const auto end = static_cast<size_t>(open->position + moved);
+    const auto end = static_cast<size_t>(offset + moved);
     if (bytes.size() < end) bytes.resize(end, '\0');
-    std::memcpy(bytes.data() + open->position, buffer, moved);
-    open->position += moved;
+    std::memcpy(bytes.data() + offset, buffer, moved);
     open->node->modified = time(nullptr);
   }
   done = moved;

@@ -51,6 +51,7 @@ class MemoryFiles {
   void ReadBlock(Handle handle, void* buffer, uint32_t count, uint32_t& done, int& status);
   void WriteBlock(Handle handle, const void* buffer, uint32_t count, uint32_t& done, int& status);
   void ReadBlockAt(Handle handle, int64_t offset, void* buffer, uint32_t count, uint32_t& done, int& status);
+  void WriteBlockAt(Handle handle, int64_t offset, const void* buffer, uint32_t count, uint32_t& done, int& status);
   int CommitFile(Handle handle);
   int TruncateFile(Handle handle, int32_t length);
   int32_t Seek(Handle handle, int64_t position);  // 0-based; -1 when refused

@@ -19,16 +19,27 @@ bool ReadNode(IndexWorkArea& area, uint32_t offset, std::vector<uint8_t>& buf) {
   return area.store.Read(offset, buf.data());
 }
 
+namespace {
+
+bool WriteHeaderIfChanged(IndexWorkArea& area) {
+  if (!area.header_changed) return true;
+  area.header_changed = false;
+  uint8_t bytes[kHeaderSize];
+  EncodeHeader(area.header, bytes);
+  return area.store.WriteHeader(bytes);
+}
+
+}  // namespace
+
 bool WriteNode(IndexWorkArea& area, const std::vector<uint8_t>& buf) {
   if (&buf == &area.a) area.a_changed = false;
-  if (!area.store.Write(buf.data())) return false;
-  if (area.header_changed) {
-    area.header_changed = false;
-    uint8_t bytes[kHeaderSize];
-    EncodeHeader(area.header, bytes);
-    if (!area.store.WriteHeader(bytes)) return false;
-  }
-  return true;
+  return area.store.Write(buf.data()) && WriteHeaderIfChanged(area);
+}
+
+// A node changed where the store caches it goes out as a buffer would: the
+// node, then the header when it changed.
+bool WriteInPlace(IndexWorkArea& area, uint32_t offset) {
+  return area.store.Changed(offset) && WriteHeaderIfChanged(area);
 }
 
 bool WriteA(IndexWorkArea& area) { return !area.a_changed || WriteNode(area, area.a); }
@@ -62,7 +73,7 @@ void LoadSearchKey(IndexWorkArea& area, std::string_view key, int limit, uint8_t
   area.prefix_len = static_cast<int>(count);
 }
 
-int Search(IndexWorkArea& area) {
+int Search(IndexWorkArea& area, const uint8_t** last) {
   area.path.clear();
   uint32_t offset = area.header.root;
   if (offset == 0) return kIndexNotFound;
@@ -89,6 +100,10 @@ int Search(IndexWorkArea& area) {
       break;
     }
     offset = area.layout.ChildAt(node, i);
+  }
+  if (last != nullptr) {
+    *last = node;
+    return result;
   }
   std::memcpy(area.a.data(), node, area.a.size());
   area.a_changed = false;
@@ -128,12 +143,13 @@ void ReturnEntry(IndexWorkArea& area, int i, std::string& key, uint32_t& data) {
   data = area.layout.Data(area.a.data(), i);
 }
 
-void InsertEntryAt(IndexWorkArea& area, std::vector<uint8_t>& buf, int pos, const uint8_t* entry) {
-  const int n = NodeLayout::Count(buf.data());
-  area.layout.MoveEntries(buf.data(), pos + 1, pos, n - pos);
-  std::memcpy(area.layout.Entry(buf.data(), pos), entry, area.layout.entry_size());
-  NodeLayout::SetCount(buf.data(), n + 1);
+void InsertEntryAt(const NodeLayout& layout, uint8_t* node, int pos, const uint8_t* entry) {
+  const int n = NodeLayout::Count(node);
+  layout.MoveEntries(node, pos + 1, pos, n - pos);
+  std::memcpy(layout.Entry(node, pos), entry, layout.entry_size());
+  NodeLayout::SetCount(node, n + 1);
 }
+
 
 }  // namespace engine
 
@@ -323,9 +339,10 @@ void InsertKey(std::string_view key, IndexWorkArea& area, uint32_t& data, int& s
   const int order = area.order;
   const size_t key_len = static_cast<size_t>(area.key_len);
   LoadSearchKey(area, key, area.key_len, ' ');
-  const int found = Search(area);
+  const uint8_t* last = nullptr;
+  const int found = Search(area, &last);
   if (found == kIndexOk) {
-    data = layout.Data(area.a.data(), area.path.back().position);
+    data = layout.Data(last, area.path.back().position);
     area.path.clear();
     status = kIndexDuplicate;
     return;
@@ -380,9 +397,10 @@ void InsertKey(std::string_view key, IndexWorkArea& area, uint32_t& data, int& s
     }
   }
   size_t next_upper = 0;
-  bool leaf_in_a = true;
 
   for (;;) {
+    uint8_t* a = area.a.data();
+    bool equal = false;
     if (area.path.empty()) {
       // A new root: for the first key taken now, above a split taken
       // before the splits began. It is built in A, which holds nothing
@@ -391,31 +409,35 @@ void InsertKey(std::string_view key, IndexWorkArea& area, uint32_t& data, int& s
       if (root == 0) {
         if (!WriteA(area) || !AllocateNode(area, area.a, root)) return fail();
       } else if (leftover_in_c) {
-        std::memcpy(area.a.data(), area.c.data(), layout.node_size());
+        std::memcpy(a, area.c.data(), layout.node_size());
       }
-      NodeLayout::SetOffset(area.a.data(), root);
-      NodeLayout::SetLeftmost(area.a.data(), area.pending_left);
-      NodeLayout::SetCount(area.a.data(), 0);
-      area.a_changed = true;
+      NodeLayout::SetOffset(a, root);
+      NodeLayout::SetLeftmost(a, area.pending_left);
+      NodeLayout::SetCount(a, 0);
       area.header.root = root;
       area.header_changed = true;
-    } else {
-      const uint32_t offset = area.path.back().offset;
-      area.path.pop_back();
-      // The leaf is in A from the search; the nodes above it are read.
-      if (!leaf_in_a && !ReadNode(area, offset, area.a)) return fail();
-    }
-    leaf_in_a = false;
-    uint8_t* a = area.a.data();
-    bool equal = false;
-    if (NodeLayout::Count(a) < static_cast<int>(layout.capacity())) {
-      InsertEntryAt(area, area.a, layout.Search(a, pending, equal) + 1, pending);
+      InsertEntryAt(layout, a, 0, pending);
       area.a_changed = true;
       if (!WriteA(area)) return fail();
+      area.path.clear();
+      status = kIndexOk;
+      return;
+    }
+    const uint32_t offset = area.path.back().offset;
+    area.path.pop_back();
+    // The path's nodes are in the store since the descent. One with room
+    // takes the entry where it lies; a full one is split in A and B.
+    uint8_t* node = area.store.PeekToChange(offset);
+    if (node == nullptr) return fail();
+    if (NodeLayout::Count(node) < static_cast<int>(layout.capacity())) {
+      InsertEntryAt(layout, node, layout.Search(node, pending, equal) + 1, pending);
+      if (!WriteInPlace(area, offset)) return fail();
       area.path.clear();  // an insertion leaves no position to step from
       status = kIndexOk;
       return;
     }
+    std::memcpy(a, node, layout.node_size());
+    area.a_changed = false;
     // A node the count above did not find full: the file changed under us.
     if (next_upper == uppers.size()) return fail();
     const uint32_t upper = uppers[next_upper++];
@@ -428,12 +450,12 @@ void InsertKey(std::string_view key, IndexWorkArea& area, uint32_t& data, int& s
     NodeLayout::SetCount(b, order);
     layout.MoveEntries(b, 0, order, order);
     if (std::memcmp(pending, layout.Key(a, order - 1), key_len) < 0) {
-      InsertEntryAt(area, area.a, layout.Search(a, pending, equal) + 1, pending);
+      InsertEntryAt(layout, a, layout.Search(a, pending, equal) + 1, pending);
       std::memcpy(pending, layout.Entry(a, order), layout.entry_size());
       NodeLayout::SetLeftmost(b, layout.Right(a, order));
       NodeLayout::SetCount(a, order);
     } else {
-      InsertEntryAt(area, area.b, layout.Search(b, pending, equal) + 1, pending);
+      InsertEntryAt(layout, b, layout.Search(b, pending, equal) + 1, pending);
       std::memcpy(pending, layout.Entry(b, 0), layout.entry_size());
       NodeLayout::SetLeftmost(b, layout.Right(b, 0));
       layout.MoveEntries(b, 0, 1, order);

@@ -67,10 +67,10 @@ struct IndexWorkArea {
   bool between_keys = false;
 
   // Node buffers. Searching and stepping: A the node at the end of the
-  // path. Insertion: B first counts the full nodes up the path and C takes
-  // the bytes of each reused free node while the new nodes are taken, all
-  // before anything is written; then A is the node taking the pending
-  // entry, on a split A keeps the lower half and B the upper half, and a
+  // path. Insertion: C takes the bytes of each reused free node while the
+  // new nodes are taken, all before anything is written; a node with room
+  // for the pending entry takes it where the node store caches it, a full
+  // one is split with A keeping the lower half and B the upper half, and a
   // new root is built in A. Deletion: A the node losing an entry, C its parent (or the node
   // of an inner entry being replaced), B the sibling it borrows from or
   // merges with; after a merge the parent moves from C to A.

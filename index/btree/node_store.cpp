@@ -92,10 +92,9 @@ bool NodeStore::AddChunk() {
 }
 
 bool NodeStore::WriteToFile(uint32_t offset, const uint8_t* bytes, uint32_t count) {
-  if (dos_->SeekTo(handle_, static_cast<int32_t>(offset) + 1) != static_cast<int32_t>(offset)) return false;
   uint32_t done = 0;
   int status = 0;
-  dos_->WriteBlock(handle_, bytes, count, done, status);
+  dos_->WriteBlockAt(handle_, offset, bytes, count, done, status);
   return status == 0 && done == count;
 }
 
@@ -159,7 +158,9 @@ bool NodeStore::TakeSlot(uint32_t k, uint32_t& slot) {
   return true;
 }
 
-const uint8_t* NodeStore::Peek(uint32_t offset) {
+const uint8_t* NodeStore::Peek(uint32_t offset) { return Fetch(offset); }
+
+uint8_t* NodeStore::Fetch(uint32_t offset) {
   if (!ValidOffset(offset)) return nullptr;
   const uint32_t k = NodeNumber(offset);
   if (k < slot_of_.size() && slot_of_[k] != kNoSlot) {
@@ -184,6 +185,25 @@ bool NodeStore::Read(uint32_t offset, uint8_t* out) {
   const uint8_t* image = Peek(offset);
   if (image == nullptr) return false;
   std::memcpy(out, image, node_size_);
+  return true;
+}
+
+uint8_t* NodeStore::PeekToChange(uint32_t offset) {
+  uint8_t* image = Fetch(offset);
+  return image == uncached_.data() ? nullptr : image;
+}
+
+bool NodeStore::Changed(uint32_t offset) {
+  const uint32_t k = NodeNumber(offset);
+  const uint32_t slot = slot_of_[k];
+  if (deferred_) {
+    slot_dirty_[slot] = 1;
+    return true;
+  }
+  if (!WriteToFile(offset, SlotImage(slot), node_size_)) {
+    Forget(k);
+    return false;
+  }
   return true;
 }
 

@@ -44,6 +44,14 @@ class NodeStore {
   // The same node without copying it: the cached image itself, valid until
   // the next call on this store. Null on the failures Read reports.
   const uint8_t* Peek(uint32_t offset);
+  // The cached image of the node at `offset` to be changed where it lies,
+  // valid until the next call on this store; null on the failures Read
+  // reports or when no slot can be had for it. Changed() must follow.
+  uint8_t* PeekToChange(uint32_t offset);
+  // Takes note of a change made through PeekToChange: the node is written
+  // now, or marked dirty when deferred. A failed write drops the image, so
+  // the next read sees the file's bytes.
+  bool Changed(uint32_t offset);
   // Writes a whole node image at its own offset.
   bool Write(const uint8_t* image);
   bool WriteHeader(const uint8_t* header16);
@@ -70,6 +78,8 @@ class NodeStore {
   // an index opened for a few lookups should not take a whole chunk.
   static constexpr uint32_t kFirstChunkSlots = 32;
 
+  // Peek's image, in its slot or (no slot to be had) in uncached_.
+  uint8_t* Fetch(uint32_t offset);
   bool ValidOffset(uint32_t offset) const;
   uint32_t NodeNumber(uint32_t offset) const;
   uint8_t* SlotImage(uint32_t slot);

@@ -126,7 +126,7 @@ int Rebalance(IndexWorkArea& area) {
       std::memcpy(entry.data(), layout.Key(p_node, p), layout.key_len());
       StoreU32(entry.data() + layout.key_len(), layout.Data(p_node, p));
       StoreU32(entry.data() + layout.key_len() + 4, NodeLayout::Leftmost(u));
-      InsertEntryAt(area, area.a, 0, entry.data());
+      InsertEntryAt(layout, area.a.data(), 0, entry.data());
       if (ln > order) {
         const int k = (ln - order) / 2;
         if (k > 0) {

@@ -12,10 +12,12 @@ namespace zant::index {
 namespace {
 
 // Node cache budgets during a rebuild: together with the read block they
-// keep a 999,999-record rebuild under 64 MB. IDs mostly rise with the
-// record number, so the number index needs the smaller share.
-const size_t kRebuildNameCacheBytes = size_t{44} << 20;
-const size_t kRebuildNumberCacheBytes = size_t{12} << 20;
+// keep a 999,999-record rebuild under 64 MB. Number keys are little-endian,
+// so IDs that rise with the record number still land all over the number
+// index; this split of the memory (trees of 61 and 20 MB at 999,999
+// records) reads and writes evicted nodes the fewest times.
+const size_t kRebuildNameCacheBytes = size_t{42} << 20;
+const size_t kRebuildNumberCacheBytes = size_t{14} << 20;
 
 // A file's DOS date and time. The files of a list belong together only
 // when all of it matches: a sum of the parts is shared by moments hours

@@ -73,6 +73,15 @@ Step ReadAt(std::string slot, int64_t offset, uint32_t count) {
           std::to_string(done) + " " + std::to_string(status) + " " + bytes.substr(0, done));
   };
 }
+Step WriteAt(std::string slot, int64_t offset, std::string bytes) {
+  return [=](Run& r) {
+    uint32_t done = 77;
+    int status = 77;
+    r.dos.WriteBlockAt(r.handles[slot], offset, bytes.data(), static_cast<uint32_t>(bytes.size()), done, status);
+    r.Say("write at " + slot + " " + std::to_string(offset) + " " + bytes,
+          std::to_string(done) + " " + std::to_string(status));
+  };
+}
 Step Seek(std::string slot, int32_t position) {
   return [=](Run& r) { r.Say("seek " + slot + " " + std::to_string(position), r.dos.SeekTo(r.handles[slot], position)); };
 }
@@ -176,7 +185,9 @@ const std::vector<Step>& Table() {
       Seek("a", 0), SeekRecord("a", 3, 2), Read("a", 3), SeekRecord("a", 3, 0),
       // Reading at an offset leaves the position where it was.
       Seek("a", 3), ReadAt("a", 1, 3), Read("a", 2), ReadAt("a", 7, 9), ReadAt("a", 40, 2), ReadAt("a", 0, 0),
-      Close("a"),
+      // So does writing at an offset, past the end too (zeros between).
+      Seek("a", 3), WriteAt("a", 1, "pq"), Read("a", 2), WriteAt("a", 14, "far"), Length("a"), WriteAt("a", 0, ""),
+      Seek("a", 1), Read("a", 20), Close("a"),
       // Names: any case, a trailing dot, drive C, a missing directory or drive.
       Open("b", "data.bin", 0), Read("b", 3), Write("b", "no"), Truncate("b", 1), Close("b"),
       Open("b", "C:DATA.BIN.", 1), Read("b", 3), Truncate("b", -1), Truncate("b", 2), Truncate("b", 6), Close("b"),
@@ -188,8 +199,8 @@ const std::vector<Step>& Table() {
       Write("c", "ab"), Close("c"), CreateNew("c", "Mixed.txt"), CreateNew("c", "NEW.TXT"), Write("c", "new"),
       Close("c"),
       // Handles that are no handles.
-      Read("none", 4), ReadAt("none", 0, 4), Write("none", "x"), Length("none"), Seek("none", 1), Commit("none"),
-      Truncate("none", 1),
+      Read("none", 4), ReadAt("none", 0, 4), Write("none", "x"), WriteAt("none", 0, "x"), Length("none"),
+      Seek("none", 1), Commit("none"), Truncate("none", 1),
       Lock("none"), Close("none"),
       // Whole files.
       Exists("DATA.BIN"), Exists("MISSING"), Exists(""), List("*.*"), List("*.TXT"), List("NODIR\\*.*"),
@@ -215,6 +226,8 @@ const std::vector<Step>& Table() {
       Exists("DATA.BIN"), Inject(FaultOp::kSetStamp, 1, FaultKind::kIoError, false),
       Stamp("DATA.BIN", 1, 2, 2003, 4, 5, 6), Inject(FaultOp::kCreate, 1, FaultKind::kIoError, false),
       Copy("COPY.BIN", "X"), Inject(FaultOp::kWrite, 1, FaultKind::kIoError, false), Copy("COPY.BIN", "X"),
+      Inject(FaultOp::kWrite, 1, FaultKind::kDiskFull, false), WriteAt("g", 0, "5"),
+      Inject(FaultOp::kAnyChange, 1, FaultKind::kIoError, false), WriteAt("g", 0, "6"), ReadAt("g", 0, 2),
       List("*.*"), Close("g"),
   };
   return table;

@@ -244,6 +244,32 @@ TEST_F(EngineTest, WriteFailureDuringInsertGivesSix) {
   dos_.ClearFaults();
 }
 
+// A leaf with room takes the key in the node cache before the write; a
+// write that fails must not leave the key there for the next search.
+TEST_F(EngineTest, FailedWriteOfALeafWithRoomLeavesTheKeyOut) {
+  Open(4, 2);
+  for (uint32_t n : {10, 20, 30, 40, 50}) ASSERT_EQ(Insert(Num(n), n), 0);  // a split: leaves with room
+  const std::vector<uint8_t> before = FileBytes();
+  for (host::FaultKind kind : {host::FaultKind::kDiskFull, host::FaultKind::kIoError}) {
+    dos_.InjectFault({host::FaultOp::kWrite, 1, kind, false});
+    EXPECT_EQ(Insert(Num(15), 15), 6);
+    dos_.ClearFaults();
+    uint32_t data = 0;
+    int status = -9;
+    FindKey(Num(15), area_, data, status);
+    EXPECT_EQ(status, 1);
+    FindKey(Num(10), area_, data, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(data, 10u);
+    EXPECT_EQ(FileBytes(), before);
+  }
+  ASSERT_EQ(Insert(Num(15), 15), 0);
+  Reopen();
+  const IndexCheck check = Check(true);
+  EXPECT_TRUE(check.ok) << check.problem;
+  EXPECT_EQ(check.keys, 6u);
+}
+
 TEST_F(EngineTest, CloseOfAClosedAreaGivesMinusOne) {
   int status = 0;
   CloseIndex(area_, status);
