@@ -16,9 +16,9 @@ std::string Repeat(uint8_t ch, int count) {
 }
 
 std::string FrameLine(uint8_t left, uint8_t fill, uint8_t right, int inner) {
-  std::string line(1, static_cast<char>(left));
-  line += Repeat(fill, inner);
-  line += static_cast<char>(right);
+  std::string line(static_cast<size_t>(inner > 0 ? inner : 0) + 2, static_cast<char>(fill));
+  line.front() = static_cast<char>(left);
+  line.back() = static_cast<char>(right);
   return line;
 }
 

@@ -229,7 +229,10 @@ class FieldEditor {
   }
 
   void Draw() {
-    std::string shown = buffer_.substr(0, static_cast<size_t>(length_));
+    // Drawn at every key: one allocation for the text and its fill.
+    std::string shown;
+    shown.reserve(static_cast<size_t>(width_));
+    shown.assign(buffer_, 0, static_cast<size_t>(length_));
     shown.append(static_cast<size_t>(width_ - length_), con_.fill_char);
     VideoWrite(con_, shown, row_, col_, attr_);
     SetCursor(con_, row_, std::min(col_ + index_, host::kCols));

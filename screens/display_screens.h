@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,8 +20,14 @@ namespace zant::screens {
 inline constexpr char kVersionText[] = "Version 1.4";
 inline constexpr char kTitleVersionLine[] = "Z.A.N.T. Version 1.4";
 
+// Screens expanded once they are first shown. The stores do not change
+// once loaded, so every console they are installed on (the key fuzzer makes
+// one for every run) shares one expansion of each.
+using ExpandedScreens = std::array<std::unique_ptr<const ScreenImage>, kScreenCount>;
+
 struct DisplayScreens {
   std::array<std::vector<uint8_t>, kScreenCount> stores;
+  std::shared_ptr<ExpandedScreens> expanded = std::make_shared<ExpandedScreens>();
   // Gives a store back (the title screen is shown once per run).
   void Release(int n) { stores[static_cast<size_t>(n - 1)] = {}; }
 };

@@ -77,6 +77,8 @@ LoadStatus LoadScreens(kit::Console& con, std::span<const std::string> candidate
   ExpandScreen(screens.stores[0], image);
   kit::BufferWrite(image, kVersionText, 2, 51, kit::MakeAttr(0, 7));
   screens.stores[0] = CompressScreen(image);
+  // Expansions of what was loaded before are no longer these screens.
+  screens.expanded = std::make_shared<ExpandedScreens>();
   return LoadStatus::kOk;
 }
 

@@ -98,18 +98,18 @@ void ShowExpandedScreen(kit::Console& con, const ScreenImage& image, const Statu
 void InstallShowScreen(kit::Console& con, const DisplayScreens& screens, StatusSource status) {
   // A report shows the record window for every record it prints: each
   // screen is expanded once and kept.
-  auto expanded = std::make_shared<std::array<std::unique_ptr<ScreenImage>, kScreenCount>>();
-  con.show_screen = [&con, &screens, status = std::move(status), expanded](int n) {
+  con.show_screen = [&con, &screens, status = std::move(status)](int n) {
     if (n < 1 || n > kScreenCount || n == kTitleScreen) {
       ShowScreen(con, screens, status, n);
       return;
     }
-    std::unique_ptr<ScreenImage>& image = (*expanded)[static_cast<size_t>(n - 1)];
+    std::unique_ptr<const ScreenImage>& image = (*screens.expanded)[static_cast<size_t>(n - 1)];
     if (!image) {
       const std::vector<uint8_t>& store = screens.stores[static_cast<size_t>(n - 1)];
       if (store.empty()) return;
-      image = std::make_unique<ScreenImage>();
-      ExpandScreen(store, *image);
+      auto expanded = std::make_unique<ScreenImage>();
+      ExpandScreen(store, *expanded);
+      image = std::move(expanded);
     }
     ShowExpandedScreen(con, *image, status, n);
   };

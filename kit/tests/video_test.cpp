@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "kit/testing/test_console.h"
 #include "kit/console.h"
@@ -89,6 +91,25 @@ TEST(SaveRegion, PartlyOffScreenRoundTrips) {
   VideoWrite(t.con, "zzz", 24, 1, 1);
   RestoreRegion(t.con, saved, 24, -1, 26, 3);
   EXPECT_EQ(t.pc.video.cells(), before);
+}
+
+TEST(SaveRegion, OffScreenCellsAreBlanksAndShortBuffersRestoreWhatTheyHave) {
+  TestConsole t;
+  Pattern(t);
+  const std::vector<host::Cell> saved = SaveRegion(t.con, 25, 79, 26, 81);
+  ASSERT_EQ(saved.size(), 6u);
+  EXPECT_EQ(saved[0], t.pc.video.At(25, 79));
+  EXPECT_EQ(saved[1], t.pc.video.At(25, 80));
+  for (size_t i : {2u, 3u, 4u, 5u}) EXPECT_EQ(saved[i], host::Cell{}) << i;
+
+  const auto before = t.pc.video.cells();
+  const std::vector<host::Cell> three(3, host::Cell{'#', 0x1F});
+  RestoreRegion(t.con, three, 3, 10, 4, 11);  // a 2x2 region, three cells given
+  auto expected = before;
+  for (const auto& [row, col] : {std::pair{3, 10}, {3, 11}, {4, 10}}) {
+    expected[static_cast<size_t>(host::Video::Index(row, col))] = host::Cell{'#', 0x1F};
+  }
+  EXPECT_EQ(t.pc.video.cells(), expected);
 }
 
 TEST(FillAttr, PaintsAttributesOnly) {
