@@ -229,27 +229,6 @@ TEST_F(StoppedRunTest, CountsTheDiskDoesNotConfirmAreSaid) {
   }
 }
 
-// The label of browse, counted but not confirmed by the disk: printed,
-// counted, and said.
-TEST_F(PrintRunTest, AnUnconfirmedCountOfTheBrowseLabelIsReported) {
-  const int32_t n = Add("Adams", "Ann");
-  data::ReadRecord(app.list, n);
-  app.list.RecordNumber = n;
-  PrintSession session(app, dir.File("printer.out"));
-  t.keys.Script("{Enter}");
-  FaultDuringRun keys(t, dos, "", std::nullopt);
-  t.pc.keys = &keys;
-  dos.InjectFault({host::FaultOp::kCommit, 1, host::FaultKind::kIoError, true});
-  EXPECT_TRUE(PrintOneLabel(session));
-  dos.ClearFaults();
-  t.pc.keys = &t.keys;
-  session.FinishRun();
-  EXPECT_TRUE(keys.told_unconfirmed);
-  EXPECT_FALSE(keys.told);
-  EXPECT_EQ(t.keys.remaining(), 0u);
-  EXPECT_EQ(Stored(n).LabelCount, 1);
-}
-
 // Printed labels are counted in one batch at the end of a quick run: the
 // list is committed to disk once, not once per label.
 TEST_F(PrintRunTest, AQuickLabelRunCommitsTheListOnce) {
@@ -263,28 +242,47 @@ TEST_F(PrintRunTest, AQuickLabelRunCommitsTheListOnce) {
   for (int32_t n : people) EXPECT_EQ(Stored(n).LabelCount, 1) << n;
 }
 
-// The single label of browse whose count cannot be written: the label is
-// printed, the record and the record on show stay as they were, and the
-// user is told.
-TEST_F(PrintRunTest, AFailedCountOfTheBrowseLabelIsReported) {
-  const int32_t n = Add("Adams", "Ann");
-  data::ReadRecord(app.list, n);
-  app.list.RecordNumber = n;
-  const data::AddressRecord shown = app.list.Record;
-  PrintSession session(app, dir.File("printer.out"));
-  t.keys.Script("{Enter}");
-  FaultDuringRun keys(t, dos, "", std::nullopt);
-  t.pc.keys = &keys;
-  dos.InjectFault({host::FaultOp::kWrite, 1, host::FaultKind::kIoError, false});
-  EXPECT_TRUE(PrintOneLabel(session));
-  dos.ClearFaults();
-  t.pc.keys = &t.keys;
-  session.FinishRun();
-  EXPECT_TRUE(keys.told);
-  EXPECT_EQ(t.keys.remaining(), 0u);
-  EXPECT_NE(FileText("printer.out").find("Ann Adams"), std::string::npos);
-  EXPECT_EQ(app.list.Record, shown);
-  EXPECT_EQ(Stored(n), shown);
+// The single label of browse met by a fault: the label is printed either
+// way. A count that cannot be written leaves the record and the record on
+// show as they were; one the disk does not confirm stays written. The user
+// is told each.
+TEST_F(PrintRunTest, AFailedOrUnconfirmedCountOfTheBrowseLabelIsReported) {
+  struct Case {
+    const char* name;
+    host::Fault fault;
+    bool counted;  // the count reached the record
+  };
+  const Case cases[] = {
+      {"a failed write", {host::FaultOp::kWrite, 1, host::FaultKind::kIoError, false}, false},
+      {"an unconfirmed commit", {host::FaultOp::kCommit, 1, host::FaultKind::kIoError, true}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t n = Add("Adams", "Ann");
+    data::ReadRecord(app.list, n);
+    app.list.RecordNumber = n;
+    const data::AddressRecord shown = app.list.Record;
+    dos.DeleteFile(dir.File("printer.out"));
+    PrintSession session(app, dir.File("printer.out"));
+    t.keys.Script("{Enter}");
+    FaultDuringRun keys(t, dos, "", std::nullopt);
+    t.pc.keys = &keys;
+    dos.InjectFault(c.fault);
+    EXPECT_TRUE(PrintOneLabel(session));
+    dos.ClearFaults();
+    t.pc.keys = &t.keys;
+    session.FinishRun();
+    EXPECT_EQ(keys.told, !c.counted);
+    EXPECT_EQ(keys.told_unconfirmed, c.counted);
+    EXPECT_EQ(t.keys.remaining(), 0u);
+    EXPECT_NE(FileText("printer.out").find("Ann Adams"), std::string::npos);
+    if (c.counted) {
+      EXPECT_EQ(Stored(n).LabelCount, shown.LabelCount + 1);
+    } else {
+      EXPECT_EQ(app.list.Record, shown);
+      EXPECT_EQ(Stored(n), shown);
+    }
+  }
 }
 
 }  // namespace
