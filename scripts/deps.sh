@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian machine lacks: what building and running ZANT
-# need, and with --test also the tools of the tests, the fuzzers and the
-# benchmarks. Idempotent; says what it installs.
+# need, with --test also the tools of the tests and the benchmarks, and with
+# --fuzz the clang whose libFuzzer the fuzz targets are built with (its
+# feature bookkeeping is far cheaper than clang 14's: the key streams run a
+# quarter to a half faster). Idempotent; says what it installs.
 set -euo pipefail
 run_packages=(cmake ninja-build g++ pkg-config libncurses-dev libcsv-dev locales
               # PDF output
               libcairo2-dev libpango1.0-dev libpaper-dev fonts-dejavu-core)
-test_packages=(clang libgtest-dev libgmock-dev libbenchmark-dev sqlite3 tmux
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev sqlite3 tmux
                poppler-utils mandoc dpkg-dev)
 wanted=("${run_packages[@]}")
+fuzz_packages=(clang-19 libclang-rt-19-dev)
 [ "${1:-}" = --test ] && wanted+=("${test_packages[@]}")
+[ "${1:-}" = --fuzz ] && wanted+=("${fuzz_packages[@]}")
 need=()
 for pkg in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || need+=("$pkg")

@@ -19,6 +19,10 @@ constexpr int kKeyLength = 4;
 constexpr int kOrder = 2;
 constexpr int kMaxDepth = 6;
 constexpr const char* kFile = "FUZZ.NDX";
+// Operations past this many are not played: a run's cost grows with them,
+// and a few hundred on a file of up to 2 KB already reach every depth the
+// path allows, where longer runs only made the fuzzer slower.
+constexpr size_t kMaxOperations = 256;
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "B-tree fault: %s\n", what);
@@ -42,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   OpenIndex(dos, kFile, kKeyLength, kOrder, kMaxDepth, area, status);
   if (status != 0) return 0;
   std::string key(kKeyLength, '\0');
-  for (size_t i = split; i + 2 < size; i += 3) {
+  const size_t end = std::min(size, split + 3 * kMaxOperations);
+  for (size_t i = split; i + 2 < end; i += 3) {
     const std::string probe(reinterpret_cast<const char*>(data + i + 1), 2);
     const std::string padded = probe + std::string(kKeyLength - probe.size(), ' ');
     uint32_t word = static_cast<uint32_t>(i);

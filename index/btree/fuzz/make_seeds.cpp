@@ -77,15 +77,19 @@ int main(int argc, char** argv) {
     int gap;
     int first_kind;
     int step;
+    int grow = 12;
   } shapes[] = {
       {"empty", 0, 0, 1, 3},       {"root_leaf", 3, 0, 0, 3},    {"two_levels", 9, 0, 2, 3},
       {"three_levels", 30, 0, 3, 6}, {"with_free_list", 30, 3, 2, 3}, {"emptied", 12, 1, 1, 3},
+      // More nodes than the cache's first chunk holds, within the
+      // target's cap on operations.
+      {"many_nodes", 0, 0, 2, 5, 150},
   };
   for (const Shape& s : shapes) {
     // Inserts grow the tree first, then every kind of operation mixes.
     std::vector<uint8_t> ops;
-    for (int i = 0; i < 12; ++i) {
-      const int key = (i * 7 + 1) % 100;
+    for (int i = 0; i < s.grow; ++i) {
+      const int key = (i * 7 + 1) % 1009;
       ops.insert(ops.end(), {1, static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key)});
     }
     const std::vector<uint8_t> mixed = Ops(s.first_kind, 60, s.step);
