@@ -20,8 +20,9 @@ constexpr int kOrder = 2;
 constexpr int kMaxDepth = 6;
 constexpr const char* kFile = "FUZZ.NDX";
 // Operations past this many are not played: a run's cost grows with them,
-// and a few hundred on a file of up to 2 KB already reach every depth the
-// path allows, where longer runs only made the fuzzer slower.
+// and uncapped inputs grew to a thousand operations that made the fuzzer
+// three times slower. 256 inserts still grow a tree of five levels and past
+// the node cache's first chunk.
 constexpr size_t kMaxOperations = 256;
 
 [[noreturn]] void Fail(const char* what) {
