@@ -1,6 +1,6 @@
 // Arbitrary bytes as an index file (order 2, 4-byte keys, so small inputs
 // reach deep trees), then a run of operations chosen by the input's tail,
-// all on files in memory. When the file starts sound, a map of its keys
+// all on files in memory, through a cache of a few nodes. When the file starts sound, a map of its keys
 // follows every insert and delete, and afterwards the file must pass the
 // integrity check and hold exactly the map's keys and words.
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "host/dos.h"
 #include "host/dos/dos_file_bytes.h"
 #include "index/btree/btree.h"
+#include "index/btree/format.h"
 #include "index/btree/integrity.h"
 
 namespace {
@@ -24,6 +25,11 @@ constexpr const char* kFile = "FUZZ.NDX";
 // three times slower. 256 inserts still grow a tree of five levels and past
 // the node cache's first chunk.
 constexpr size_t kMaxOperations = 256;
+// A cache of a few nodes, so that larger trees evict and write back nodes
+// in the middle of operations. (The default cache never evicts here, and
+// past its first 32 nodes it takes a 2 MB chunk, whose mapping and
+// poisoning were a quarter of the fuzzer's time.)
+constexpr size_t kCachedNodes = 16;
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "B-tree fault: %s\n", what);
@@ -43,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::map<std::string, uint32_t> model(before.entries.begin(), before.entries.end());
 
   IndexWorkArea area;
+  area.cache_bytes = kCachedNodes * NodeSize(kKeyLength, kOrder);
   int status = 0;
   OpenIndex(dos, kFile, kKeyLength, kOrder, kMaxDepth, area, status);
   if (status != 0) return 0;

@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
   } shapes[] = {
       {"empty", 0, 0, 1, 3},       {"root_leaf", 3, 0, 0, 3},    {"two_levels", 9, 0, 2, 3},
       {"three_levels", 30, 0, 3, 6}, {"with_free_list", 30, 3, 2, 3}, {"emptied", 12, 1, 1, 3},
-      // More nodes than the cache's first chunk holds, within the
-      // target's cap on operations.
+      // More nodes than the target's cache holds, within its cap on
+      // operations.
       {"many_nodes", 0, 0, 2, 5, 150},
   };
   for (const Shape& s : shapes) {
