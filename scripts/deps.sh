@@ -10,8 +10,8 @@ run_packages=(cmake ninja-build g++ pkg-config libncurses-dev libcsv-dev locales
               libcairo2-dev libpango1.0-dev libpaper-dev fonts-dejavu-core)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev sqlite3 tmux
                poppler-utils mandoc dpkg-dev)
-wanted=("${run_packages[@]}")
 fuzz_packages=(clang-19 libclang-rt-19-dev)
+wanted=("${run_packages[@]}")
 [ "${1:-}" = --test ] && wanted+=("${test_packages[@]}")
 [ "${1:-}" = --fuzz ] && wanted+=("${fuzz_packages[@]}")
 need=()

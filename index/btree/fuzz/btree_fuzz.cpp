@@ -1,8 +1,9 @@
 // Arbitrary bytes as an index file (order 2, 4-byte keys, so small inputs
 // reach deep trees), then a run of operations chosen by the input's tail,
-// all on files in memory, through a cache of a few nodes. When the file starts sound, a map of its keys
-// follows every insert and delete, and afterwards the file must pass the
-// integrity check and hold exactly the map's keys and words.
+// all on files in memory, through a cache of a few nodes. When the file
+// starts sound, a map of its keys follows every insert and delete, and
+// afterwards the file must pass the integrity check and hold exactly the
+// map's keys and words.
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -22,8 +23,8 @@ constexpr int kMaxDepth = 6;
 constexpr const char* kFile = "FUZZ.NDX";
 // Operations past this many are not played: a run's cost grows with them,
 // and uncapped inputs grew to a thousand operations that made the fuzzer
-// three times slower. 256 inserts still grow a tree of five levels and past
-// the node cache's first chunk.
+// three times slower. 256 inserts still grow a tree of five levels, many
+// times the nodes the cache below holds.
 constexpr size_t kMaxOperations = 256;
 // A cache of a few nodes, so that larger trees evict and write back nodes
 // in the middle of operations. (The default cache never evicts here, and
