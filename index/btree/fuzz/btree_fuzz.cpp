@@ -23,8 +23,8 @@ constexpr int kMaxDepth = 6;
 constexpr const char* kFile = "FUZZ.NDX";
 // Operations past this many are not played: a run's cost grows with them,
 // and uncapped inputs grew to a thousand operations that made the fuzzer
-// three times slower. 256 inserts still grow a tree of five levels, many
-// times the nodes the cache below holds.
+// half as fast. 256 inserts still grow trees of dozens of nodes, many times
+// what the cache below holds.
 constexpr size_t kMaxOperations = 256;
 // A cache of a few nodes, so that larger trees evict and write back nodes
 // in the middle of operations. (The default cache never evicts here, and
