@@ -15,17 +15,18 @@
 namespace zant::host {
 namespace {
 
-// Reads until count bytes or the end of the file, through interruptions;
-// at the file position when offset < 0, else at offset with the position
-// left alone. A short read is status -1, as DOS reports a partial block.
-void ReadAll(Handle handle, int64_t offset, void* buffer, uint32_t count, uint32_t& done, int& status) {
-  auto* bytes = static_cast<char*>(buffer);
+// Moves count bytes by calls of move(bytes moved so far), through
+// interruptions. A call that moves nothing (the end of the file), or with
+// stop_on_full_disk a full disk, ends the loop short: status -1, as DOS
+// reports a partial block. Any other error moves nothing.
+template <typename Move>
+void MoveAll(Move move, uint32_t count, bool stop_on_full_disk, uint32_t& done, int& status) {
   uint32_t moved = 0;
   while (moved < count) {
-    const ssize_t got = offset < 0 ? read(handle, bytes + moved, count - moved)
-                                   : pread(handle, bytes + moved, count - moved, static_cast<off_t>(offset + moved));
+    const ssize_t got = move(moved);
     if (got < 0) {
       if (errno == EINTR) continue;
+      if (stop_on_full_disk && (errno == ENOSPC || errno == EFBIG || errno == EDQUOT)) break;
       done = 0;
       status = dos_detail::DosStatusFromErrno(errno);
       return;
@@ -37,27 +38,28 @@ void ReadAll(Handle handle, int64_t offset, void* buffer, uint32_t count, uint32
   status = moved == count ? 0 : -1;
 }
 
-// Writes count bytes through interruptions, at the file position when
-// offset < 0, else at offset with the position left alone. A full disk
-// moves fewer bytes: status -1, as DOS reports it.
+// Reads until count bytes or the end of the file; at the file position when
+// offset < 0, else at offset with the position left alone.
+void ReadAll(Handle handle, int64_t offset, void* buffer, uint32_t count, uint32_t& done, int& status) {
+  auto* bytes = static_cast<char*>(buffer);
+  MoveAll(
+      [&](uint32_t moved) {
+        return offset < 0 ? read(handle, bytes + moved, count - moved)
+                          : pread(handle, bytes + moved, count - moved, static_cast<off_t>(offset + moved));
+      },
+      count, false, done, status);
+}
+
+// Writes count bytes at the file position when offset < 0, else at offset
+// with the position left alone. A full disk moves fewer bytes.
 void WriteAll(Handle handle, int64_t offset, const void* buffer, uint32_t count, uint32_t& done, int& status) {
   const auto* bytes = static_cast<const char*>(buffer);
-  uint32_t moved = 0;
-  while (moved < count) {
-    const ssize_t put = offset < 0 ? write(handle, bytes + moved, count - moved)
-                                   : pwrite(handle, bytes + moved, count - moved, static_cast<off_t>(offset + moved));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      if (errno == ENOSPC || errno == EFBIG || errno == EDQUOT) break;  // a full disk moves fewer bytes
-      done = 0;
-      status = dos_detail::DosStatusFromErrno(errno);
-      return;
-    }
-    if (put == 0) break;
-    moved += static_cast<uint32_t>(put);
-  }
-  done = moved;
-  status = moved == count ? 0 : -1;
+  MoveAll(
+      [&](uint32_t moved) {
+        return offset < 0 ? write(handle, bytes + moved, count - moved)
+                          : pwrite(handle, bytes + moved, count - moved, static_cast<off_t>(offset + moved));
+      },
+      count, true, done, status);
 }
 
 void InjectedWriteFault(FaultKind fault, uint32_t& done, int& status) {
