@@ -5,9 +5,10 @@
 namespace zant::data {
 namespace {
 
-constexpr std::array<std::string_view, 11> kFamilyExtensions = {
+constexpr std::array<std::string_view, 12> kFamilyExtensions = {
     kListExtension,       kNameIndexExtension,          kNumberIndexExtension,
     kBackupExtension,     kOldListExtension,            kCleanedListExtension,
+    kImportReportExtension,
     kSuccessorExtension,  kNameIndexSuccessorExtension, kNumberIndexSuccessorExtension,
     kRoughMergeExtension, kDuplicateIndexExtension,
 };

@@ -18,6 +18,8 @@ inline constexpr std::string_view kNumberIndexExtension = ".NUM";
 inline constexpr std::string_view kBackupExtension = ".BAK";
 inline constexpr std::string_view kOldListExtension = ".OLD";
 inline constexpr std::string_view kCleanedListExtension = ".TMP";
+// The report of the last import into the list.
+inline constexpr std::string_view kImportReportExtension = ".IMP";
 // A complete copy on its way to replacing a file of the family.
 inline constexpr std::string_view kSuccessorExtension = ".$$$";
 // Complete index files on their way to replacing ".NAM" and ".NUM".

@@ -39,6 +39,10 @@ enum DosStatus : int {
   kDosFileExists = 80,
 };
 
+// A status in the system's own words ("No space left on device"), for
+// messages that name a file; -1 (a short write) is a full disk.
+std::string DosStatusText(int status);
+
 // Injected failures, so tests can prove nothing is lost when the disk fails.
 // kAnyChange counts every call that can change a file (create, write,
 // commit, delete, rename, link, set stamp, truncate): failing them all from
@@ -65,6 +69,10 @@ struct FileId {
 // Directory entry attributes as DOS reports them.
 enum : uint8_t { kAttrReadOnly = 1, kAttrHidden = 2, kAttrSystem = 4, kAttrDirectory = 16, kAttrArchive = 32 };
 
+// What a name leads to, links followed: a dangling link is kMissing; a FIFO
+// or a character device is a kStream.
+enum class PathKind { kMissing, kFile, kFolder, kStream, kOther };
+
 // Where a Dos keeps its files: on the host, or only in memory (one flat
 // directory standing for drive C, gone with the object), for runs that must
 // be fast and leave nothing behind.
@@ -86,7 +94,9 @@ class Dos {
   int RenameFile(std::string_view old_name, std::string_view new_name);
   // Puts `replacement` in the place of `target` in one step, so that the
   // target's name never goes missing; the target need not exist. Both on
-  // one drive. 0 or the code; on failure both are as they were.
+  // one drive. 0 or the code; on failure both are as they were. The folder
+  // is flushed after the rename, so that a power cut cannot take it back
+  // once the caller has gone on.
   int ReplaceFile(std::string_view replacement, std::string_view target);
   // A second name for an existing file on the same drive; never replaces
   // (80 when new_name exists). 0 or the code.
@@ -97,6 +107,15 @@ class Dos {
   // True when both names lead to one existing file (a link, a second name,
   // another spelling of the path).
   bool SameFile(std::string_view a, std::string_view b);
+  // What `name` leads to (see PathKind); a name whose folder is missing is
+  // kMissing.
+  PathKind KindOfPath(std::string_view name);
+  // The name the links of `name` end at: `name` itself when it is no link;
+  // a dangling link gives the name it points to.
+  std::string FollowLinks(std::string_view name);
+  // Flushes the folder that holds `name`, so that a create or a rename in
+  // it survives a power cut. 0 or the code.
+  int CommitFolder(std::string_view name);
   // -1 when the file can be opened for reading, 0 otherwise (directories: 0).
   int FileExists(std::string_view name);
   // Free bytes of the path's drive ("" = current), clamped to INT32_MAX;
@@ -113,6 +132,10 @@ class Dos {
   // writing; 80 when the name is taken (even by a dangling link). Handle
   // unchanged on failure.
   int CreateNewFile(std::string_view name, int attributes, Handle& handle);
+  // An existing FIFO or character device opened for writing, as a shell's
+  // redirection opens it (a FIFO waits for its reader). 0 or the code; a
+  // regular file or a folder gives 5. Not in a memory file space.
+  int OpenStream(std::string_view name, Handle& handle);
   void CloseFile(Handle handle);
   // count 0: nothing happens and neither output is written. Else done :=
   // bytes moved; status 0 when all moved, -1 when fewer, else the code

@@ -4,6 +4,8 @@
 
 #include "data/dates.h"
 #include "data/list_names.h"
+#include "data/output_rule.h"
+#include "host/dos.h"
 #include "reports/printed_pages.h"
 #include "reports/sheet_settings.h"
 #include "sheets/paper.h"
@@ -78,7 +80,7 @@ bool PrintSession::CreateFileOutput(std::string_view file_name, bool fresh) {
   const int status = fresh ? app.dos.CreateNewFile(file_name, 0, handle) : app.dos.CreateFile(file_name, 0, handle);
   if (status != 0) {
     failed_ = Destination::kFile;
-    file_problem_ = "cannot create " + std::string(file_name) + " (DOS error " + std::to_string(status) + ")";
+    file_problem_ = "cannot create " + std::string(file_name) + ": " + host::DosStatusText(status);
     return false;
   }
   out.OpenFile(app.dos, handle, file_name);
@@ -106,14 +108,20 @@ bool PrintSession::OpenPdfPrinterOutput(std::string_view print_file) {
 }
 
 bool PrintSession::OpenPdf(const std::string& target, const std::string& partial, bool command) {
-  // A PDF never takes the place of a list's file.
-  if (!command && !data::ListFileOfMember(target).empty()) {
-    failed_ = Destination::kFile;
-    file_problem_ = target + " is a file of a list; give the PDF a name of its own";
-    return false;
+  // A PDF passes the rule of every output: never a list's file or a file
+  // another program holds; a link's target is what it replaces.
+  std::string replaced = target;
+  if (!command) {
+    const data::OutputPlan plan = data::PlanOutput(app.dos, target);
+    if (plan.way != data::OutputWay::kReplace) {
+      failed_ = Destination::kFile;
+      file_problem_ = plan.way == data::OutputWay::kRefused ? plan.refusal : target + ": is no file a PDF can replace";
+      return false;
+    }
+    replaced = plan.target;
   }
   if (!CreateFileOutput(partial, true)) return false;
-  pdf_target_ = target;
+  pdf_target_ = replaced;
   pdf_partial_ = partial;
   pdf_command_ = command;
   pdf_printer_ = false;
@@ -140,7 +148,7 @@ bool PrintSession::PublishPdf() {
     const int status = app.dos.ReplaceFile(pdf_partial_, pdf_target_);
     if (status == 0) return true;
     failed_ = Destination::kFile;
-    file_problem_ = "cannot write " + pdf_target_ + " (DOS error " + std::to_string(status) + ")";
+    file_problem_ = pdf_target_ + ": " + host::DosStatusText(status);
     return false;
   }
   host::PrinterChannel command;
@@ -183,7 +191,15 @@ bool PrintSession::CloseAll() {
       failed_ = out.destination();
       (out.destination() == Destination::kPrinter ? printer_problem_ : file_problem_) = out.problem();
     }
-    if (out.destination() == Destination::kFile) app.dos.CloseFile(out.handle());
+    if (out.destination() == Destination::kFile) {
+      // A PDF must be on the disk before its name is given to it.
+      if (good && pdf() && completing_ && app.dos.CommitFile(out.handle()) != 0) {
+        good = false;
+        failed_ = Destination::kFile;
+        file_problem_ = pdf_target_ + ": " + host::DosStatusText(host::kDosWriteFault);
+      }
+      app.dos.CloseFile(out.handle());
+    }
     out.Detach();
   }
   pages_.reset();

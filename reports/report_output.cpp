@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "host/dos.h"
+
 namespace zant::reports {
 namespace {
 
@@ -50,8 +52,7 @@ void ReportOutput::Flush() {
     dos_->WriteBlock(handle_, bytes.data(), static_cast<uint32_t>(bytes.size()), done, status);
     if (status != 0) {
       ok_ = false;
-      problem_ = status == -1 ? "cannot write " + file_name_ + ": the disk is full"
-                              : "cannot write " + file_name_ + " (DOS error " + std::to_string(status) + ")";
+      problem_ = "cannot write " + file_name_ + ": " + host::DosStatusText(status);
     }
   }
   if (ok_) delivered_ += bytes.size();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/address_file.h"
+#include "host/dos.h"
 #include "data/list_lock.h"
 #include "data/list_names.h"
 #include "host/open_handle.h"
@@ -154,7 +155,7 @@ ExportResult ExportList(host::Dos& dos, std::string_view list_name, const Export
   if (status == 0) status = dos.OpenFile(list_file, 0, 0, file.get());
   if (status != 0) {
     result.outcome = ExportOutcome::kFailed;
-    result.message = list_file + ": the list cannot be opened (DOS error " + std::to_string(status) + ")";
+    result.message = list_file + ": the list cannot be opened (" + host::DosStatusText(status) + ")";
     return result;
   }
   const int32_t count = data::RecordCountOfLength(dos.FileLength(file.get()));
@@ -166,7 +167,7 @@ ExportResult ExportList(host::Dos& dos, std::string_view list_name, const Export
   dos.ReadBlock(file.get(), bytes.get(), static_cast<uint32_t>(size), done, status);
   if (status > 0) {
     result.outcome = ExportOutcome::kFailed;
-    result.message = list_file + ": the list cannot be read (DOS error " + std::to_string(status) + ")";
+    result.message = list_file + ": the list cannot be read (" + host::DosStatusText(status) + ")";
     return result;
   }
   const int32_t whole = static_cast<int32_t>(done / data::kRecordLength);

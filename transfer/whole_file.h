@@ -1,5 +1,6 @@
-// A file written whole: a complete, committed copy takes the name by a
-// rename, so a file of that name is never found half-written.
+// A file of the list's own written whole (the import's report), through the
+// one output writer: a complete, committed copy takes the name by a rename,
+// so a file of that name is never found half-written. A link is followed.
 #pragma once
 
 #include <string>

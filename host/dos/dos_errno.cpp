@@ -1,6 +1,7 @@
 #include "host/dos/dos_errno.h"
 
 #include <cerrno>
+#include <string>
 
 #include "host/dos.h"
 
@@ -48,3 +49,38 @@ int DosStatusFromErrno(int error) {
 }
 
 }  // namespace zant::host::dos_detail
+
+namespace zant::host {
+
+std::string DosStatusText(int status) {
+  switch (status) {
+    case -1:  // DOS's short write: the disk is full
+    case kDosWriteFault:
+      return "No space left on device";
+    case kDosFileNotFound:
+      return "No such file";
+    case kDosPathNotFound:
+      return "No such folder, or the name is too long";
+    case kDosTooManyFiles:
+      return "Too many open files";
+    case kDosAccessDenied:
+      return "Permission denied";
+    case kDosNotSameDevice:
+      return "Not on the same device";
+    case kDosBadDrive:
+      return "No such drive";
+    case kDosNotReady:
+      return "Input/output error (the device is not ready)";
+    case kDosReadFault:
+      return "Read error";
+    case kDosLockViolation:
+    case kDosSharingViolation:
+      return "In use by another program";
+    case kDosFileExists:
+      return "File exists";
+    default:
+      return "System error " + std::to_string(status);
+  }
+}
+
+}  // namespace zant::host

@@ -18,7 +18,7 @@ constexpr int kFirstDosYear = 1980;
 // Reads the stamp through an open handle, as DOS does; nothing on failure.
 std::optional<dos_detail::DosStamp> ReadStamp(Dos& dos, dos_detail::MemoryFiles* memory, std::string_view name) {
   Handle handle = -1;
-  if (dos_detail::CutName(name).empty() || dos.OpenFile(name, 0, 2, handle) != kDosOk) return std::nullopt;
+  if (name.empty() || dos.OpenFile(name, 0, 2, handle) != kDosOk) return std::nullopt;
   std::optional<time_t> when;
   if (memory != nullptr) {
     when = memory->HandleTime(handle);
@@ -66,7 +66,6 @@ void Dos::SetFileDateTime(std::string_view name, int& month, int day, int year, 
   // A word that names no real moment cannot become a host time; refuse it
   // rather than stamp some other date.
   const std::optional<time_t> when = dos_detail::TimeFromStamp(stamp);
-  name = dos_detail::CutName(name);
   if (!when || years < 0 || years > 127 || name.empty()) {
     month = -1;
     return;

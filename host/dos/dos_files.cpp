@@ -64,7 +64,6 @@ int Dos::CopyFile(std::string_view source, std::string_view target) {
   struct stat source_info {};
   if (fstat(in.get(), &source_info) != 0) return -1;
 
-  target = dos_detail::CutName(target);
   if (target.empty()) return -1;
   const dos_detail::ResolvedName to = dos_detail::ResolveName(target);
   if (to.status != kDosOk) return -1;
@@ -97,7 +96,6 @@ int Dos::CopyFile(std::string_view source, std::string_view target) {
 
 int Dos::DeleteFile(std::string_view name) {
   if (auto* memory = state_->memory.get()) return memory->DeleteFile(name);
-  name = dos_detail::CutName(name);
   if (name.empty()) return kDosPathNotFound;
   const dos_detail::ResolvedName path = dos_detail::ResolveName(name);
   if (path.status != kDosOk) return path.status;
@@ -107,8 +105,6 @@ int Dos::DeleteFile(std::string_view name) {
 
 int Dos::RenameFile(std::string_view old_name, std::string_view new_name) {
   if (auto* memory = state_->memory.get()) return memory->RenameFile(old_name, new_name);
-  old_name = dos_detail::CutName(old_name);
-  new_name = dos_detail::CutName(new_name);
   if (old_name.empty() || new_name.empty()) return kDosPathNotFound;
   const dos_detail::ResolvedName from = dos_detail::ResolveName(old_name);
   if (from.status != kDosOk) return from.status;
@@ -123,8 +119,6 @@ int Dos::RenameFile(std::string_view old_name, std::string_view new_name) {
 
 int Dos::ReplaceFile(std::string_view replacement, std::string_view target) {
   if (auto* memory = state_->memory.get()) return memory->ReplaceFile(replacement, target);
-  replacement = dos_detail::CutName(replacement);
-  target = dos_detail::CutName(target);
   if (replacement.empty() || target.empty()) return kDosPathNotFound;
   const dos_detail::ResolvedName from = dos_detail::ResolveName(replacement);
   if (from.status != kDosOk) return from.status;
@@ -134,13 +128,15 @@ int Dos::ReplaceFile(std::string_view replacement, std::string_view target) {
   if (lstat(from.host.c_str(), &info) != 0) return DosStatusFromErrno(errno);
   if (from.drive != to.drive) return kDosNotSameDevice;
   if (auto fault = state_->faults.Take(FaultOp::kRename)) return dos_detail::InjectedStatus(FaultOp::kRename, *fault);
-  return rename(from.host.c_str(), to.host.c_str()) == 0 ? kDosOk : DosStatusFromErrno(errno);
+  if (rename(from.host.c_str(), to.host.c_str()) != 0) return DosStatusFromErrno(errno);
+  // The rename is done and cannot be taken back: a folder that will not
+  // flush is left to the system's own writing back.
+  CommitFolder(to.host);
+  return kDosOk;
 }
 
 int Dos::LinkFile(std::string_view existing, std::string_view new_name) {
   if (auto* memory = state_->memory.get()) return memory->LinkFile(existing, new_name);
-  existing = dos_detail::CutName(existing);
-  new_name = dos_detail::CutName(new_name);
   if (existing.empty() || new_name.empty()) return kDosPathNotFound;
   const dos_detail::ResolvedName from = dos_detail::ResolveName(existing);
   if (from.status != kDosOk) return from.status;
@@ -154,7 +150,6 @@ int Dos::LinkFile(std::string_view existing, std::string_view new_name) {
 
 int Dos::FileIdentity(std::string_view name, FileId& id) {
   if (auto* memory = state_->memory.get()) return memory->FileIdentity(name, id);
-  name = dos_detail::CutName(name);
   if (name.empty()) return kDosPathNotFound;
   const dos_detail::ResolvedName path = dos_detail::ResolveName(name);
   if (path.status != kDosOk) return path.status;
@@ -171,7 +166,7 @@ bool Dos::SameFile(std::string_view a, std::string_view b) {
 
 int Dos::FileExists(std::string_view name) {
   Handle handle = -1;
-  if (dos_detail::CutName(name).empty() || OpenFile(name, 0, 4, handle) != kDosOk) return 0;
+  if (name.empty() || OpenFile(name, 0, 4, handle) != kDosOk) return 0;
   CloseFile(handle);
   return -1;
 }

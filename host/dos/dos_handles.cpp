@@ -73,7 +73,6 @@ using dos_detail::DosStatusFromErrno;
 
 int Dos::OpenFile(std::string_view name, int access, int /*sharing*/, Handle& handle) {
   if (auto* memory = state_->memory.get()) return memory->OpenFile(name, access, handle);
-  name = dos_detail::CutName(name);
   if (name.empty()) return kDosPathNotFound;
   const dos_detail::ResolvedName path = dos_detail::ResolveName(name);
   if (path.status != kDosOk) return path.status;
@@ -91,7 +90,6 @@ int Dos::OpenFile(std::string_view name, int access, int /*sharing*/, Handle& ha
 int Dos::CreateFile(std::string_view name, int attributes, Handle& handle) {
   if (auto* memory = state_->memory.get()) return memory->CreateFile(name, attributes, handle);
   const int status = [&] {
-    name = dos_detail::CutName(name);
     if (name.empty()) return static_cast<int>(kDosPathNotFound);
     const dos_detail::ResolvedName path = dos_detail::ResolveName(name);
     if (path.status != kDosOk) return path.status;
@@ -105,7 +103,6 @@ int Dos::CreateFile(std::string_view name, int attributes, Handle& handle) {
 
 int Dos::CreateNewFile(std::string_view name, int attributes, Handle& handle) {
   if (auto* memory = state_->memory.get()) return memory->CreateNewFile(name, attributes, handle);
-  name = dos_detail::CutName(name);
   if (name.empty()) return kDosPathNotFound;
   const dos_detail::ResolvedName path = dos_detail::ResolveName(name);
   if (path.status != kDosOk) return path.status;

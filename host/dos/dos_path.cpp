@@ -79,8 +79,6 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string_view CutName(std::string_view name) { return name.substr(0, std::min(name.size(), kMaxNameLength)); }
-
 int DriveOfName(std::string_view name) { return HasDrivePrefix(name) ? FoldAscii(name[0]) - 'A' + 1 : 0; }
 
 DriveRoot RootOfDrive(int drive) {

@@ -12,11 +12,6 @@
 
 namespace zant::host::dos_detail {
 
-// DOS reads names through an 80-byte buffer: longer names are cut at 79.
-inline constexpr size_t kMaxNameLength = 79;
-
-std::string_view CutName(std::string_view name);
-
 // Drive number as DOS counts it (1 = A); 0 means the current drive.
 int DriveOfName(std::string_view name);
 

@@ -49,7 +49,6 @@ int Dos::FindFirst(std::string_view pattern, int attributes) {
   State& s = *state_;
   s.matches.clear();
   s.next_match = 0;
-  pattern = dos_detail::CutName(pattern);
   if (pattern.empty()) return kDosPathNotFound;
   if (auto* memory = state_->memory.get()) {
     if (const int status = memory->Matches(pattern, attributes, s.matches); status != kDosOk) return status;

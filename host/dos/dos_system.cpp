@@ -28,7 +28,6 @@ void Dos::CurrentDriveLetter(std::string& text) const {
 
 std::optional<std::string> Dos::HostPath(std::string_view name) const {
   if (state_->memory) return state_->memory->HostPath(name);
-  name = dos_detail::CutName(name);
   if (name.empty()) return std::nullopt;
   dos_detail::ResolvedName path = dos_detail::ResolveName(name);
   if (path.status != kDosOk) return std::nullopt;

@@ -133,7 +133,6 @@ int MemoryFiles::CopyFile(std::string_view source, std::string_view target) {
   if (const int status = OpenFile(source, 0, input); status != kDosOk) return status;
   const std::shared_ptr<Node> from = OpenOf(input)->node;
   const int status = [&] {
-    target = CutName(target);
     if (target.empty()) return -1;
     const Name to = Resolve(target);
     if (to.status != kDosOk || to.key.empty()) return -1;
@@ -173,7 +172,6 @@ int MemoryFiles::CopyFile(std::string_view source, std::string_view target) {
 }
 
 int MemoryFiles::DeleteFile(std::string_view name) {
-  name = CutName(name);
   if (name.empty()) return kDosPathNotFound;
   const Name path = Resolve(name);
   if (path.status != kDosOk) return path.status;
@@ -183,8 +181,6 @@ int MemoryFiles::DeleteFile(std::string_view name) {
 }
 
 int MemoryFiles::ResolveBoth(std::string_view first, std::string_view second, Name& from, Name& to) {
-  first = CutName(first);
-  second = CutName(second);
   if (first.empty() || second.empty()) return kDosPathNotFound;
   from = Resolve(first);
   if (from.status != kDosOk) return from.status;
@@ -236,7 +232,6 @@ int MemoryFiles::LinkFile(std::string_view existing, std::string_view new_name) 
 }
 
 int MemoryFiles::FileIdentity(std::string_view name, FileId& id) {
-  name = CutName(name);
   if (name.empty()) return kDosPathNotFound;
   const Name path = Resolve(name);
   if (path.status != kDosOk) return path.status;
@@ -261,7 +256,6 @@ int32_t MemoryFiles::DiskFreeBytes(std::string_view path) {
 // --- handles ---
 
 int MemoryFiles::OpenFile(std::string_view name, int access, Handle& handle) {
-  name = CutName(name);
   if (name.empty()) return kDosPathNotFound;
   const Name path = Resolve(name);
   if (path.status != kDosOk) return path.status;
@@ -278,7 +272,6 @@ int MemoryFiles::OpenFile(std::string_view name, int access, Handle& handle) {
 
 int MemoryFiles::CreateFile(std::string_view name, int attributes, Handle& handle) {
   const int status = [&] {
-    name = CutName(name);
     if (name.empty()) return static_cast<int>(kDosPathNotFound);
     const Name path = Resolve(name);
     if (path.status != kDosOk) return path.status;
@@ -290,7 +283,6 @@ int MemoryFiles::CreateFile(std::string_view name, int attributes, Handle& handl
 }
 
 int MemoryFiles::CreateNewFile(std::string_view name, int attributes, Handle& handle) {
-  name = CutName(name);
   if (name.empty()) return kDosPathNotFound;
   const Name path = Resolve(name);
   if (path.status != kDosOk) return path.status;
@@ -482,7 +474,6 @@ int MemoryFiles::SetFileTime(std::string_view name, time_t when) {
 }
 
 std::optional<std::string> MemoryFiles::HostPath(std::string_view name) const {
-  name = CutName(name);
   if (name.empty()) return std::nullopt;
   const Name path = Resolve(name);
   if (path.status != kDosOk) return std::nullopt;

@@ -5,15 +5,17 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "data/list_names.h"
+#include "data/output_rule.h"
+#include "host/output_writer.h"
 #include "shell/command/options.h"
 #include "shell/command/sheet_commands.h"
 #include "transfer/cp437_text.h"
 #include "transfer/export_list.h"
 #include "transfer/import_list.h"
-#include "transfer/whole_file.h"
 
 namespace zant::shell {
 namespace {
@@ -26,7 +28,7 @@ bool ReadInput(host::Dos& dos, const std::string& name, std::istream& in, std::s
   }
   host::Handle handle = -1;
   if (const int status = dos.OpenFile(name, 0, 0, handle); status != 0) {
-    error = name + ": cannot be opened (DOS error " + std::to_string(status) + ")";
+    error = name + ": cannot be opened (" + host::DosStatusText(status) + ")";
     return false;
   }
   text.resize(static_cast<size_t>(std::max(dos.FileLength(handle), int32_t{0})));
@@ -35,7 +37,7 @@ bool ReadInput(host::Dos& dos, const std::string& name, std::istream& in, std::s
   dos.ReadBlock(handle, text.data(), static_cast<uint32_t>(text.size()), done, status);
   dos.CloseFile(handle);
   if (status > 0 || done != text.size()) {
-    error = name + ": cannot be read (DOS error " + std::to_string(status) + ")";
+    error = name + ": cannot be read (" + host::DosStatusText(status) + ")";
     return false;
   }
   return true;
@@ -92,24 +94,24 @@ int Export(const std::vector<std::string>& args, host::Dos& dos, CommandStreams&
     if (!date || since->empty()) return Usage(io, "--not-mailed-since: \"" + *since + "\" is not a date");
     options.not_mailed_since = *date;
   }
+  // The output is judged before the list is read: a refused one changes
+  // nothing.
+  const std::string output = Value(parsed, "-o").value_or("-");
+  const std::string list_file = data::ListFileName(parsed.words[0]);
+  host::OutputWriter writer(dos);
+  if (!data::BeginOutput(dos, output, std::span(&list_file, 1), writer, io.out, error)) {
+    io.err << "zant: " << error << "\n";
+    return kCommandFailed;
+  }
   std::string text;
   const transfer::ExportResult result = transfer::ExportList(dos, parsed.words[0], options, text);
   if (result.outcome != transfer::ExportOutcome::kDone) {
     io.err << "zant: " << result.message << "\n";
     return kCommandFailed;
   }
-  if (const auto output = Value(parsed, "-o")) {
-    if (const int status = transfer::WriteWholeFile(dos, *output, text); status != 0) {
-      io.err << "zant: " << *output << ": cannot be written (DOS error " << status << ")\n";
-      return kCommandFailed;
-    }
-  } else {
-    io.out << text;
-    io.out.flush();
-    if (!io.out) {
-      io.err << "zant: the export could not be written to standard output\n";
-      return kCommandFailed;
-    }
+  if (!writer.Write(text) || !writer.Finish()) {
+    io.err << "zant: " << writer.problem() << "\n";
+    return kCommandFailed;
   }
   io.err << "zant: " << result.exported << " records exported\n";
   return kCommandOk;

@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "data/list_names.h"
+#include "data/output_rule.h"
+#include "host/output_writer.h"
 #include "host/open_handle.h"
 #include "pdf/sheet_pdf.h"
 #include "shell/command/options.h"
@@ -15,7 +17,6 @@
 #include "sheets/paper.h"
 #include "sheets/settings.h"
 #include "transfer/record_fields.h"
-#include "transfer/whole_file.h"
 
 namespace zant::shell {
 namespace {
@@ -87,9 +88,11 @@ bool SaveOffset(host::Dos& dos, SettingsFile& file, const sheets::Sheet& sheet, 
   }
   std::error_code ec;
   std::filesystem::create_directories(file.folder, ec);
-  const int status = transfer::WriteWholeFile(dos, file.path, sheets::WithOffset(file.text, sheet.name, offset));
-  if (ec || status != 0) {
-    io.err << "zant: " << file.path << ": cannot be written (DOS error " << status << ")\n";
+  host::OutputWriter writer(dos);
+  std::string problem;
+  if (!data::BeginOutput(dos, file.path, {}, writer, io.out, problem) ||
+      !writer.Write(sheets::WithOffset(file.text, sheet.name, offset)) || !writer.Finish()) {
+    io.err << "zant: " << (problem.empty() ? writer.problem() : problem) << "; the offset was not saved\n";
     return false;
   }
   io.err << "zant: offset " << offset.dx << "," << offset.dy << " mm saved for " << sheet.name << " in "
@@ -132,8 +135,9 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
   if (calibrate && parsed.words.size() > 1) return Usage(io, "--calibrate wants no more than one LIST");
   const auto output = Value(parsed, "-o");
   if (!output || output->empty()) return Usage(io, args[0] + " wants -o FILE.pdf");
-  if (!data::ListFileOfMember(*output).empty()) {
-    return Usage(io, "-o names a file of a list (" + *output + "); give the PDF a name of its own");
+  if (const data::OutputPlan plan = data::PlanOutput(dos, *output); plan.way == data::OutputWay::kRefused) {
+    io.err << "zant: " << plan.refusal << "\n";
+    return kCommandFailed;
   }
 
   SettingsFile settings = ReadSettings(dos, io);
@@ -156,6 +160,7 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
   job.kind = kind;
   job.sheet = *sheet;
   job.output = *output;
+  job.standard_output = &io.out;
   job.count = !Has(parsed, "--no-count");
   job.offset = sheets::OffsetOf(settings.settings, sheet->name);
   if (const auto offset = Value(parsed, "--offset"); offset && !sheets::ParseOffset(*offset, job.offset)) {
@@ -184,14 +189,18 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
   if (Has(parsed, "--save-offset") && !SaveOffset(dos, settings, *sheet, job.offset, io)) return kCommandFailed;
 
   if (calibrate) {
-    const std::string partial = job.output + ".part";
-    pdf::SheetPdf page(partial, job.sheet, 1, job.offset, pdf::Typeface::kProportional, 5);
+    host::OutputWriter writer(dos);
+    if (!data::BeginOutput(dos, job.output, {}, writer, io.out, error)) {
+      io.err << "zant: " << error << "\n";
+      return kCommandFailed;
+    }
+    pdf::SheetPdf page([&writer](std::string_view bytes) { return writer.Write(bytes); }, job.sheet, 1, job.offset,
+                       pdf::Typeface::kProportional, 5);
     page.AddCalibrationPage();
     error = page.Finish();
-    const int status = error.empty() ? dos.ReplaceFile(partial, job.output) : -1;
-    if (status != 0) {
-      dos.DeleteFile(partial);
-      io.err << "zant: " << job.output << ": cannot be written" << (error.empty() ? "" : " (" + error + ")") << "\n";
+    if (!error.empty() || !writer.Finish()) {
+      writer.Abandon();
+      io.err << "zant: " << (writer.problem().empty() ? job.output + ": " + error : writer.problem()) << "\n";
       return kCommandFailed;
     }
     io.err << "zant: calibration page of " << sheet->name << " written to " << job.output

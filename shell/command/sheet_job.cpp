@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iostream>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "data/address_file.h"
 #include "data/dates.h"
 #include "data/list_lock.h"
 #include "data/list_names.h"
+#include "data/output_rule.h"
 #include "host/open_handle.h"
+#include "host/output_writer.h"
 #include "index/list/list_indexes.h"
 #include "index/list/list_store.h"
 #include "index/list/list_keys.h"
@@ -157,22 +161,28 @@ SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJo
     return result;
   }
 
-  // The PDF takes its name only when complete, so an old file of that name
-  // is never left half overwritten.
-  const std::string partial = job.output + ".part";
   const bool index_card = reports::IsIndexCardSheet(job.sheet);
   std::vector<int32_t> to_count;
   if (counting) to_count.reserve(entries.size());
+  // A file takes its name only when complete, so an old file of that name
+  // is never left half overwritten; a stream is complete once it has
+  // taken the last byte. Nothing is counted before either.
+  host::OutputWriter writer(dos);
+  if (!data::BeginOutput(dos, job.output, std::span(&list_file, 1), writer,
+                         job.standard_output != nullptr ? *job.standard_output : std::cout, result.message)) {
+    result.outcome = SheetJobOutcome::kFailed;
+    return result;
+  }
   {
-    pdf::SheetPdf pdf(partial, job.sheet, job.start, job.offset,
-                      labels ? pdf::Typeface::kProportional : pdf::Typeface::kMonospaced,
+    pdf::SheetPdf pdf([&writer](std::string_view bytes) { return writer.Write(bytes); }, job.sheet, job.start,
+                      job.offset, labels ? pdf::Typeface::kProportional : pdf::Typeface::kMonospaced,
                       labels ? 5 : (index_card ? 18 : 13));
     for (const Entry& entry : entries) {
       if (!reader.Read(entry.record)) {
         result.outcome = SheetJobOutcome::kFailed;
         result.message = list_file + ": " + std::string(data::kUnreadableListText);
         pdf.Finish();
-        dos.DeleteFile(partial);
+        writer.Abandon();
         return result;
       }
       const data::AddressRecord& record = reader.list().Record;
@@ -184,18 +194,14 @@ SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJo
       }
     }
     result.placed = pdf.labels();
-    if (const std::string error = pdf.Finish(); !error.empty()) {
-      dos.DeleteFile(partial);
+    const std::string error = pdf.Finish();
+    if (!error.empty() || !writer.Finish()) {
+      writer.Abandon();
       result.outcome = SheetJobOutcome::kFailed;
-      result.message = job.output + ": cannot be written (" + error + ")";
+      result.message = writer.problem().empty() ? job.output + ": " + error : writer.problem();
+      result.message += "; nothing was counted";
       return result;
     }
-  }
-  if (const int status = dos.ReplaceFile(partial, job.output); status != 0) {
-    dos.DeleteFile(partial);
-    result.outcome = SheetJobOutcome::kFailed;
-    result.message = job.output + ": cannot be written (DOS error " + std::to_string(status) + ")";
-    return result;
   }
   result.sheets = sheets::SheetsFor(job.sheet, job.start, result.placed);
   if (!counting) return result;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -22,7 +23,8 @@ enum class RecordOrder { kName, kZip };
 struct SheetJob {
   SheetJobKind kind = SheetJobKind::kLabels;
   std::string list;    // the list's name, with or without ".LST"
-  std::string output;  // the PDF
+  std::string output;  // the PDF; "-" is the standard output
+  std::ostream* standard_output = nullptr;
   sheets::Sheet sheet;
   int start = 1;  // the first label used on the first sheet, 1-based
   sheets::Offset offset;

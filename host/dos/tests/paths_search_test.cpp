@@ -76,14 +76,20 @@ TEST_F(PathTest, TrailingDotMeansNoExtension) {
   EXPECT_FALSE(std::filesystem::exists("README"));
 }
 
-TEST_F(PathTest, LongNamesAreCutAtSeventyNine) {
+// Host paths have the host's limits only: a name cut to fit a DOS buffer
+// could be another file (a temporary name cut back to its target's).
+TEST_F(PathTest, LongNamesAreNeverCut) {
   const std::string seventy_nine(79, 'N');
   Handle h = -1;
-  ASSERT_EQ(dos_.CreateFile(seventy_nine + "EXTRA", 0, h), 0);
+  ASSERT_EQ(dos_.CreateFile(seventy_nine + ".part", 0, h), 0);
   dos_.CloseFile(h);
-  EXPECT_TRUE(std::filesystem::exists(seventy_nine));
-  EXPECT_EQ(dos_.FileExists(seventy_nine + "OTHER"), -1);
-  EXPECT_EQ(dos_.HostPath(std::string(300, 'x'))->size(), 79u);
+  EXPECT_TRUE(std::filesystem::exists(seventy_nine + ".part"));
+  EXPECT_FALSE(std::filesystem::exists(seventy_nine));
+  EXPECT_EQ(dos_.FileExists(seventy_nine), 0);
+  EXPECT_EQ(dos_.HostPath(std::string(300, 'x'))->size(), 300u);
+  // A component longer than the host allows is refused, never shortened.
+  EXPECT_NE(dos_.CreateFile(std::string(300, 'x'), 0, h), 0);
+  EXPECT_FALSE(std::filesystem::exists(std::string(255, 'x')));
 }
 
 TEST_F(PathTest, MappedDriveLetters) {
