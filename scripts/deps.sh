@@ -9,7 +9,7 @@ run_packages=(cmake ninja-build g++ pkg-config libncurses-dev libcsv-dev locales
               # PDF output
               libcairo2-dev libpango1.0-dev libpaper-dev fonts-dejavu-core)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev sqlite3 tmux
-               poppler-utils mandoc dpkg-dev)
+               poppler-utils mandoc dpkg-dev lintian)
 fuzz_packages=(clang-19 libclang-rt-19-dev)
 wanted=("${run_packages[@]}")
 [ "${1:-}" = --test ] && wanted+=("${test_packages[@]}")

@@ -6,8 +6,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/release
 "$root/scripts/deps.sh"
-# Only the two programs (and the screens file they need), not the tests.
-targets=(zant zanttool)
+# The two programs and what an install copies (screens file, manual pages),
+# not the tests.
+targets=(zant_installable)
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi

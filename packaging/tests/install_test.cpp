@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ const std::vector<std::string> kInstalledFiles = {
     "share/man/man1/zanttool.1.gz",
     "share/doc/zant/README.md",
     "share/doc/zant/guide.html",
+    "share/doc/zant/copyright",
+    "share/doc/zant/changelog.gz",
+    "share/bash-completion/completions/zant",
 };
 
 // Starts the installed zant on a new list, goes to the toolbox with "F" and
@@ -66,6 +70,11 @@ TEST_F(Installed, StagedPrefixHoldsTheFilesAndItsZantRuns) {
       << ReadFileBytes(scratch.path() / "install.log");
   for (const std::string& file : kInstalledFiles) EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
   RunsAndReachesTheToolbox(prefix / "bin");
+  // And it can be taken away again: nothing of it is left.
+  ASSERT_TRUE(RunQuietly(std::string(ZANT_CMAKE) + " --build " + ZANT_BUILD_DIR + " --target uninstall",
+                         scratch.path() / "uninstall.log"))
+      << ReadFileBytes(scratch.path() / "uninstall.log");
+  for (const std::string& file : kInstalledFiles) EXPECT_FALSE(fs::exists(prefix / file)) << file;
 }
 
 TEST_F(Installed, DebianPackageDeclaresItsFilesAndDependenciesAndWorks) {
@@ -97,6 +106,14 @@ TEST_F(Installed, DebianPackageDeclaresItsFilesAndDependenciesAndWorks) {
   const std::string contents = ReadFileBytes(scratch.path() / "contents.txt");
   for (const std::string& file : kInstalledFiles)
     EXPECT_NE(contents.find("./usr/" + file + "\n"), std::string::npos) << file << "\n" << contents;
+
+  // Debian's checker finds no error in it.
+  if (RunQuietly("command -v lintian", scratch.path() / "which-lintian.log")) {
+    EXPECT_TRUE(RunQuietly("lintian --fail-on error --no-tag-display-limit " + quoted, scratch.path() / "lintian.log"))
+        << ReadFileBytes(scratch.path() / "lintian.log");
+  } else {
+    std::cout << "lintian is not installed: the package was not checked by it\n";
+  }
 
   const fs::path root = scratch.path() / "root";
   ASSERT_TRUE(RunQuietly("dpkg-deb -x " + quoted + " " + TmuxSession::Quote(root.string()), scratch.path() / "x.log"));

@@ -54,6 +54,8 @@ TEST_F(DisplayScreensTest, MainMenuCarriesDateVersionAndClock) {
   Show(1);
   EXPECT_EQ(t.Text(2, 4, 8), "03/07/26");
   EXPECT_EQ(t.Text(2, 51, 11), "Version 1.4");
+  // The screens, --version of both programs and the package say one number.
+  EXPECT_EQ(t.Text(2, 51, 11), "Version " ZANT_VERSION);
   for (int c = 51; c <= 61; ++c) EXPECT_EQ(t.Attr(2, c), 112);
   EXPECT_TRUE(t.con.clock_running);
   EXPECT_EQ(t.con.clock.row, 2);
