@@ -1,6 +1,8 @@
 #include "reports/print_session.h"
 
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "data/dates.h"
 #include "data/list_names.h"
@@ -223,6 +225,50 @@ bool PrintSession::CloseAll() {
   return good;
 }
 
+namespace {
+
+// A reason too long for one line (a printer command's own words) is
+// wrapped at blanks inside a red box, so that none of it is lost at the
+// screen's edge.
+constexpr size_t kReasonWidth = 72;
+constexpr size_t kMostReasonLines = 4;
+constexpr int kReasonTop = 15;
+
+std::vector<std::string> WrappedLines(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty() && lines.size() < kMostReasonLines) {
+    if (text.size() <= kReasonWidth) {
+      lines.emplace_back(text);
+      break;
+    }
+    size_t cut = text.rfind(' ', kReasonWidth);
+    if (cut == std::string_view::npos || cut == 0) cut = kReasonWidth;
+    lines.emplace_back(text.substr(0, cut));
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+  if (!text.empty() && lines.size() == kMostReasonLines && lines.back().size() + 3 <= kReasonWidth &&
+      text.size() > lines.back().size()) {
+    lines.back() += "...";
+  }
+  return lines;
+}
+
+void ShowReason(kit::Console& con, const std::string& reason) {
+  if (reason.size() <= 76) {
+    kit::PromptLine(con, " " + reason + " ");
+    return;
+  }
+  const std::vector<std::string> lines = WrappedLines(reason);
+  const int bottom = kReasonTop + static_cast<int>(lines.size()) + 1;
+  kit::DrawBox(con, kReasonTop, 3, bottom, 78, kit::kAttrWhiteOnRed, kit::kAttrWhite);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    kit::PrintAt(con, lines[i], kReasonTop + 1 + static_cast<int>(i), 5, kit::kAttrWhite, 0);
+  }
+}
+
+}  // namespace
+
 void PrintSession::ReportOutputProblem() {
   if (out.IsOpen() && !out.ok()) {
     failed_ = out.destination();
@@ -230,11 +276,10 @@ void PrintSession::ReportOutputProblem() {
   }
   CloseAll();
   const bool printer = failed_ != Destination::kFile;
-  std::string reason = printer ? printer_problem_ : file_problem_;
-  if (reason.size() > 76) reason.resize(76);
+  const std::string reason = printer ? printer_problem_ : file_problem_;
   kit::Console& con = app.con;
   kit::WarningTone(con);
-  kit::PromptLine(con, " " + reason + " ");
+  ShowReason(con, reason);
   kit::AlertBox(con, printer ? kPrinterFailedMessage : kPrintFileFailedMessage, kOutputFailedRow, 0);
   con.KeyCode = 0;
   failed_ = Destination::kNone;

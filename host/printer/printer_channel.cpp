@@ -1,13 +1,14 @@
 #include "host/printer/printer_channel.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "host/ignore_sigpipe.h"
 
 extern char** environ;
 
@@ -29,27 +30,30 @@ std::vector<std::string> SplitWords(std::string_view text) {
   return words;
 }
 
-// A closed reader must become a write error, not the end of the program.
-class IgnoreSigpipe {
- public:
-  IgnoreSigpipe() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &previous_);
-  }
-  ~IgnoreSigpipe() { sigaction(SIGPIPE, &previous_, nullptr); }
-  IgnoreSigpipe(const IgnoreSigpipe&) = delete;
-  IgnoreSigpipe& operator=(const IgnoreSigpipe&) = delete;
-
- private:
-  struct sigaction previous_ {};
-};
-
 std::string Joined(const std::vector<std::string>& words) {
   std::string text;
   for (const auto& word : words) text += (text.empty() ? "" : " ") + word;
   return text;
+}
+
+// What a command said, in one line: its lines joined, control characters
+// dropped, cut to a length a message box can hold.
+constexpr size_t kMostSaid = 4096;
+constexpr size_t kMostWords = 300;
+
+std::string FirstWords(const std::string& said) {
+  std::string words;
+  for (const char c : said) {
+    const bool end_of_line = c == '\n' || c == '\r';
+    if (end_of_line || static_cast<unsigned char>(c) < 32) {
+      if (end_of_line && !words.empty() && words.back() != ' ') words += "; ";
+      continue;
+    }
+    words += c;
+  }
+  while (!words.empty() && (words.back() == ' ' || words.back() == ';')) words.pop_back();
+  if (words.size() > kMostWords) words = words.substr(0, kMostWords - 3) + "...";
+  return words;
 }
 
 }  // namespace
@@ -79,9 +83,15 @@ PrinterStatus PrinterChannel::Open(const PrinterTarget& target) {
   first_failure_ = PrinterStatus::kOk;
   if (!target.pipe) {
     name_ = target.path;
-    fd_ = ::open(target.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
+    // A device is never made: a name under /dev that is missing is a
+    // printer that is not plugged in, and a file made there would take
+    // every run and print nothing.
+    const bool device = target.path.starts_with("/dev/");
+    const int create = device ? 0 : O_CREAT;
+    fd_ = ::open(target.path.c_str(), O_WRONLY | create | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd_ < 0) {
-      problem_ = "cannot open " + name_ + ": " + std::strerror(errno);
+      problem_ = device && errno == ENOENT ? "the printer " + name_ + " is not connected (no such device)"
+                                           : "cannot open " + name_ + ": " + std::strerror(errno);
       return PrinterStatus::kCannotOpen;
     }
     return PrinterStatus::kOk;
@@ -96,13 +106,21 @@ PrinterStatus PrinterChannel::Open(const PrinterTarget& target) {
     problem_ = std::string("cannot make a pipe: ") + std::strerror(errno);
     return PrinterStatus::kCannotOpen;
   }
-  // The command reads the run on its standard input; what it says would
-  // land on the screen, so its output goes nowhere.
+  // What the command says about a failure is kept for the message, never
+  // shown on the screen it would spoil.
+  int says[2];
+  if (::pipe2(says, O_CLOEXEC) != 0) {
+    ::close(ends[0]);
+    ::close(ends[1]);
+    problem_ = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return PrinterStatus::kCannotOpen;
+  }
+  // The command reads the run on its standard input; its output goes nowhere.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, says[1], 2);
   std::vector<char*> argv;
   for (const auto& word : target.command) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
@@ -110,13 +128,16 @@ PrinterStatus PrinterChannel::Open(const PrinterTarget& target) {
   const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(ends[0]);
+  ::close(says[1]);
   if (failed != 0) {
     ::close(ends[1]);
+    ::close(says[0]);
     problem_ = "cannot start " + target.command.front() + ": " + std::strerror(failed);
     return PrinterStatus::kCannotOpen;
   }
   child_ = pid;
   fd_ = ends[1];
+  says_ = says[0];
   return PrinterStatus::kOk;
 }
 
@@ -147,6 +168,19 @@ PrinterStatus PrinterChannel::Close() {
     }
     fd_ = -1;
   }
+  std::string said;
+  if (says_ >= 0) {
+    // Until the command ends: it may say a great deal before it does.
+    char block[512];
+    for (;;) {
+      const ssize_t got = ::read(says_, block, sizeof block);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      if (said.size() < kMostSaid) said.append(block, static_cast<size_t>(got));
+    }
+    ::close(says_);
+    says_ = -1;
+  }
   if (child_ > 0) {
     int wait_status = 0;
     pid_t got = -1;
@@ -159,7 +193,9 @@ PrinterStatus PrinterChannel::Close() {
     // that met it, whichever of the two came first.
     const bool explains = first_failure_ == PrinterStatus::kOk || first_failure_ == PrinterStatus::kWriteFailed;
     if (!succeeded && explains) {
-      if (got > 0 && WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 127) {
+      if (const std::string words = FirstWords(said); !words.empty()) {
+        problem_ = name_ + ": " + words;
+      } else if (got > 0 && WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 127) {
         problem_ = name_ + " could not run";
       } else if (got > 0 && WIFEXITED(wait_status)) {
         problem_ = name_ + " failed with status " + std::to_string(WEXITSTATUS(wait_status));

@@ -51,11 +51,13 @@ class PrinterChannel {
   PrinterStatus Close();
   bool IsOpen() const { return fd_ >= 0; }
   // Plain words about the last failure, e.g. "cannot start lp: No such
-  // file or directory".
+  // file or directory", or what a failed command said itself ("lp -o raw:
+  // lp: The printer or class does not exist.").
   const std::string& Problem() const { return problem_; }
 
  private:
   int fd_ = -1;
+  int says_ = -1;  // the command's standard error
   pid_t child_ = -1;
   std::string name_;
   std::string problem_;

@@ -224,6 +224,20 @@ TEST_F(PrintMenuTest, PrinterCommandThatFailsIsReported) {
   EXPECT_TRUE(Shown("PRINTER NOT READY - PRINTING STOPPED:"));
 }
 
+// The printer command's own words, however long, are shown whole inside
+// the box, never cut at the screen's edge.
+TEST_F(PrintMenuTest, APrinterCommandsOwnWordsAreShownWhole) {
+  Add("Lee", "Ann", 0, "");
+  const std::string says =
+      "lp: Error - The printer or class does not exist. Check the queue name with lpstat -p and the "
+      "default with lpstat -d, then try the print menu again with ZANT_PRINTER set";
+  std::ofstream("refuses.sh") << "cat >/dev/null\necho '" << says << "' >&2\nexit 1\n";
+  Run("A{Enter}1P{Enter}E", "|sh refuses.sh");
+  EXPECT_TRUE(Shown("PRINTER NOT READY - PRINTING STOPPED:"));
+  EXPECT_TRUE(Shown("lp: Error - The printer or class does not exist."));
+  EXPECT_TRUE(Shown("again with ZANT_PRINTER set"));
+}
+
 TEST_F(PrintMenuTest, PrintFileWriteErrorEndsTheRunWithAMessage) {
   Add("Lee", "Ann", 0, "");
   dos.InjectFault({host::FaultOp::kWrite, 1, host::FaultKind::kIoError, true});

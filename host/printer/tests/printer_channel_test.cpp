@@ -125,5 +125,34 @@ TEST(PrinterChannel, CommandThatFailsIsReportedOnClose) {
   EXPECT_EQ(printer.Close(), PrinterStatus::kOk);
 }
 
+// A command's own words about its failure are the message, on one line.
+TEST(PrinterChannel, AFailedCommandIsReportedInItsOwnWords) {
+  testing::ScratchDirectory scratch;
+  const std::string refuses = scratch.File("refuses.sh"), chatty = scratch.File("chatty.sh");
+  testing::WriteFileBytes(refuses, "cat >/dev/null\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n");
+  testing::WriteFileBytes(chatty, "cat >/dev/null\nseq 100000 >&2\n");
+  PrinterChannel printer;
+  ASSERT_EQ(printer.Open(ParsePrinterSetting("|sh " + refuses)), PrinterStatus::kOk);
+  printer.Write("labels");
+  EXPECT_EQ(printer.Close(), PrinterStatus::kCommandFailed);
+  EXPECT_NE(printer.Problem().find("lp: The printer or class does not exist."), std::string::npos) << printer.Problem();
+  EXPECT_EQ(printer.Problem().find('\n'), std::string::npos);
+  // A command that says much but succeeds is no failure, and never waits
+  // on a full pipe.
+  ASSERT_EQ(printer.Open(ParsePrinterSetting("|sh " + chatty)), PrinterStatus::kOk);
+  printer.Write("labels");
+  EXPECT_EQ(printer.Close(), PrinterStatus::kOk);
+}
+
+// A device name that is missing is a printer that is not plugged in:
+// nothing is made under its name.
+TEST(PrinterChannel, AMissingDeviceIsNeverCreated) {
+  PrinterChannel printer;
+  const std::string missing = "/dev/zant-test-no-such-printer";
+  EXPECT_EQ(printer.Open(ParsePrinterSetting(missing)), PrinterStatus::kCannotOpen);
+  EXPECT_NE(printer.Problem().find("is not connected"), std::string::npos) << printer.Problem();
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
 }  // namespace
 }  // namespace zant::host
