@@ -31,6 +31,15 @@ std::string PdfFileName(std::string_view print_file) {
   return std::string(print_file.substr(0, dot)) + ".PDF";
 }
 
+std::string ReportTitle(std::string_view print_file) {
+  const std::string name = Lower(print_file.substr(0, print_file.rfind('.')));
+  if (name == "label") return "labels";
+  if (name == "cards") return "cards";
+  if (name == "address") return "address directory";
+  if (name == "phone") return "telephone list";
+  return name;
+}
+
 std::string PartialPdfName(std::string_view target) { return std::string(target) + ".part"; }
 
 }  // namespace zant::reports

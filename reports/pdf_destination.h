@@ -21,6 +21,9 @@ PdfPrinter PdfPrinterOf(std::string_view printer_setting);
 // The PDF print file of a report: "LABEL.PRN" gives "LABEL.PDF".
 std::string PdfFileName(std::string_view print_file);
 
+// What a report is called in a print queue: "LABEL.PRN" gives "labels".
+std::string ReportTitle(std::string_view print_file);
+
 // A PDF is written under this name beside its target, and takes the
 // target's name only when complete.
 std::string PartialPdfName(std::string_view target);

@@ -39,7 +39,9 @@ bool PrintSession::OpenPrinter() {
     printer_problem_ = "the printer takes PDF (ZANT_PRINTER): print from the print menu";
     return false;
   }
-  if (printer_.Open(host::ParsePrinterSetting(printer_setting_)) != host::PrinterStatus::kOk) {
+  host::PrinterTarget target = host::ParsePrinterSetting(printer_setting_);
+  target.title = "ZANT " + app.FileName;
+  if (printer_.Open(target) != host::PrinterStatus::kOk) {
     printer_ok_ = false;
     printer_problem_ = printer_.Problem();
     return false;
@@ -101,6 +103,7 @@ bool PrintSession::OpenPdfFileOutput(const std::string& target) {
 }
 
 bool PrintSession::OpenPdfPrinterOutput(std::string_view print_file) {
+  pdf_title_ = ReportTitle(print_file);
   const PdfPrinter printer = PdfPrinterOf(printer_setting_);
   const bool opened = printer.kind == PdfPrinter::Kind::kFile
                           ? OpenPdf(printer.file, PartialPdfName(printer.file), false)
@@ -154,7 +157,9 @@ bool PrintSession::PublishPdf() {
     return false;
   }
   host::PrinterChannel command;
-  host::PrinterStatus status = command.Open(host::ParsePrinterSetting(pdf_target_));
+  host::PrinterTarget target = host::ParsePrinterSetting(pdf_target_);
+  target.title = "ZANT " + pdf_title_ + " " + app.FileName;
+  host::PrinterStatus status = command.Open(target);
   host::Handle handle = -1;
   if (status == host::PrinterStatus::kOk && app.dos.OpenFile(pdf_partial_, 0, 0, handle) == 0) {
     std::string block(64 * 1024, '\0');

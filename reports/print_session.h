@@ -111,6 +111,7 @@ class PrintSession {
   // The PDF: where it goes once complete, and the file it is written to.
   std::string pdf_target_;
   std::string pdf_partial_;
+  std::string pdf_title_;  // the report, as the print queue names its job
   bool pdf_command_ = false;
   bool pdf_printer_ = false;
   bool completing_ = false;

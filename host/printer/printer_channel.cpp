@@ -56,6 +56,19 @@ std::string FirstWords(const std::string& said) {
   return words;
 }
 
+// True when `title` should be added to an lp command line that has none
+// (the queue would otherwise list every run as "(stdin)").
+bool NamesItsJob(const std::vector<std::string>& words, const std::string& title) {
+  if (title.empty() || words.empty()) return false;
+  const std::string& program = words.front();
+  const size_t slash = program.rfind('/');
+  if ((slash == std::string::npos ? program : program.substr(slash + 1)) != "lp") return false;
+  for (const std::string& word : words) {
+    if (word == "-t" || word.starts_with("-t")) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 PrinterTarget ParsePrinterSetting(std::string_view setting) {
@@ -121,8 +134,13 @@ PrinterStatus PrinterChannel::Open(const PrinterTarget& target) {
   posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, says[1], 2);
+  std::vector<std::string> words = target.command;
+  if (NamesItsJob(words, target.title)) {
+    words.push_back("-t");
+    words.push_back(target.title);
+  }
   std::vector<char*> argv;
-  for (const auto& word : target.command) argv.push_back(const_cast<char*>(word.c_str()));
+  for (const auto& word : words) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
   pid_t pid = -1;
   const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);

@@ -21,6 +21,9 @@ struct PrinterTarget {
   bool pipe = false;
   std::string path;                  // device or file, when !pipe
   std::vector<std::string> command;  // program and arguments, when pipe
+  // The job's name in the print queue ("ZANT labels CLUB"): given to lp as
+  // its -t when the command does not name the job itself.
+  std::string title;
 };
 
 // An empty setting gives the default printer.

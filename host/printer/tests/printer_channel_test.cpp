@@ -154,5 +154,30 @@ TEST(PrinterChannel, AMissingDeviceIsNeverCreated) {
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
+// lp names the job after the run unless its command line names it.
+TEST(PrinterChannel, LpJobsCarryTheirTitle) {
+  testing::ScratchDirectory scratch;
+  const std::string bin = scratch.File("bin");
+  std::filesystem::create_directories(bin);
+  testing::WriteFileBytes(bin + "/lp", "#!/bin/sh\ncat >/dev/null\necho \"$@\" > " + scratch.File("args") + "\n");
+  std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
+  struct Case {
+    std::string setting;
+    std::string args;
+  } cases[] = {
+      {"|" + bin + "/lp -o raw", "-o raw -t ZANT labels CLUB\n"},
+      {"|" + bin + "/lp -d office -t mine", "-d office -t mine\n"},
+  };
+  for (const Case& c : cases) {
+    PrinterTarget target = ParsePrinterSetting(c.setting);
+    target.title = "ZANT labels CLUB";
+    PrinterChannel printer;
+    ASSERT_EQ(printer.Open(target), PrinterStatus::kOk);
+    printer.Write("x");
+    ASSERT_EQ(printer.Close(), PrinterStatus::kOk) << printer.Problem();
+    EXPECT_EQ(testing::ReadFileBytes(scratch.File("args")), c.args);
+  }
+}
+
 }  // namespace
 }  // namespace zant::host
