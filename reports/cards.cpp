@@ -71,7 +71,7 @@ bool OfferTestCards(PrintSession& session) {
       return false;
     }
     if (con.Reply == "N") return true;
-    if (!session.SendToPrinter(TestCardBytes(session.app.CardKind))) {
+    if (!session.SendToPrinter(TestCardBytes(session.app.CardKind)) || !session.EndPrinterJob()) {
       session.ReportOutputProblem();
       return false;
     }

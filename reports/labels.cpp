@@ -136,7 +136,7 @@ bool OfferTestLabels(PrintSession& session, int across) {
     }
     if (con.Reply != "Y") return true;
     kit::PromptLine(con, kPrintingTestLabels);
-    if (!session.SendToPrinter(TestLabelBytes(across))) {
+    if (!session.SendToPrinter(TestLabelBytes(across)) || !session.EndPrinterJob()) {
       session.ReportOutputProblem();
       return false;
     }

@@ -39,9 +39,9 @@ bool PrintSession::OpenPrinter() {
     printer_problem_ = "the printer takes PDF (ZANT_PRINTER): print from the print menu";
     return false;
   }
-  host::PrinterTarget target = host::ParsePrinterSetting(printer_setting_);
-  target.title = "ZANT " + app.FileName;
-  if (printer_.Open(target) != host::PrinterStatus::kOk) {
+  printer_target_ = host::ParsePrinterSetting(printer_setting_);
+  printer_target_.title = "ZANT " + app.FileName;
+  if (printer_.Open(printer_target_) != host::PrinterStatus::kOk) {
     printer_ok_ = false;
     printer_problem_ = printer_.Problem();
     return false;
@@ -58,6 +58,16 @@ bool PrintSession::OpenPrinter() {
 bool PrintSession::SendToPrinter(std::string_view bytes) {
   if (!OpenPrinter()) return false;
   if (printer_.Write(bytes) != host::PrinterStatus::kOk) {
+    printer_ok_ = false;
+    printer_problem_ = printer_.Problem();
+  }
+  return printer_ok_;
+}
+
+bool PrintSession::EndPrinterJob() {
+  if (!printer_.IsOpen() || !printer_.IsCommand()) return printer_ok_;
+  // The next job starts at once, so that the report's channel stays open.
+  if (printer_.Close() != host::PrinterStatus::kOk || printer_.Open(printer_target_) != host::PrinterStatus::kOk) {
     printer_ok_ = false;
     printer_problem_ = printer_.Problem();
   }

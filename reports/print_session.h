@@ -46,6 +46,11 @@ class PrintSession {
   // Bytes straight to the printer (start codes, test prints); opens it
   // when needed. False when the printer failed.
   bool SendToPrinter(std::string_view bytes);
+  // Hands what was sent to a printer command over as a job of its own (a
+  // test label must reach the printer before the question that follows
+  // it); a device has taken the bytes already. False, with the problem
+  // kept, when the command failed.
+  bool EndPrinterJob();
   bool PrinterOk() const { return printer_ok_; }
   // Bytes for the start of the printer's next run (the start codes): sent
   // first when a report opens the printer, dropped when none does, so that
@@ -111,7 +116,8 @@ class PrintSession {
   // The PDF: where it goes once complete, and the file it is written to.
   std::string pdf_target_;
   std::string pdf_partial_;
-  std::string pdf_title_;  // the report, as the print queue names its job
+  std::string pdf_title_;
+  host::PrinterTarget printer_target_;  // the report, as the print queue names its job
   bool pdf_command_ = false;
   bool pdf_printer_ = false;
   bool completing_ = false;

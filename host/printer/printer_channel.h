@@ -53,6 +53,8 @@ class PrinterChannel {
   // kOk, or the first failure of the run (a write, or the command's end).
   PrinterStatus Close();
   bool IsOpen() const { return fd_ >= 0; }
+  // True while the run goes into a command (each Close makes one job).
+  bool IsCommand() const { return child_ > 0; }
   // Plain words about the last failure, e.g. "cannot start lp: No such
   // file or directory", or what a failed command said itself ("lp -o raw:
   // lp: The printer or class does not exist.").

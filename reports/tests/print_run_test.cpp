@@ -101,6 +101,21 @@ TEST_F(PrintRunTest, TestLabelsGoToThePrinterBeforeTheLabels) {
   EXPECT_NE(printed.find("Adams"), std::string::npos);
 }
 
+// Through a printer command each test label is a job of its own, handed
+// over before the question that follows it; the labels are the last job.
+TEST_F(PrintRunTest, TestLabelsAndCardsAreJobsOfTheirOwn) {
+  Add("Adams");
+  const std::string jobs = dir.File("jobs");
+  const std::string lp = dir.File("lp.sh");
+  std::ofstream(lp) << "cat >> " << jobs << "\necho '<end of job>' >> " << jobs << "\n";
+  Run("A3PYYN", PrintLabels, "|sh " + lp);
+  const std::string one = TestLabelBytes(3) + "<end of job>\n";
+  const std::string printed = FileText("jobs");
+  ASSERT_EQ(printed.substr(0, 2 * one.size()), one + one);
+  EXPECT_NE(printed.find("Adams", 2 * one.size()), std::string::npos);
+  EXPECT_TRUE(printed.ends_with("<end of job>\n"));
+}
+
 TEST_F(PrintRunTest, PhoneListBreaksThePageAfterSixtyEntries) {
   for (int i = 0; i < 61; ++i) AddPerson("Name" + std::string(1, static_cast<char>('A' + i / 26)) +
                                          std::string(1, static_cast<char>('A' + i % 26)));
