@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -16,7 +17,7 @@ bool ReadNumber(std::istringstream& in, double& value) {
   std::string word;
   if (!(in >> word)) return false;
   const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  return ec == std::errc() && end == word.data() + word.size();
+  return ec == std::errc() && end == word.data() + word.size() && std::isfinite(value);
 }
 
 bool ReadCount(std::istringstream& in, int& value) {
@@ -92,10 +93,19 @@ std::string SheetLine(const Sheet& s) {
 
 std::string SheetProblem(const Sheet& s) {
   if (s.columns < 1 || s.rows < 1) return s.name + ": a sheet needs at least one column and one row";
+  if (s.columns > kMostColumnsOrRows || s.rows > kMostColumnsOrRows) {
+    return s.name + ": a sheet has at most " + std::to_string(kMostColumnsOrRows) + " columns and rows";
+  }
+  for (const double length : {s.page_width, s.page_height, s.label_width, s.label_height, s.left, s.top, s.h_pitch,
+                              s.v_pitch}) {
+    // Written so that NaN fails too.
+    if (!(std::isfinite(length) && length >= 0 && length <= kLargestPageMm)) {
+      return s.name + ": every length is a number of millimetres from 0 to " + Number(kLargestPageMm);
+    }
+  }
   if (s.page_width <= 0 || s.page_height <= 0 || s.label_width <= 0 || s.label_height <= 0) {
     return s.name + ": the page and the labels need a size";
   }
-  if (s.left < 0 || s.top < 0) return s.name + ": the margins cannot be negative";
   if ((s.columns > 1 && s.h_pitch + kEdgeTolerance < s.label_width) ||
       (s.rows > 1 && s.v_pitch + kEdgeTolerance < s.label_height)) {
     return s.name + ": the labels overlap (a pitch is smaller than the label)";

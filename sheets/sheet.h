@@ -1,5 +1,7 @@
 // A sheet of labels or cards: the page, the grid of labels on it, and what
-// it is called. Lengths are in millimetres.
+// it is called. Lengths are in millimetres, every one finite; a page is at
+// most kLargestPageMm a side and a grid at most kMostColumnsOrRows each way,
+// so no length or count of a sheet can overflow.
 #pragma once
 
 #include <optional>
@@ -10,6 +12,10 @@
 namespace zant::sheets {
 
 enum class SheetKind { kLabel, kCard };
+
+// PDF pages end at 200 inches (5080 mm) a side.
+inline constexpr double kLargestPageMm = 5000;
+inline constexpr int kMostColumnsOrRows = 1000;
 
 struct Sheet {
   std::string name;
@@ -31,8 +37,9 @@ std::optional<Sheet> ParseSheetLine(std::string_view line, std::string& error);
 // The line that ParseSheetLine reads back as the same sheet.
 std::string SheetLine(const Sheet& sheet);
 
-// What makes a sheet unusable ("" when none): no labels, a label wider than
-// its pitch, labels past the page's edge.
+// What makes a sheet unusable ("" when none): a length that is not a
+// finite number in range, no labels or too many, a label wider than its
+// pitch, labels past the page's edge.
 std::string SheetProblem(const Sheet& sheet);
 
 // The sheets built into the program, in catalogue order.

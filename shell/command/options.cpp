@@ -61,7 +61,8 @@ namespace {
 bool TakesValue(std::string_view option) {
   return option == "--format" || option == "--select" || option == "--not-mailed-since" || option == "-o" ||
          option == "--map" || option == "--encoding" || option == "--sheet" || option == "--start" ||
-         option == "--order" || option == "--offset";
+         option == "--order" || option == "--offset" || option == "--adjust" || option == "--size" ||
+         option == "--return";
 }
 
 }  // namespace

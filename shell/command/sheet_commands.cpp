@@ -71,14 +71,14 @@ bool ParseLabelSelection(const std::string& text, reports::LabelSelection& selec
 
 using SettingsFile = reports::SheetSettingsFile;
 
-SettingsFile ReadSettings(host::Dos& dos, CommandStreams& io) {
+// The settings; "" or the first bad line, which stops the run.
+SettingsFile ReadSettings(host::Dos& dos, std::string& problem) {
   SettingsFile file = reports::ReadSheetSettings(dos);
-  for (const std::string& problem : file.settings.problems) {
-    io.err << "zant: " << file.path << ": " << problem << " (left out)\n";
-  }
+  problem = reports::SettingsProblem(file);
   return file;
 }
 
+// Keeps the offset for the sheet. False (said) when it could not be.
 bool SaveOffset(host::Dos& dos, SettingsFile& file, const sheets::Sheet& sheet, sheets::Offset offset,
                 CommandStreams& io) {
   if (file.path.empty()) {
@@ -89,12 +89,41 @@ bool SaveOffset(host::Dos& dos, SettingsFile& file, const sheets::Sheet& sheet, 
   std::filesystem::create_directories(file.folder, ec);
   const int status = transfer::WriteWholeFile(dos, file.path, sheets::WithOffset(file.text, sheet.name, offset));
   if (ec || status != 0) {
-    io.err << "zant: " << file.path << ": cannot be written (DOS error " << status << ")\n";
+    io.err << "zant: " << file.path << ": cannot be written (DOS error " << status << "); the offset was not saved\n";
     return false;
   }
-  io.err << "zant: offset " << offset.dx << "," << offset.dy << " mm saved for " << sheet.name << " in "
-         << file.path << "\n";
+  io.err << "zant: offset " << sheets::OffsetText(offset) << " mm saved for " << sheet.name << " in " << file.path
+         << " (was " << sheets::OffsetText(sheets::OffsetOf(file.settings, sheet.name)) << ")\n";
   return true;
+}
+
+// The offset of the run: the saved one, or --offset in its place, plus
+// --adjust. "" or why it cannot be used; a usage fault sets `usage`.
+std::string RunOffset(const Parsed& parsed, const SettingsFile& settings, const sheets::Sheet& sheet,
+                      sheets::Offset& offset, bool& usage, CommandStreams& io) {
+  usage = true;
+  offset = sheets::OffsetOf(settings.settings, sheet.name);
+  const auto replaced = Value(parsed, "--offset");
+  if (replaced) {
+    if (std::string error = sheets::ParseOffset(*replaced, offset); !error.empty()) return "--offset " + error;
+  }
+  sheets::Offset adjust;
+  if (const auto text = Value(parsed, "--adjust")) {
+    if (std::string error = sheets::ParseOffset(*text, adjust); !error.empty()) return "--adjust " + error;
+    offset.dx += adjust.dx;
+    offset.dy += adjust.dy;
+  }
+  if (!replaced && adjust.dx == 0 && adjust.dy == 0) {
+    usage = false;
+    return reports::SavedOffsetProblem(settings, sheet);
+  }
+  if (std::string problem = sheets::OffsetProblem(sheet, offset); !problem.empty()) return problem;
+  const sheets::Offset saved = sheets::OffsetOf(settings.settings, sheet.name);
+  if (replaced && (saved.dx != 0 || saved.dy != 0)) {
+    io.err << "zant: --offset " << sheets::OffsetText(offset) << " takes the place of the saved offset "
+           << sheets::OffsetText(saved) << " of " << sheet.name << " (--adjust DX,DY adds to it)\n";
+  }
+  return "";
 }
 
 std::string Millimetres(double value) {
@@ -116,15 +145,10 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
   const Parsed parsed = Parse(args, 1);
   std::string error = parsed.error;
   if (error.empty()) {
-    if (labels) {
-      OnlyKnownOptions(parsed,
-                       {"--sheet", "--start", "--order", "--select", "--not-mailed-since", "--no-count", "--offset",
-                        "--save-offset", "--calibrate", "-o"},
-                       error);
-    } else {
-      OnlyKnownOptions(parsed, {"--sheet", "--start", "--order", "--select", "--not-mailed-since", "--offset", "-o"},
-                       error);
-    }
+    OnlyKnownOptions(parsed,
+                     {"--sheet", "--start", "--order", "--select", "--not-mailed-since", "--no-count", "--offset",
+                      "--adjust", "--save-offset", "--calibrate", "-o"},
+                     error);
   }
   if (!error.empty()) return Usage(io, error);
   const bool calibrate = Has(parsed, "--calibrate");
@@ -135,8 +159,17 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
   if (!data::ListFileOfMember(*output).empty()) {
     return Usage(io, "-o names a file of a list (" + *output + "); give the PDF a name of its own");
   }
+  const bool save_offset = Has(parsed, "--save-offset");
+  if (save_offset && !Has(parsed, "--offset") && !Has(parsed, "--adjust")) {
+    return Usage(io, "--save-offset wants --offset DX,DY or --adjust DX,DY");
+  }
 
-  SettingsFile settings = ReadSettings(dos, io);
+  std::string problem;
+  SettingsFile settings = ReadSettings(dos, problem);
+  if (!problem.empty()) {
+    io.err << "zant: " << problem << "\nzant: nothing was written or counted; mend or remove that line\n";
+    return kCommandFailed;
+  }
   const std::vector<sheets::Sheet> all = sheets::AllSheets(settings.settings);
   const std::string wanted = Value(parsed, "--sheet").value_or("");
   const sheets::Sheet* sheet = nullptr;
@@ -157,11 +190,12 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
   job.sheet = *sheet;
   job.output = *output;
   job.count = !Has(parsed, "--no-count");
-  job.offset = sheets::OffsetOf(settings.settings, sheet->name);
-  if (const auto offset = Value(parsed, "--offset"); offset && !sheets::ParseOffset(*offset, job.offset)) {
-    return Usage(io, "--offset wants DX,DY in millimetres, e.g. --offset 1.5,-0.5");
+  bool usage = false;
+  if (std::string refused = RunOffset(parsed, settings, *sheet, job.offset, usage, io); !refused.empty()) {
+    if (usage) return Usage(io, refused);
+    io.err << "zant: " << refused << "\nzant: nothing was written or counted\n";
+    return kCommandFailed;
   }
-  if (Has(parsed, "--save-offset") && !Has(parsed, "--offset")) return Usage(io, "--save-offset wants --offset DX,DY");
   if (const auto start = Value(parsed, "--start")) {
     char* end = nullptr;
     const long n = std::strtol(start->c_str(), &end, 10);
@@ -181,7 +215,12 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
     if (!date || since->empty()) return Usage(io, "--not-mailed-since: \"" + *since + "\" is not a date");
     job.not_mailed_since = *date;
   }
-  if (Has(parsed, "--save-offset") && !SaveOffset(dos, settings, *sheet, job.offset, io)) return kCommandFailed;
+  // The offset is kept only once its PDF is written: a run that fails
+  // changes nothing, and one that worked says so.
+  const auto keep_offset = [&](int status) {
+    if (!save_offset) return status;
+    return SaveOffset(dos, settings, *sheet, job.offset, io) ? status : kCommandIncomplete;
+  };
 
   if (calibrate) {
     const std::string partial = job.output + ".part";
@@ -195,8 +234,9 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
       return kCommandFailed;
     }
     io.err << "zant: calibration page of " << sheet->name << " written to " << job.output
-           << "; print it on plain paper, lay it over a sheet against the light and give the shift with --offset\n";
-    return kCommandOk;
+           << "; print it at actual size (100 %) on plain paper, lay it over a sheet against the light and give "
+              "the shift with --adjust DX,DY (added to the offset) or --offset DX,DY (in its place)\n";
+    return keep_offset(kCommandOk);
   }
 
   job.list = parsed.words[0];
@@ -212,6 +252,7 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
     case SheetJobOutcome::kNotConfirmed:
       break;
   }
+  for (const std::string& cut : result.cut) io.err << "zant: " << cut << "\n";
   io.err << "zant: " << result.placed << (labels ? " labels" : " cards") << " on " << result.sheets
          << (result.sheets == 1 ? " sheet" : " sheets") << " of " << sheet->name << " from label " << job.start
          << " written to " << job.output;
@@ -222,12 +263,16 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
       io.err << " (not counted)";
     }
   }
+  if (!result.cut.empty()) {
+    io.err << "; " << result.cut.size() << (result.cut.size() == 1 ? " address" : " addresses")
+           << " with a line cut to fit (named above)";
+  }
   io.err << "\n";
   if (result.outcome == SheetJobOutcome::kNotCounted || result.outcome == SheetJobOutcome::kNotConfirmed) {
     io.err << "zant: " << result.message << "\n";
-    return kCommandIncomplete;
+    return keep_offset(kCommandIncomplete);
   }
-  return kCommandOk;
+  return keep_offset(kCommandOk);
 }
 
 }  // namespace
@@ -241,7 +286,9 @@ int CardsCommand(const std::vector<std::string>& args, host::Dos& dos, host::Tim
 }
 
 int SheetsCommand(host::Dos& dos, CommandStreams& io) {
-  const SettingsFile settings = ReadSettings(dos, io);
+  std::string problem;
+  const SettingsFile settings = ReadSettings(dos, problem);
+  for (const std::string& line : settings.settings.problems) io.err << "zant: " << settings.path << ": " << line << "\n";
   const std::vector<sheets::Sheet> all = sheets::AllSheets(settings.settings);
   const sheets::Sheet* chosen = sheets::ChooseSheet(all, settings.settings, "", sheets::SystemPaperName());
   io.out << "NAME            KIND   LABELS      LABEL SIZE (mm)   (inches)       PAGE (mm)      OFFSET\n";
@@ -259,6 +306,10 @@ int SheetsCommand(host::Dos& dos, CommandStreams& io) {
                   s.kind == sheets::SheetKind::kCard ? "card" : "label", grid.c_str(), size.c_str(), inches.c_str(),
                   page.c_str(), moved.c_str(), &s == chosen ? "  (default)" : "");
     io.out << line << "                " << s.description << "\n";
+  }
+  if (!problem.empty()) {
+    io.err << "zant: labels, cards and envelopes are refused until those lines are mended or removed\n";
+    return kCommandFailed;
   }
   return kCommandOk;
 }

@@ -177,7 +177,8 @@ SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJo
       }
       const data::AddressRecord& record = reader.list().Record;
       if (labels) {
-        pdf.Add(reports::LabelSheetLines(reports::LabelLinesOf(record)));
+        const std::vector<std::string> lines = reports::LabelSheetLines(reports::LabelLinesOf(record));
+        if (pdf.Add(lines)) result.cut.push_back(reports::CutLabelText(list_file, entry.record, lines, job.sheet));
         if (counting && record.IdNumber > 0) to_count.push_back(entry.record);
       } else {
         pdf.Add(reports::CardSheetLines(record, index_card));

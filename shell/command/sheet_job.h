@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/dos.h"
 #include "host/machine.h"
@@ -40,6 +41,8 @@ struct SheetJobResult {
   long placed = 0;   // labels or cards in the PDF
   long counted = 0;  // records whose count was written
   long sheets = 0;
+  // One line for each record whose label had a line cut to fit.
+  std::vector<std::string> cut;
 };
 
 SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJob& job);

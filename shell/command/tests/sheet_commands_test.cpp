@@ -295,8 +295,17 @@ TEST_F(SheetCommandsTest, TheSavedOffsetMovesEveryLabel) {
   // The calibration page states its offset in words; its cell numbers and
   // every word of the labels move.
   for (const bool calibration : {true, false}) {
-    const std::vector<Word> plain = pdf::testing::Words(calibration ? "plain.pdf" : "still.pdf");
-    const std::vector<Word> moved = pdf::testing::Words(calibration ? "moved.pdf" : "labels.pdf");
+    // The rulers along the top and left edges measure the page: they stay.
+    // The legend says the offset in words.
+    const auto off_the_rulers = [calibration](std::vector<Word> words) {
+      std::erase_if(words, [calibration](const Word& w) {
+        return calibration && (w.y_min < 10 * kPointsPerMm || w.x_min < 11 * kPointsPerMm ||
+                               w.text.find_first_not_of("0123456789") != std::string::npos);
+      });
+      return words;
+    };
+    const std::vector<Word> plain = off_the_rulers(pdf::testing::Words(calibration ? "plain.pdf" : "still.pdf"));
+    const std::vector<Word> moved = off_the_rulers(pdf::testing::Words(calibration ? "moved.pdf" : "labels.pdf"));
     ASSERT_EQ(plain.size(), moved.size());
     int compared = 0;
     for (size_t i = 0; i < plain.size(); ++i) {
@@ -310,6 +319,146 @@ TEST_F(SheetCommandsTest, TheSavedOffsetMovesEveryLabel) {
   }
   ASSERT_EQ(Run({"sheets"}), kCommandOk);
   EXPECT_NE(out_.str().find("1.5,-0.8"), std::string::npos) << out_.str();
+}
+
+// A refused offset changes nothing: no PDF, no sheets.conf, no count; it
+// says why. The ones a sheet takes are used, saved and counted.
+TEST_F(SheetCommandsTest, OffsetsAreFiniteAndKeepTheLabelsOnThePage) {
+  std::filesystem::create_directories(dir_ / "conf/zant");
+  const std::string conf = "# mine\noffset a4-2x8 1.00 1.00\n";
+  Write(dir_ / "conf/zant/sheets.conf", conf);
+  const std::string list = Read(dir_ / "CLUB.LST");
+  struct Case {
+    const char* offset;
+    const char* said;
+  };
+  const Case refused[] = {
+      {"inf,0", "finite"},
+      {"nan,0", "finite"},
+      {"0,-inf", "finite"},
+      {"1e9,0", "finite"},
+      {"60,0", "the offset 60,0 mm would push the labels' text off the page: a4-3x7 takes DX from -9.70 to 9.72"},
+      {"0,-17.0", "would push"},
+      {"1,5", "may be one number with a decimal comma"},
+      {"1,5,0,5", "more than one comma"},
+  };
+  for (const Case& c : refused) {
+    for (const char* option : {"--offset", "--adjust"}) {
+      SCOPED_TRACE(std::string(option) + " " + c.offset);
+      EXPECT_EQ(Run({"labels", "CLUB", "--sheet", "a4-3x7", option, c.offset, "--save-offset", "-o", "off.pdf"}),
+                kCommandUsage);
+      EXPECT_NE(err_.str().find(c.said), std::string::npos) << err_.str();
+      EXPECT_FALSE(Exists(dir_ / "off.pdf"));
+      EXPECT_EQ(Read(dir_ / "conf/zant/sheets.conf"), conf);
+      EXPECT_EQ(Read(dir_ / "CLUB.LST"), list);
+    }
+  }
+  ASSERT_EQ(Run({"labels", "CLUB", "--sheet", "a4-3x7", "--offset", "-9.7,16.6", "--save-offset", "-o", "off.pdf"}),
+            kCommandOk)
+      << err_.str();
+  EXPECT_EQ(Read(dir_ / "conf/zant/sheets.conf"), conf + "offset a4-3x7 -9.70 16.60\n");
+  EXPECT_NE(err_.str().find("10 counted"), std::string::npos) << err_.str();
+}
+
+// --adjust adds to the saved offset (and --save-offset keeps the sum);
+// --offset takes its place and says so. Saving exits 0; a run that fails
+// saves nothing.
+TEST_F(SheetCommandsTest, AdjustAddsToTheSavedOffset) {
+  const auto saved = [this] { return Read(dir_ / "conf/zant/sheets.conf"); };
+  ASSERT_EQ(Run({"labels", "--sheet", "a4-2x8", "--offset", "1.0,-0.5", "--save-offset", "--calibrate", "-o",
+                 "c.pdf"}),
+            kCommandOk)
+      << err_.str();
+  EXPECT_EQ(saved(), "offset a4-2x8 1.00 -0.50\n");
+  ASSERT_EQ(Run({"labels", "--sheet", "a4-2x8", "--adjust", "0.25,0.75", "--save-offset", "--calibrate", "-o",
+                 "c.pdf"}),
+            kCommandOk)
+      << err_.str();
+  EXPECT_EQ(saved(), "offset a4-2x8 1.25 0.25\n");
+  EXPECT_NE(err_.str().find("offset 1.25,0.25 mm saved for a4-2x8"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("(was 1.00,-0.50)"), std::string::npos) << err_.str();
+  // Without --save-offset the sum is used and nothing is kept.
+  ASSERT_EQ(Run({"labels", "CLUB", "--sheet", "a4-2x8", "--adjust", "-1.25,0", "--no-count", "-o", "a.pdf"}),
+            kCommandOk);
+  ASSERT_EQ(Run({"labels", "CLUB", "--sheet", "a4-2x8", "--offset", "0,0.25", "--no-count", "-o", "b.pdf"}),
+            kCommandOk);
+  EXPECT_NE(err_.str().find("takes the place of the saved offset 1.25,0.25"), std::string::npos) << err_.str();
+  const auto a = pdf::testing::Words("a.pdf"), b = pdf::testing::Words("b.pdf");
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_NEAR(a[i].x_min, b[i].x_min, 0.05);
+    EXPECT_NEAR(a[i].y_min, b[i].y_min, 0.05);
+  }
+  EXPECT_EQ(saved(), "offset a4-2x8 1.25 0.25\n");
+  // A run that fails keeps the old offset.
+  EXPECT_EQ(Run({"labels", "CLUB", "--sheet", "a4-2x8", "--adjust", "1,0", "--save-offset", "--select",
+                 "State=ZZ..ZZ", "-o", "x.pdf"}),
+            kCommandFailed);
+  EXPECT_EQ(saved(), "offset a4-2x8 1.25 0.25\n");
+  // Saved and written: 0.
+  EXPECT_EQ(Run({"labels", "CLUB", "--sheet", "a4-2x8", "--adjust", "1,0", "--save-offset", "-o", "x.pdf"}),
+            kCommandOk)
+      << err_.str();
+  EXPECT_EQ(saved(), "offset a4-2x8 2.25 0.25\n");
+}
+
+// A bad line of sheets.conf stops a run before anything is written or
+// counted, naming the file and the line; zant sheets names it too.
+TEST_F(SheetCommandsTest, ABadSettingsLineStopsTheRun) {
+  std::filesystem::create_directories(dir_ / "conf/zant");
+  const std::string list = Read(dir_ / "CLUB.LST");
+  const char* const bad[] = {
+      "offset a4-3x7 inf 0.00\n",
+      "offset a4-3x7 nan 1\n",
+      "sheet huge 100000 100000 2 2 100 100 0 0 100 100 label\n",
+      "sheet nanny nan 297 1 1 10 10 0 0 10 10 label\n",
+      "sheet many 210 297 100000 100000 0.001 0.001 0 0 0.001 0.001 label\n",
+      "offset letter-3x10 60 0\n",
+  };
+  for (const char* line : bad) {
+    SCOPED_TRACE(line);
+    const std::string conf = std::string("# mine\n") + line;
+    Write(dir_ / "conf/zant/sheets.conf", conf);
+    EXPECT_EQ(Run({"labels", "CLUB", "-o", "bad.pdf"}), kCommandFailed);
+    EXPECT_NE(err_.str().find("conf/zant/sheets.conf: line 2: "), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("nothing was written or counted"), std::string::npos) << err_.str();
+    EXPECT_FALSE(Exists(dir_ / "bad.pdf"));
+    EXPECT_EQ(Read(dir_ / "CLUB.LST"), list);
+    EXPECT_EQ(Read(dir_ / "conf/zant/sheets.conf"), conf);
+  }
+  Write(dir_ / "conf/zant/sheets.conf", "offset a4-3x7 inf 0\n");
+  EXPECT_EQ(Run({"sheets"}), kCommandFailed);
+  EXPECT_NE(err_.str().find("sheets.conf: line 1: "), std::string::npos) << err_.str();
+  EXPECT_NE(out_.str().find("letter-3x10"), std::string::npos);
+}
+
+// Cards take the labels' options: a preview, a calibration page, an offset
+// saved or adjusted. Cards are never counted.
+TEST_F(SheetCommandsTest, CardsTakeTheLabelsOptions) {
+  const std::string list = Read(dir_ / "CLUB.LST");
+  ASSERT_EQ(Run({"cards", "CLUB", "--no-count", "--adjust", "0.5,0", "--save-offset", "-o", "c.pdf"}), kCommandOk)
+      << err_.str();
+  EXPECT_EQ(Read(dir_ / "conf/zant/sheets.conf"), "offset letter-rolodex 0.50 0.00\n");
+  ASSERT_EQ(Run({"cards", "--calibrate", "-o", "cal.pdf"}), kCommandOk) << err_.str();
+  EXPECT_NE(err_.str().find("calibration page of letter-rolodex"), std::string::npos) << err_.str();
+  ASSERT_EQ(Run({"cards", "CLUB", "-o", "d.pdf"}), kCommandOk) << err_.str();
+  EXPECT_EQ(Read(dir_ / "CLUB.LST"), list);
+}
+
+// Names too long for the sheet are cut at a word and named.
+TEST_F(SheetCommandsTest, CutLinesAreNamed) {
+  Write(dir_ / "long.csv",
+        "Last Name,First Name,City\r\nMontgomery-Worthington,Alexandra Catherine,Boston\r\nLee,Al,Boston\r\n");
+  ASSERT_EQ(Run({"import", "LONG", "long.csv"}), kCommandOk) << err_.str();
+  ASSERT_EQ(Run({"labels", "LONG", "--sheet", "a4-5x13", "-o", "long.pdf"}), kCommandOk) << err_.str();
+  EXPECT_NE(err_.str().find("LONG.LST record 2 (Alexandra Catherine Montgomery-Worthington): a line was cut to fit "
+                            "a4-5x13"),
+            std::string::npos)
+      << err_.str();
+  EXPECT_NE(err_.str().find("2 counted in their records; 1 address with a line cut to fit"), std::string::npos)
+      << err_.str();
+  ASSERT_EQ(Run({"labels", "LONG", "--sheet", "a4-2x4", "--no-count", "-o", "wide.pdf"}), kCommandOk);
+  EXPECT_EQ(err_.str().find("cut"), std::string::npos) << err_.str();
 }
 
 TEST_F(SheetCommandsTest, ListsThatCannotBeUsedChangeNothing) {
@@ -354,7 +503,8 @@ TEST_F(SheetCommandsTest, WrongCommandLinesSayWhatIsWrong) {
       {{"labels", "CLUB", "-o", "x.pdf", "--save-offset"}, "--save-offset wants --offset"},
       {{"labels", "CLUB", "-o", "x.pdf", "--not-mailed-since", "later"}, "is not a date"},
       {{"cards", "CLUB", "-o", "x.pdf", "--sheet", "letter-3x10"}, "cards want a card sheet"},
-      {{"cards", "CLUB", "-o", "x.pdf", "--no-count"}, "unknown option --no-count"},
+      {{"cards", "CLUB", "-o", "x.pdf", "--sheet", "letter-rolodex", "--start", "9"}, "1 to 8"},
+      {{"labels", "CLUB", "-o", "x.pdf", "--adjust", "1,5"}, "--adjust \"1,5\" may be one number"},
       // A PDF never takes the place of a list's file.
       {{"labels", "CLUB", "--no-count", "-o", "CLUB.LST"}, "-o names a file of a list"},
       {{"labels", "CLUB", "--no-count", "-o", "club.nam"}, "-o names a file of a list"},
