@@ -17,6 +17,7 @@
 #include "reports/labels_pdf.h"
 #include "reports/layout_line.h"
 #include "reports/phone_list.h"
+#include "reports/printed_pages.h"
 #include "reports/sheet_lines.h"
 #include "reports/tests/print_run_fixture.h"
 #include "sheets/sheet.h"
@@ -349,6 +350,60 @@ TEST_F(PdfRunTest, DirectoryAndTelephoneListKeepTheirPages) {
       for (const std::string& line : page) accented = accented || line.find("René") != std::string::npos;
     EXPECT_TRUE(accented);
   }
+}
+
+// As the printer sets them: directory entries condensed (17.14 characters
+// an inch), headings, separators and the telephone list at 10, pitch codes
+// taking no column, and a printed page's 66 lines spread over the paper.
+TEST_F(PdfRunTest, PrintedPagesKeepThePrintersColumns) {
+  for (int i = 0; i < 70; ++i) AddAt("Name" + std::to_string(100 + i), "Al", "02110");
+  Settings("print-files pdf\n");
+  const pdf::PageGeometry g = pdf::GeometryOf(ReportPageFormat("letter"));
+  using pdf::testing::kPointsPerMm;
+  const auto mm = [](double points) { return points / kPointsPerMm; };
+
+  Run("F", [](PrintSession& s) { PrintDirectory(s, '1'); });
+  EXPECT_EQ(t.keys.remaining(), 0u) << t.Dump();
+  const auto directory = pdf::testing::Words("ADDRESS.PDF");
+  int ids = 0, separators = 0;
+  for (size_t i = 0; i < directory.size(); ++i) {
+    const auto& w = directory[i];
+    if (w.text == "PRINTED:") {
+      EXPECT_NEAR(mm(w.x_min), g.left, 0.3);
+    }
+    if (w.text == std::string(78, '=')) {
+      EXPECT_NEAR(mm(w.x_min), g.left, 0.3);
+      EXPECT_NEAR(mm(w.x_max - w.x_min), 78 * g.column, 0.5);
+      ++separators;
+    }
+    // "Name100," "Al" then the ID's digits at column 34, condensed.
+    if (w.text == "Al" && i + 1 < directory.size()) {
+      EXPECT_NEAR(mm(directory[i + 1].x_min), g.left + 33 * g.condensed, 0.3) << directory[i + 1].text;
+      ++ids;
+    }
+  }
+  EXPECT_EQ(ids, 70);
+  EXPECT_EQ(separators, 2);
+
+  Run("F", PrintPhoneList);
+  EXPECT_EQ(t.keys.remaining(), 0u) << t.Dump();
+  const auto phones = pdf::testing::Words("PHONE.PDF");
+  std::vector<double> entry_tops;
+  for (size_t i = 0; i < phones.size(); ++i) {
+    const auto& w = phones[i];
+    if (w.text == "TELEPHONE") {
+      EXPECT_NEAR(mm(w.x_min), g.left, 0.3);
+    }
+    if (w.text == "(---)" && w.page == 0 && mm(w.x_min) < g.left + 40 * g.column) {
+      EXPECT_NEAR(mm(w.x_min), g.left + 33 * g.column, 0.3);
+      entry_tops.push_back(mm(w.y_min));
+    }
+  }
+  // Page 1: an empty line, the heading's 3 lines and 60 entries.
+  ASSERT_EQ(entry_tops.size(), 60u);
+  EXPECT_NEAR(entry_tops[1] - entry_tops[0], g.line, 0.05);
+  EXPECT_NEAR(entry_tops.back() - entry_tops.front(), 59 * g.line, 0.1);
+  EXPECT_GT(entry_tops.back(), 0.9 * 279.4 - 20);
 }
 
 }  // namespace
