@@ -20,6 +20,10 @@ constexpr int kCardColumns = 40;
 // and left edges, the ticks out to the edge, the numbers inside.
 constexpr double kRulerLine = 7;
 constexpr double kRulerPoints = 5;
+// An envelope's return address: its largest size, and its distance from
+// the top and left edges.
+constexpr double kReturnPoints = 9;
+constexpr double kReturnMargin = 10;
 
 using sheets::HorizontalPadding;
 using sheets::VerticalPadding;
@@ -108,9 +112,37 @@ std::string SheetPdf::CutToFit(const std::string& text, double size, double room
   return start;
 }
 
+bool SheetPdf::SetReturnAddress(const std::vector<std::string>& lines) {
+  // The sender's corner: from the edges' margin to the delivery area's
+  // top and to the middle of the envelope.
+  const double room_wide = sheet_.page_width * 0.5 - kReturnMargin;
+  const double room_high = sheet_.top - kReturnMargin - 2;
+  if (lines.empty() || room_high <= 0) return lines.empty();
+  double size = std::min(kReturnPoints * kMmPerPoint, room_high / (static_cast<double>(lines.size()) * kLineAdvance));
+  for (const std::string& line : lines) {
+    const double wide = Width(line, kReturnPoints * kMmPerPoint);
+    if (wide > 0) size = std::min(size, kReturnPoints * kMmPerPoint * room_wide / wide);
+  }
+  if (size < kSmallestPoints * kMmPerPoint - 1e-9) return false;
+  return_lines_ = lines;
+  return_size_ = size;
+  return true;
+}
+
 bool SheetPdf::Add(const std::vector<std::string>& lines) {
   const sheets::Cell cell = sheets::CellOfLabel(sheet_, start_, labels_++, offset_);
   GoToPage(cell.page);
+  if (!return_lines_.empty()) {
+    cairo_t* cr = cairo_->cr;
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    double y = kReturnMargin + offset_.dy;
+    for (const std::string& line : return_lines_) {
+      SetLine(line, return_size_);
+      cairo_move_to(cr, kReturnMargin + offset_.dx, y);
+      pango_cairo_show_layout(cr, cairo_->layout);
+      y += return_size_ * kLineAdvance;
+    }
+  }
   std::vector<std::string> kept = lines;
   while (!kept.empty() && kept.back().find_first_not_of(' ') == std::string::npos) kept.pop_back();
   if (kept.empty()) return false;

@@ -48,6 +48,11 @@ class SheetPdf {
   // The next label, its lines in UTF-8 (trailing empty lines take no room).
   // True when a line of a label had to be cut to fit.
   bool Add(const std::vector<std::string>& lines);
+  // Envelopes: the sender's lines, set at the top left of every envelope
+  // that follows, at most 9 pt. False (nothing kept) when they do not fit
+  // above and left of the delivery address at 6 pt.
+  bool SetReturnAddress(const std::vector<std::string>& lines);
+
   // The calibration page: every label's outline, a cross at its centre,
   // its number; millimetre rulers along the top and left edges (numbered
   // every 10 mm from 20); and outside the outlines a legend with the
@@ -79,6 +84,8 @@ class SheetPdf {
   Typeface typeface_;
   int lines_per_label_;
   double base_size_ = 0;  // millimetres
+  std::vector<std::string> return_lines_;
+  double return_size_ = 0;  // millimetres
   int page_ = 0;
   long labels_ = 0;
   bool finished_ = false;

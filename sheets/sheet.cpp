@@ -53,6 +53,25 @@ bool SameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+std::string_view KindName(SheetKind kind) {
+  switch (kind) {
+    case SheetKind::kCard:
+      return "card";
+    case SheetKind::kEnvelope:
+      return "envelope";
+    case SheetKind::kLabel:
+      break;
+  }
+  return "label";
+}
+
+std::optional<SheetKind> KindOfName(std::string_view name) {
+  for (const SheetKind kind : {SheetKind::kLabel, SheetKind::kCard, SheetKind::kEnvelope}) {
+    if (KindName(kind) == name) return kind;
+  }
+  return std::nullopt;
+}
+
 std::optional<Sheet> ParseSheetLine(std::string_view line, std::string& error) {
   error.clear();
   const size_t first = line.find_first_not_of(" \t\r");
@@ -64,12 +83,18 @@ std::optional<Sheet> ParseSheetLine(std::string_view line, std::string& error) {
                     ReadCount(in, sheet.columns) && ReadCount(in, sheet.rows) && ReadNumber(in, sheet.label_width) &&
                     ReadNumber(in, sheet.label_height) && ReadNumber(in, sheet.left) && ReadNumber(in, sheet.top) &&
                     ReadNumber(in, sheet.h_pitch) && ReadNumber(in, sheet.v_pitch) && (in >> kind) &&
-                    (kind == "label" || kind == "card");
+                    KindOfName(kind).has_value();
   if (!read) {
-    error = "a sheet line is NAME PAGE_W PAGE_H COLS ROWS LABEL_W LABEL_H LEFT TOP H_PITCH V_PITCH label|card [TEXT]";
+    error =
+        "a sheet line is NAME PAGE_W PAGE_H COLS ROWS LABEL_W LABEL_H LEFT TOP H_PITCH V_PITCH label|card|envelope "
+        "[TEXT], the lengths finite numbers of millimetres";
     return std::nullopt;
   }
-  sheet.kind = kind == "card" ? SheetKind::kCard : SheetKind::kLabel;
+  sheet.kind = *KindOfName(kind);
+  if (sheet.kind == SheetKind::kEnvelope && sheet.columns * sheet.rows != 1) {
+    error = sheet.name + ": an envelope holds one address (1 column, 1 row)";
+    return std::nullopt;
+  }
   std::getline(in >> std::ws, sheet.description);
   while (!sheet.description.empty() && (sheet.description.back() == '\r' || sheet.description.back() == ' ')) {
     sheet.description.pop_back();
@@ -86,7 +111,7 @@ std::string SheetLine(const Sheet& s) {
   for (const double value : {s.label_width, s.label_height, s.left, s.top, s.h_pitch, s.v_pitch}) {
     line += " " + Number(value);
   }
-  line += s.kind == SheetKind::kCard ? " card" : " label";
+  line += " " + std::string(KindName(s.kind));
   if (!s.description.empty()) line += " " + s.description;
   return line;
 }

@@ -11,7 +11,13 @@
 
 namespace zant::sheets {
 
-enum class SheetKind { kLabel, kCard };
+// An envelope is a sheet of one "label": the page is the envelope, the
+// label the area the delivery address is set in.
+enum class SheetKind { kLabel, kCard, kEnvelope };
+
+// "label", "card", "envelope"; the kind of such a word (none: empty).
+std::string_view KindName(SheetKind kind);
+std::optional<SheetKind> KindOfName(std::string_view name);
 
 // PDF pages end at 200 inches (5080 mm) a side.
 inline constexpr double kLargestPageMm = 5000;
@@ -30,7 +36,7 @@ struct Sheet {
   int per_sheet() const { return columns * rows; }
 };
 
-// One sheet line: the name, eleven numbers, the kind and a description.
+// One sheet line: the name, ten numbers, the kind and a description.
 // Empty with `error` set when the line is not one; a blank or "#" line is
 // no sheet and no error.
 std::optional<Sheet> ParseSheetLine(std::string_view line, std::string& error);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <iostream>
 #include <system_error>
 
@@ -14,6 +16,7 @@
 #include "reports/sheet_settings.h"
 #include "sheets/paper.h"
 #include "sheets/settings.h"
+#include "transfer/cp437_text.h"
 #include "transfer/record_fields.h"
 #include "transfer/whole_file.h"
 
@@ -70,6 +73,10 @@ bool ParseLabelSelection(const std::string& text, reports::LabelSelection& selec
 }
 
 using SettingsFile = reports::SheetSettingsFile;
+
+constexpr size_t kMostReturnLines = 6;
+// A list holds fewer addresses than this.
+constexpr long kLastEnvelopeStart = 999999;
 
 // The settings; "" or the first bad line, which stops the run.
 SettingsFile ReadSettings(host::Dos& dos, std::string& problem) {
@@ -138,13 +145,42 @@ std::string Inches(double mm) {
   return text;
 }
 
-// Labels and cards take the same options; cards are never counted.
+// The sender's lines from a UTF-8 text file: "" or why they cannot be used.
+std::string ReadReturnAddress(const std::string& path, std::vector<std::string>& lines) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return path + ": cannot be read";
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string bytes = text.str();
+  size_t bad = 0;
+  if (!transfer::IsValidUtf8(bytes, bad)) return path + ": is not UTF-8 text (byte " + std::to_string(bad + 1) + ")";
+  std::istringstream rows(bytes);
+  for (std::string line; std::getline(rows, line);) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    lines.push_back(line);
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  if (lines.empty()) return path + ": holds no address";
+  if (lines.size() > kMostReturnLines) {
+    return path + ": a return address has at most " + std::to_string(kMostReturnLines) + " lines";
+  }
+  return "";
+}
+
+// Labels, cards and envelopes take the same options; cards are never
+// counted.
 int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos& dos, host::TimeSource& time,
              CommandStreams& io) {
-  const bool labels = kind == SheetJobKind::kLabels;
+  const bool labels = kind != SheetJobKind::kCards;
   const Parsed parsed = Parse(args, 1);
   std::string error = parsed.error;
-  if (error.empty()) {
+  const bool envelopes = kind == SheetJobKind::kEnvelopes;
+  if (error.empty() && envelopes) {
+    OnlyKnownOptions(parsed,
+                     {"--size", "--return", "--start", "--order", "--select", "--not-mailed-since", "--no-count",
+                      "--offset", "--adjust", "--save-offset", "--calibrate", "-o"},
+                     error);
+  } else if (error.empty()) {
     OnlyKnownOptions(parsed,
                      {"--sheet", "--start", "--order", "--select", "--not-mailed-since", "--no-count", "--offset",
                       "--adjust", "--save-offset", "--calibrate", "-o"},
@@ -171,9 +207,17 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
     return kCommandFailed;
   }
   const std::vector<sheets::Sheet> all = sheets::AllSheets(settings.settings);
-  const std::string wanted = Value(parsed, "--sheet").value_or("");
+  const std::string wanted = Value(parsed, envelopes ? "--size" : "--sheet").value_or("");
   const sheets::Sheet* sheet = nullptr;
-  if (!wanted.empty() || labels) {
+  if (envelopes) {
+    const std::string paper = Upper(sheets::SystemPaperName());
+    const std::string size = wanted.empty() ? (paper == "LETTER" || paper == "LEGAL" ? "10" : "dl") : wanted;
+    sheet = sheets::FindSheet(all, "envelope-" + size);
+    if (sheet == nullptr) sheet = sheets::FindSheet(all, size);
+    if (sheet == nullptr || sheet->kind != sheets::SheetKind::kEnvelope) {
+      return Usage(io, "--size is 10, DL, C5, C6 or an envelope of your own (zant sheets lists them)");
+    }
+  } else if (!wanted.empty() || labels) {
     sheet = sheets::ChooseSheet(all, settings.settings, wanted, sheets::SystemPaperName());
   } else {
     const std::string paper = Upper(sheets::SystemPaperName());
@@ -184,10 +228,14 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
   if (!labels && sheet->kind != sheets::SheetKind::kCard) {
     return Usage(io, sheet->name + " is a sheet of labels; cards want a card sheet (zant sheets lists them)");
   }
+  if (!envelopes && sheet->kind == sheets::SheetKind::kEnvelope) {
+    return Usage(io, sheet->name + " is an envelope: zant envelopes prints on it");
+  }
 
   SheetJob job;
   job.kind = kind;
   job.sheet = *sheet;
+  const char* const what = envelopes ? " envelopes" : (labels ? " labels" : " cards");
   job.output = *output;
   job.count = !Has(parsed, "--no-count");
   bool usage = false;
@@ -199,10 +247,18 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
   if (const auto start = Value(parsed, "--start")) {
     char* end = nullptr;
     const long n = std::strtol(start->c_str(), &end, 10);
-    if (start->empty() || *end != '\0' || n < 1 || n > sheet->per_sheet()) {
+    if (envelopes && (start->empty() || *end != '\0' || n < 1 || n > kLastEnvelopeStart)) {
+      return Usage(io, "--start is the address of the run to begin with, 1 for the first");
+    }
+    if (!envelopes && (start->empty() || *end != '\0' || n < 1 || n > sheet->per_sheet())) {
       return Usage(io, "--start is a label of the sheet, 1 to " + std::to_string(sheet->per_sheet()));
     }
     job.start = static_cast<int>(n);
+  }
+  if (const auto file = Value(parsed, "--return")) {
+    if (std::string unread = ReadReturnAddress(*file, job.return_address); !unread.empty()) {
+      return Usage(io, "--return: " + unread);
+    }
   }
   const std::string order = Value(parsed, "--order").value_or("name");
   if (order != "name" && order != "zip") return Usage(io, "--order is name or zip");
@@ -253,9 +309,15 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
       break;
   }
   for (const std::string& cut : result.cut) io.err << "zant: " << cut << "\n";
-  io.err << "zant: " << result.placed << (labels ? " labels" : " cards") << " on " << result.sheets
-         << (result.sheets == 1 ? " sheet" : " sheets") << " of " << sheet->name << " from label " << job.start
-         << " written to " << job.output;
+  if (envelopes) {
+    io.err << "zant: " << result.placed << what << " (" << sheet->name << ")";
+    if (job.start > 1) io.err << " from the run's address " << job.start;
+    io.err << " written to " << job.output;
+  } else {
+    io.err << "zant: " << result.placed << what << " on " << result.sheets
+           << (result.sheets == 1 ? " sheet" : " sheets") << " of " << sheet->name << " from label " << job.start
+           << " written to " << job.output;
+  }
   if (labels) {
     if (job.count) {
       io.err << "; " << result.counted << " counted in their records";
@@ -285,13 +347,18 @@ int CardsCommand(const std::vector<std::string>& args, host::Dos& dos, host::Tim
   return SheetRun(SheetJobKind::kCards, args, dos, time, io);
 }
 
+int EnvelopesCommand(const std::vector<std::string>& args, host::Dos& dos, host::TimeSource& time,
+                     CommandStreams& io) {
+  return SheetRun(SheetJobKind::kEnvelopes, args, dos, time, io);
+}
+
 int SheetsCommand(host::Dos& dos, CommandStreams& io) {
   std::string problem;
   const SettingsFile settings = ReadSettings(dos, problem);
   for (const std::string& line : settings.settings.problems) io.err << "zant: " << settings.path << ": " << line << "\n";
   const std::vector<sheets::Sheet> all = sheets::AllSheets(settings.settings);
   const sheets::Sheet* chosen = sheets::ChooseSheet(all, settings.settings, "", sheets::SystemPaperName());
-  io.out << "NAME            KIND   LABELS      LABEL SIZE (mm)   (inches)       PAGE (mm)      OFFSET\n";
+  io.out << "NAME            KIND     LABELS      LABEL SIZE (mm)   (inches)       PAGE (mm)      OFFSET\n";
   for (const sheets::Sheet& s : all) {
     char line[256];
     const sheets::Offset offset = sheets::OffsetOf(settings.settings, s.name);
@@ -302,8 +369,8 @@ int SheetsCommand(host::Dos& dos, CommandStreams& io) {
     const std::string page = Millimetres(s.page_width) + " x " + Millimetres(s.page_height);
     const std::string moved =
         offset.dx == 0 && offset.dy == 0 ? "-" : Millimetres(offset.dx) + "," + Millimetres(offset.dy);
-    std::snprintf(line, sizeof line, "%-15s %-6s %-11s %-17s %-14s %-14s %s%s\n", s.name.c_str(),
-                  s.kind == sheets::SheetKind::kCard ? "card" : "label", grid.c_str(), size.c_str(), inches.c_str(),
+    std::snprintf(line, sizeof line, "%-15s %-8s %-11s %-17s %-14s %-14s %s%s\n", s.name.c_str(),
+                  std::string(sheets::KindName(s.kind)).c_str(), grid.c_str(), size.c_str(), inches.c_str(),
                   page.c_str(), moved.c_str(), &s == chosen ? "  (default)" : "");
     io.out << line << "                " << s.description << "\n";
   }

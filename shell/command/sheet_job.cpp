@@ -135,7 +135,9 @@ void StampListFiles(host::Dos& dos, const index::ListFileNames& files, host::Tim
 
 SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJob& job) {
   SheetJobResult result;
-  const bool labels = job.kind == SheetJobKind::kLabels;
+  // Envelopes carry a label's lines.
+  const bool labels = job.kind != SheetJobKind::kCards;
+  const bool envelopes = job.kind == SheetJobKind::kEnvelopes;
   const bool counting = labels && job.count;
   const std::string list_file = data::ListFileName(job.list);
   ListReader reader(dos);
@@ -156,6 +158,16 @@ SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJo
     result.message = list_file + ": no record is selected; nothing was written";
     return result;
   }
+  if (envelopes && job.start > 1) {
+    const size_t before = static_cast<size_t>(job.start - 1);
+    if (before >= entries.size()) {
+      result.outcome = SheetJobOutcome::kNothingSelected;
+      result.message = list_file + ": " + std::to_string(entries.size()) + " addresses are selected; --start " +
+                       std::to_string(job.start) + " leaves none; nothing was written";
+      return result;
+    }
+    entries.erase(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(before));
+  }
 
   // The PDF takes its name only when complete, so an old file of that name
   // is never left half overwritten.
@@ -164,9 +176,17 @@ SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJo
   std::vector<int32_t> to_count;
   if (counting) to_count.reserve(entries.size());
   {
-    pdf::SheetPdf pdf(partial, job.sheet, job.start, job.offset,
+    pdf::SheetPdf pdf(partial, job.sheet, envelopes ? 1 : job.start, job.offset,
                       labels ? pdf::Typeface::kProportional : pdf::Typeface::kMonospaced,
                       labels ? 5 : (index_card ? 18 : 13));
+    if (!pdf.SetReturnAddress(job.return_address)) {
+      result.outcome = SheetJobOutcome::kFailed;
+      result.message = "the return address does not fit the top left of " + job.sheet.name +
+                       " at 6 pt; shorten its lines; nothing was written";
+      pdf.Finish();
+      dos.DeleteFile(partial);
+      return result;
+    }
     for (const Entry& entry : entries) {
       if (!reader.Read(entry.record)) {
         result.outcome = SheetJobOutcome::kFailed;
@@ -198,7 +218,7 @@ SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJo
     result.message = job.output + ": cannot be written (DOS error " + std::to_string(status) + ")";
     return result;
   }
-  result.sheets = sheets::SheetsFor(job.sheet, job.start, result.placed);
+  result.sheets = sheets::SheetsFor(job.sheet, envelopes ? 1 : job.start, result.placed);
   if (!counting) return result;
 
   std::string today = data::TodayText(time);

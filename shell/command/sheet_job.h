@@ -1,7 +1,7 @@
-// Labels and cards of a list as a PDF on sheets, without the screens: the
+// Labels, cards and envelopes of a list as a PDF, without the screens: the
 // records in name or ZIP order, the print menu's selection, and every label
-// counted in its record (today as the last mailing date, one more label)
-// once the PDF is complete, unless the run is a preview.
+// or envelope counted in its record (today as the last mailing date, one
+// more label) once the PDF is complete, unless the run is a preview.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,7 @@
 
 namespace zant::shell {
 
-enum class SheetJobKind { kLabels, kCards };
+enum class SheetJobKind { kLabels, kCards, kEnvelopes };
 enum class RecordOrder { kName, kZip };
 
 struct SheetJob {
@@ -25,12 +25,16 @@ struct SheetJob {
   std::string list;    // the list's name, with or without ".LST"
   std::string output;  // the PDF
   sheets::Sheet sheet;
-  int start = 1;  // the first label used on the first sheet, 1-based
+  // Labels and cards: the first label used on the first sheet. Envelopes:
+  // the first address of the run printed (the ones before it were printed
+  // before a jam). 1-based.
+  int start = 1;
+  std::vector<std::string> return_address;  // envelopes
   sheets::Offset offset;
   RecordOrder order = RecordOrder::kName;
   reports::LabelSelection selection;  // AllRecords unless a range is asked
   int32_t not_mailed_since = 0;       // YYYYMMDD; 0: any
-  bool count = true;                  // labels only
+  bool count = true;                  // labels and envelopes
 };
 
 enum class SheetJobOutcome { kDone, kNothingSelected, kInUse, kFailed, kNotCounted, kNotConfirmed };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "data/address_file.h"
@@ -461,6 +462,88 @@ TEST_F(SheetCommandsTest, CutLinesAreNamed) {
   EXPECT_EQ(err_.str().find("cut"), std::string::npos) << err_.str();
 }
 
+// One envelope a page of its size: the address in the lower right half as
+// a left-aligned block inside the area the post reads, the return address
+// at the top left, fonts embedded; counted as labels are.
+TEST_F(SheetCommandsTest, EnvelopesPutTheAddressWhereThePostReadsIt) {
+  Write(dir_ / "me.txt", "Club Secretary\n12 Long Road\nSpringfield, IL 62701\n\n");
+  struct Case {
+    const char* size;
+    const char* sheet;
+    double width, height;
+  };
+  const Case cases[] = {{"10", "envelope-10", 241.3, 104.775},
+                        {"DL", "envelope-dl", 220, 110},
+                        {"c5", "envelope-c5", 229, 162},
+                        {"C6", "envelope-c6", 162, 114}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    ASSERT_EQ(Run({"envelopes", "CLUB", "--size", c.size, "--return", "me.txt", "--select", "Last Name=A..B",
+                   "--no-count", "-o", "env.pdf"}),
+              kCommandOk)
+        << err_.str();
+    EXPECT_NE(err_.str().find(std::string("2 envelopes (") + c.sheet + ") written to env.pdf (not counted)"),
+              std::string::npos)
+        << err_.str();
+    const auto pages = pdf::testing::PageSizes("env.pdf");
+    ASSERT_EQ(pages.size(), 2u);
+    for (const auto& page : pages) {
+      EXPECT_NEAR(page.width, c.width * kPointsPerMm, 0.5);
+      EXPECT_NEAR(page.height, c.height * kPointsPerMm, 0.5);
+    }
+    const sheets::Sheet& sheet = Sheet(c.sheet);
+    std::vector<std::string> address, sender;
+    std::map<double, double> line_starts;  // line top -> first word's left
+    for (const Word& w : pdf::testing::Words("env.pdf")) {
+      if (w.page != 0) continue;
+      const double x = w.x_min / kPointsPerMm, y = w.y_min / kPointsPerMm;
+      if (y < sheet.top) {
+        // The sender's corner.
+        EXPECT_LT(w.x_max / kPointsPerMm, c.width / 2) << w.text;
+        EXPECT_GE(x, 9.5) << w.text;
+        EXPECT_GE(y, 9.5) << w.text;
+        sender.push_back(w.text);
+        continue;
+      }
+      EXPECT_GE(x, sheet.left) << w.text;
+      EXPECT_LE(w.x_max / kPointsPerMm, sheet.left + sheet.label_width) << w.text;
+      EXPECT_GE(x, c.width * 0.35) << w.text;
+      EXPECT_GE(y, c.height * 0.4) << w.text;
+      EXPECT_LE(w.y_max / kPointsPerMm, sheet.top + sheet.label_height) << w.text;
+      if (!line_starts.contains(w.y_min)) line_starts[w.y_min] = x;
+      address.push_back(w.text);
+    }
+    EXPECT_EQ(address, (std::vector<std::string>{"Amy", "Adams", "1", "Elm", "St", "Boston,", "MA", "02110"}));
+    EXPECT_EQ(sender.front(), "Club");
+    EXPECT_EQ(sender.size(), 8u);
+    ASSERT_EQ(line_starts.size(), 3u);
+    for (const auto& [top, left] : line_starts) EXPECT_NEAR(left, line_starts.begin()->second, 0.05);
+    for (const auto& font : pdf::testing::Fonts("env.pdf")) EXPECT_TRUE(font.embedded) << font.name;
+  }
+  // Counted as labels; --start 2 begins with the run's second address.
+  const std::vector<data::AddressRecord> before = Records();
+  ASSERT_EQ(Run({"envelopes", "CLUB", "--size", "DL", "--select", "Last Name=A..C", "--start", "2", "-o", "e.pdf"}),
+            kCommandOk)
+      << err_.str();
+  EXPECT_NE(err_.str().find("2 envelopes (envelope-dl) from the run's address 2 written to e.pdf; 2 counted"),
+            std::string::npos)
+      << err_.str();
+  const std::vector<data::AddressRecord> after = Records();
+  for (size_t i = 1; i < after.size(); ++i) {
+    const bool printed = LastName(after[i]) == "Baker" || LastName(after[i]) == "Clark";
+    EXPECT_EQ(after[i].LabelCount, before[i].LabelCount + (printed ? 1 : 0)) << LastName(after[i]);
+  }
+  EXPECT_EQ(Run({"envelopes", "CLUB", "--select", "Last Name=A..C", "--start", "4", "-o", "e.pdf"}), kCommandFailed);
+  EXPECT_NE(err_.str().find("3 addresses are selected; --start 4 leaves none"), std::string::npos) << err_.str();
+  // A return address too wide for the corner is refused before anything.
+  Write(dir_ / "wide.txt", std::string(200, 'W') + "\n");
+  EXPECT_EQ(Run({"envelopes", "CLUB", "--return", "wide.txt", "-o", "w.pdf"}), kCommandFailed);
+  EXPECT_NE(err_.str().find("the return address does not fit"), std::string::npos) << err_.str();
+  EXPECT_FALSE(Exists(dir_ / "w.pdf"));
+  EXPECT_EQ(Records().size(), after.size());
+  EXPECT_EQ(data::EncodeRecord(Records()[3]), data::EncodeRecord(after[3]));
+}
+
 TEST_F(SheetCommandsTest, ListsThatCannotBeUsedChangeNothing) {
   data::ListLock other(dos_);
   ASSERT_EQ(other.Lock("CLUB.LST"), 0);
@@ -504,6 +587,12 @@ TEST_F(SheetCommandsTest, WrongCommandLinesSayWhatIsWrong) {
       {{"labels", "CLUB", "-o", "x.pdf", "--not-mailed-since", "later"}, "is not a date"},
       {{"cards", "CLUB", "-o", "x.pdf", "--sheet", "letter-3x10"}, "cards want a card sheet"},
       {{"cards", "CLUB", "-o", "x.pdf", "--sheet", "letter-rolodex", "--start", "9"}, "1 to 8"},
+      {{"labels", "CLUB", "-o", "x.pdf", "--sheet", "envelope-dl"}, "envelope-dl is an envelope"},
+      {{"envelopes", "CLUB", "-o", "x.pdf", "--size", "B4"}, "--size is 10, DL, C5, C6"},
+      {{"envelopes", "CLUB", "-o", "x.pdf", "--size", "a4-3x7"}, "--size is 10, DL, C5, C6"},
+      {{"envelopes", "CLUB", "-o", "x.pdf", "--return", "nowhere.txt"}, "--return: nowhere.txt: cannot be read"},
+      {{"envelopes", "CLUB", "-o", "x.pdf", "--start", "0"}, "--start is the address of the run"},
+      {{"envelopes", "CLUB", "-o", "x.pdf", "--sheet", "a4-3x7"}, "unknown option --sheet"},
       {{"labels", "CLUB", "-o", "x.pdf", "--adjust", "1,5"}, "--adjust \"1,5\" may be one number"},
       // A PDF never takes the place of a list's file.
       {{"labels", "CLUB", "--no-count", "-o", "CLUB.LST"}, "-o names a file of a list"},
@@ -526,11 +615,13 @@ TEST_F(SheetCommandsTest, TheCatalogueWithSizes) {
   Write(dir_ / "conf/zant/sheets.conf", "sheet club-2x2 215.9 279.4 2 2 100 100 5 20 105 110 label Club stickers\n");
   ASSERT_EQ(Run({"sheets"}), kCommandOk);
   for (const sheets::Sheet& sheet : sheets::Catalogue()) EXPECT_NE(out_.str().find(sheet.name), std::string::npos);
-  EXPECT_NE(out_.str().find("letter-3x10     label  3x10 (30)   66.7 x 25.4       2.62\" x 1.00\""), std::string::npos)
+  EXPECT_NE(out_.str().find("letter-3x10     label    3x10 (30)   66.7 x 25.4       2.62\" x 1.00\""), std::string::npos)
       << out_.str();
   EXPECT_NE(out_.str().find("(default)"), std::string::npos);
   EXPECT_NE(out_.str().find("club-2x2"), std::string::npos);
   EXPECT_NE(out_.str().find("Club stickers"), std::string::npos);
+  EXPECT_NE(out_.str().find("envelope-10     envelope 1x1 (1)"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("envelope-c6     envelope"), std::string::npos);
 }
 
 }  // namespace
