@@ -22,6 +22,11 @@ namespace zant::reports {
 namespace {
 
 constexpr int kZipLength = 10;
+// The prompt strip: its text row, its left frame column and the room
+// inside it.
+constexpr int kStripRow = 20;
+constexpr int kStripLeft = 16;
+constexpr int kStripRoom = 47;
 
 // A selected label held back for ZIP order; its texts are read again when
 // it is set, so a label costs this much until then.
@@ -78,13 +83,29 @@ const sheets::Sheet* CardSheet(const std::vector<sheets::Sheet>& all, const shee
 
 // The start label: 1 to the labels of a sheet; Enter alone takes 1. False
 // when F1 or F10 ended it (every channel closed).
+// The prompt strip, widened to hold a question longer than it (a sheet's
+// name makes the start question so); the rows under it come back after.
+void WidePromptLine(kit::Console& con, std::string_view question) {
+  kit::PromptLine(con, question);
+  const int length = static_cast<int>(question.size());
+  if (length <= kStripRoom) return;
+  const uint8_t frame = kit::SaveRegion(con, kStripRow - 1, kStripLeft, kStripRow - 1, kStripLeft).front().attr;
+  const uint8_t fill = kit::SaveRegion(con, kStripRow, kStripLeft + 1, kStripRow, kStripLeft + 1).front().attr;
+  const int left = std::max(1, kit::CentreColumn(length) - 4);
+  // Room for the three digits typed after the question.
+  kit::DrawBox(con, kStripRow - 1, left, kStripRow + 1, std::min(80, left + length + 10), frame, fill);
+  kit::PrintCentred(con, question, kStripRow, kit::kAttrWhite, 1);
+}
+
 bool AskStartLabel(PrintSession& session, const sheets::Sheet& sheet, int& start) {
   kit::Console& con = session.app.con;
   const int per_sheet = sheet.per_sheet();
   const std::string question = StartLabelQuestion(sheet);
   const int col = kit::CentreColumn(static_cast<int>(question.size())) + static_cast<int>(question.size());
+  const std::vector<host::Cell> under = kit::SaveRegion(con, kStripRow - 1, 1, kStripRow + 1, 80);
+  const auto restore = [&] { kit::RestoreRegion(con, under, kStripRow - 1, 1, kStripRow + 1, 80); };
   for (;;) {
-    kit::PromptLine(con, question);
+    WidePromptLine(con, question);
     con.Reply.clear();
     int width = 3;
     kit::EditField(con, con.Reply, width, 20, col, kit::kClassDigits, false, kit::kAttrYellow);
@@ -96,6 +117,7 @@ bool AskStartLabel(PrintSession& session, const sheets::Sheet& sheet, int& start
     const int n = digits.empty() ? 1 : std::atoi(digits.c_str());
     if (n >= 1 && n <= per_sheet) {
       start = n;
+      restore();
       return true;
     }
     kit::ErrorBeep(con);
