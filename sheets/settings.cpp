@@ -158,7 +158,7 @@ std::string ParseOffset(std::string_view text, Offset& offset) {
   const std::string_view dx = text.substr(0, comma), dy = text.substr(comma + 1);
   Offset read;
   if (!ParseNumber(dx, read.dx) || !ParseNumber(dy, read.dy)) return "wants DX,DY in millimetres, e.g. 1.5,-0.5";
-  if (!InRange(read.dx) || !InRange(read.dy)) return quoted + ": an offset is two finite numbers of millimetres";
+  if (!InRange(read.dx) || !InRange(read.dy)) return quoted + ": an offset is two finite numbers of millimetres, at most 5000 either way";
   if (WholeNumber(dx) && WholeNumber(dy) && read.dy != 0) {
     return quoted + " may be one number with a decimal comma: write " + std::string(dx) + "." + std::string(dy) +
            ",0 for " + std::string(dx) + "." + std::string(dy) + " mm right, or " + std::string(dx) + ".0," +
