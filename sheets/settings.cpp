@@ -159,7 +159,9 @@ std::string ParseOffset(std::string_view text, Offset& offset) {
   Offset read;
   if (!ParseNumber(dx, read.dx) || !ParseNumber(dy, read.dy)) return "wants DX,DY in millimetres, e.g. 1.5,-0.5";
   if (!InRange(read.dx) || !InRange(read.dy)) return quoted + ": an offset is two finite numbers of millimetres, at most 5000 either way";
-  if (WholeNumber(dx) && WholeNumber(dy) && read.dy != 0) {
+  // "-1,5" may be -1.5 as well; "1,-5" can only be two numbers.
+  const std::string_view unsigned_dx = dx.starts_with('-') || dx.starts_with('+') ? dx.substr(1) : dx;
+  if (WholeNumber(unsigned_dx) && WholeNumber(dy) && read.dy != 0) {
     return quoted + " may be one number with a decimal comma: write " + std::string(dx) + "." + std::string(dy) +
            ",0 for " + std::string(dx) + "." + std::string(dy) + " mm right, or " + std::string(dx) + ".0," +
            std::string(dy) + ".0 for " + std::string(dx) + " mm right and " + std::string(dy) + " mm down";

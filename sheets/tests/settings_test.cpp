@@ -96,6 +96,8 @@ TEST(OffsetTest, ReadsTwoNumbers) {
   EXPECT_DOUBLE_EQ(offset.dx, 2);
   EXPECT_EQ(ParseOffset("1.0,5.0", offset), "");
   EXPECT_DOUBLE_EQ(offset.dy, 5);
+  EXPECT_EQ(ParseOffset("1,-5", offset), "");
+  EXPECT_DOUBLE_EQ(offset.dy, -5);
 }
 
 // Refused offsets leave the offset as it was and say why.
@@ -115,6 +117,7 @@ TEST(OffsetTest, RefusesWhatIsNotTwoFiniteNumbers) {
       {"1,5,0,5", "more than one comma"},
       {"1,5", "may be one number with a decimal comma: write 1.5,0 for 1.5 mm right, or 1.0,5.0"},
       {"0,25", "decimal comma"},
+      {"-1,5", "decimal comma: write -1.5,0"},
       {"inf,0", "finite"},
       {"0,-inf", "finite"},
       {"nan,0", "finite"},
