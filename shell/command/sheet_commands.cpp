@@ -374,7 +374,15 @@ int SheetsCommand(host::Dos& dos, CommandStreams& io) {
                   page.c_str(), moved.c_str(), &s == chosen ? "  (default)" : "");
     io.out << line << "                " << s.description << "\n";
   }
-  if (!problem.empty()) {
+  // A saved offset that would push a sheet's labels off its page.
+  bool refused = !problem.empty();
+  for (const sheets::Sheet& s : all) {
+    if (std::string off = reports::SavedOffsetProblem(settings, s); !off.empty()) {
+      io.err << "zant: " << off << "\n";
+      refused = true;
+    }
+  }
+  if (refused) {
     io.err << "zant: labels, cards and envelopes are refused until those lines are mended or removed\n";
     return kCommandFailed;
   }

@@ -427,10 +427,12 @@ TEST_F(SheetCommandsTest, ABadSettingsLineStopsTheRun) {
     EXPECT_EQ(Read(dir_ / "CLUB.LST"), list);
     EXPECT_EQ(Read(dir_ / "conf/zant/sheets.conf"), conf);
   }
-  Write(dir_ / "conf/zant/sheets.conf", "offset a4-3x7 inf 0\n");
-  EXPECT_EQ(Run({"sheets"}), kCommandFailed);
-  EXPECT_NE(err_.str().find("sheets.conf: line 1: "), std::string::npos) << err_.str();
-  EXPECT_NE(out_.str().find("letter-3x10"), std::string::npos);
+  for (const char* conf : {"offset a4-3x7 inf 0\n", "offset a4-3x7 60 0\n"}) {
+    Write(dir_ / "conf/zant/sheets.conf", conf);
+    EXPECT_EQ(Run({"sheets"}), kCommandFailed) << conf;
+    EXPECT_NE(err_.str().find("sheets.conf: line 1: "), std::string::npos) << err_.str();
+    EXPECT_NE(out_.str().find("letter-3x10"), std::string::npos);
+  }
 }
 
 // Cards take the labels' options: a preview, a calibration page, an offset
