@@ -172,15 +172,18 @@ bool SheetPdf::AddLabel(const sheets::Cell& cell, const std::vector<std::string>
   // gives the size at which it just fits.
   double size = std::min(kLargestPoints * kMmPerPoint, room_high / (count * kLineAdvance));
   const double trial = kLargestPoints * kMmPerPoint;
-  for (const std::string& line : lines) {
-    if (line.find_first_not_of(' ') == std::string::npos) continue;
-    const double wide = Width(line, trial);
-    if (wide > 0) size = std::min(size, trial * room_wide / wide);
+  std::vector<double> trial_widths(lines.size(), 0);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find_first_not_of(' ') == std::string::npos) continue;
+    trial_widths[i] = Width(lines[i], trial);
+    if (trial_widths[i] > 0) size = std::min(size, trial * room_wide / trial_widths[i]);
   }
-  // Glyph widths are not quite proportional to the size: one more look.
-  for (const std::string& line : lines) {
-    if (line.find_first_not_of(' ') == std::string::npos) continue;
-    const double wide = Width(line, size);
+  // Glyph widths are not quite proportional to the size: the lines that
+  // set it are measured again.
+  const double scaled = size / trial;
+  for (size_t i = 0; i < lines.size() && size > smallest; ++i) {
+    if (trial_widths[i] * scaled < room_wide * 0.98) continue;
+    const double wide = Width(lines[i], size);
     if (wide > room_wide) size *= room_wide / wide * 0.999;
   }
   size = std::max(size, smallest);
@@ -192,12 +195,13 @@ bool SheetPdf::AddLabel(const sheets::Cell& cell, const std::vector<std::string>
   double y = cell.y + (cell.height - count * advance) / 2;
   for (const std::string& line : lines) {
     if (line.find_first_not_of(' ') != std::string::npos) {
-      std::string text = line;
-      if (Width(text, size) > room_wide + 1e-6) {
-        text = CutToFit(line, size, room_wide);
+      // Only a line that may not fit is measured before it is set.
+      if (size <= smallest && Width(line, size) > room_wide + 1e-6) {
+        SetLine(CutToFit(line, size, room_wide), size);
         cut = true;
+      } else {
+        SetLine(line, size);
       }
-      SetLine(text, size);
       const double baseline = static_cast<double>(pango_layout_get_baseline(cairo_->layout)) / PANGO_SCALE;
       cairo_move_to(cr, cell.x + pad_x, y + size * 0.93 - baseline);
       pango_cairo_show_layout(cr, cairo_->layout);
