@@ -184,13 +184,21 @@ WalkEnd WalkSelectedLabels(PrintSession& session, const LabelSelection& selectio
 void PrintLabels(PrintSession& session) {
   state::App& app = session.app;
   LabelSelection selection;
-  if (!ChooseLabelSelection(session, selection)) return;
-  if (selection.Across < 1 || selection.Across > 3) return;
+  // Where a PDF may be the output, labels across are asked only once the
+  // output is known not to be one: on a sheet the sheet decides. Without
+  // PDF the questions come in their printed order.
+  const bool pdf_possible = session.PrinterTakesPdf() || session.PdfPrintFiles();
+  if (!ChooseLabelSelection(session, selection, !pdf_possible)) return;
   if (ChooseReportOutput(session, kLabelsReport) != OutputChoice::kOpened) return;
   if (session.pdf()) {
     PrintLabelsToPdf(session, selection);
     return;
   }
+  if (pdf_possible && !AskAcross(app.con, selection.Across)) {
+    session.CloseAll();
+    return;
+  }
+  if (selection.Across < 1 || selection.Across > 3) return;
   const bool to_printer = session.out.destination() == Destination::kPrinter;
   if (to_printer && !OfferTestLabels(session, selection.Across)) return;
   ShowRunMessage(session, kLabelsReport);

@@ -22,6 +22,11 @@ namespace zant::reports {
 namespace {
 
 constexpr int kZipLength = 10;
+// The prompt strip: its text row, its left frame column and the room
+// inside it.
+constexpr int kStripRow = 20;
+constexpr int kStripLeft = 16;
+constexpr int kStripRoom = 47;
 
 // A selected label held back for ZIP order; its texts are read again when
 // it is set, so a label costs this much until then.
@@ -50,13 +55,18 @@ bool ChooseSheet(PrintSession& session, const sheets::Sheet* (*choose)(const std
                                                                         const sheets::Settings&, bool),
                  bool flag, Placement& placement) {
   const SheetSettingsFile file = ReadSheetSettings(session.app.dos);
-  const std::vector<sheets::Sheet> all = sheets::AllSheets(file.settings);
-  const sheets::Sheet* sheet = choose(all, file.settings, flag);
-  if (sheet == nullptr) {
-    session.FailOutput("no sheet to print on: see the default line of " + file.path);
+  // The prompt strip has room for the file's name, not its folder.
+  const auto stop = [&](std::string problem) {
+    if (!file.folder.empty() && problem.starts_with(file.folder + "/")) problem.erase(0, file.folder.size() + 1);
+    session.FailOutput(problem);
     session.ReportOutputProblem();
     return false;
-  }
+  };
+  if (std::string problem = SettingsProblem(file); !problem.empty()) return stop(problem);
+  const std::vector<sheets::Sheet> all = sheets::AllSheets(file.settings);
+  const sheets::Sheet* sheet = choose(all, file.settings, flag);
+  if (sheet == nullptr) return stop("no sheet to print on: see the default line of " + file.path);
+  if (std::string problem = SavedOffsetProblem(file, *sheet); !problem.empty()) return stop(problem);
   placement.sheet = *sheet;
   placement.offset = sheets::OffsetOf(file.settings, sheet->name);
   return true;
@@ -73,12 +83,29 @@ const sheets::Sheet* CardSheet(const std::vector<sheets::Sheet>& all, const shee
 
 // The start label: 1 to the labels of a sheet; Enter alone takes 1. False
 // when F1 or F10 ended it (every channel closed).
-bool AskStartLabel(PrintSession& session, int per_sheet, int& start) {
+// The prompt strip, widened to hold a question longer than it (a sheet's
+// name makes the start question so); the rows under it come back after.
+void WidePromptLine(kit::Console& con, std::string_view question) {
+  kit::PromptLine(con, question);
+  const int length = static_cast<int>(question.size());
+  if (length <= kStripRoom) return;
+  const uint8_t frame = kit::SaveRegion(con, kStripRow - 1, kStripLeft, kStripRow - 1, kStripLeft).front().attr;
+  const uint8_t fill = kit::SaveRegion(con, kStripRow, kStripLeft + 1, kStripRow, kStripLeft + 1).front().attr;
+  const int left = std::max(1, kit::CentreColumn(length) - 4);
+  // Room for the three digits typed after the question.
+  kit::DrawBox(con, kStripRow - 1, left, kStripRow + 1, std::min(80, left + length + 10), frame, fill);
+  kit::PrintCentred(con, question, kStripRow, kit::kAttrWhite, 1);
+}
+
+bool AskStartLabel(PrintSession& session, const sheets::Sheet& sheet, int& start) {
   kit::Console& con = session.app.con;
-  const std::string question = StartLabelQuestion(per_sheet);
+  const int per_sheet = sheet.per_sheet();
+  const std::string question = StartLabelQuestion(sheet);
   const int col = kit::CentreColumn(static_cast<int>(question.size())) + static_cast<int>(question.size());
+  const std::vector<host::Cell> under = kit::SaveRegion(con, kStripRow - 1, 1, kStripRow + 1, 80);
+  const auto restore = [&] { kit::RestoreRegion(con, under, kStripRow - 1, 1, kStripRow + 1, 80); };
   for (;;) {
-    kit::PromptLine(con, question);
+    WidePromptLine(con, question);
     con.Reply.clear();
     int width = 3;
     kit::EditField(con, con.Reply, width, 20, col, kit::kClassDigits, false, kit::kAttrYellow);
@@ -90,6 +117,7 @@ bool AskStartLabel(PrintSession& session, int per_sheet, int& start) {
     const int n = digits.empty() ? 1 : std::atoi(digits.c_str());
     if (n >= 1 && n <= per_sheet) {
       start = n;
+      restore();
       return true;
     }
     kit::ErrorBeep(con);
@@ -130,15 +158,43 @@ bool FinishPdf(PrintSession& session, pdf::SheetPdf& pdf) {
 
 }  // namespace
 
-std::string StartLabelQuestion(int per_sheet) {
-  return " START AT LABEL (1-" + std::to_string(per_sheet) + ") OF THE FIRST SHEET:    ";
+std::string StartLabelQuestion(const sheets::Sheet& sheet) {
+  const std::string head = " START AT LABEL (1-" + std::to_string(sheet.per_sheet()) + ") OF THE FIRST ";
+  const std::string tail = " SHEET:    ";
+  // The strip holds 78 columns; a long name of the user's own is cut.
+  const size_t room = 78 - head.size() - tail.size();
+  return head + sheet.name.substr(0, room) + tail;
+}
+
+void ReportCutLabels(kit::Console& con, const std::vector<std::string>& names) {
+  if (names.empty()) return;
+  std::string listed;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string next = (listed.empty() ? "" : ", ") + names[i];
+    const size_t after = names.size() - i - 1;
+    const std::string more = after > 0 ? " +" + std::to_string(after) + " MORE" : "";
+    if (listed.size() + next.size() + more.size() > kCutNamesWidth) {
+      listed += " +" + std::to_string(names.size() - i) + " MORE";
+      break;
+    }
+    listed += next;
+  }
+  const int key_code = con.KeyCode;
+  kit::WarningTone(con);
+  kit::PromptLine(con, " " + listed + " ");
+  kit::AlertBox(con, CutLabelsMessage(names.size()), kOutputFailedRow, 0);
+  con.KeyCode = key_code;
+}
+
+std::string CutLabelsMessage(size_t count) {
+  return std::to_string(count) + (count == 1 ? " LABEL HAS" : " LABELS HAVE") + " A LINE CUT TO FIT (NAMED BELOW):";
 }
 
 void PrintLabelsToPdf(PrintSession& session, const LabelSelection& selection) {
   state::App& app = session.app;
   Placement place;
   if (!ChooseSheet(session, LabelSheet, false, place)) return;
-  if (!AskStartLabel(session, place.sheet.per_sheet(), place.start)) return;
+  if (!AskStartLabel(session, place.sheet, place.start)) return;
   bool asked = false;
   const bool zip_order = AskZipOrder(session, asked);
   if (!asked) return;
@@ -148,8 +204,10 @@ void PrintLabelsToPdf(PrintSession& session, const LabelSelection& selection) {
                     static_cast<int>(LabelLines{}.size()));
   std::vector<int32_t> to_count;
   std::vector<ZipEntry> by_zip;
+  std::vector<std::string> cut;
   auto add = [&](const data::AddressRecord& record, int32_t n) {
-    pdf.Add(LabelSheetLines(LabelLinesOf(record)));
+    const std::vector<std::string> lines = LabelSheetLines(LabelLinesOf(record));
+    if (pdf.Add(lines)) cut.push_back(data::TrimSpaces(data::FieldBytes(record.LastName)));
     if (record.IdNumber > 0) to_count.push_back(n);
   };
   const WalkEnd end = WalkSelectedLabels(session, selection, {}, [&] {
@@ -189,6 +247,7 @@ void PrintLabelsToPdf(PrintSession& session, const LabelSelection& selection) {
   index::ListStore store(list, app.indexes, app.BaseName);
   std::string today = data::TodayText(*app.con.pc.time);
   ReportLabelCounts(app.con, CountPrintedLabels(store, list, to_count, data::DateKey(today), app.con.pc.time));
+  ReportCutLabels(app.con, cut);
 }
 
 void PrintCardsToPdf(PrintSession& session, bool index_cards) {

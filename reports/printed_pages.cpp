@@ -4,14 +4,14 @@
 
 #include "reports/print_codes.h"
 #include "reports/sheet_lines.h"
+#include "transfer/cp437_text.h"
 
 namespace zant::reports {
 namespace {
 
-constexpr int kReportColumns = 132;
-// A directory page: its header, 63 lines and an entry of 4 begun there,
-// and the line after the form feed.
-constexpr int kReportLines = 72;
+constexpr int kReportColumns = 80;
+// 6 lines an inch on 11-inch forms.
+constexpr int kReportLines = 66;
 
 }  // namespace
 
@@ -30,25 +30,48 @@ PrintedPages::PrintedPages(ReportOutput& out, pdf::PageFormat format)
       },
            format) {}
 
+void PrintedPages::EndRun() {
+  std::vector<pdf::PrintedRun> runs;
+  for (pdf::PrintedRun& run : runs_) runs.push_back({transfer::Cp437ToUtf8(run.text), run.condensed});
+  runs_.clear();
+  pdf_.Line(runs);
+}
+
 void PrintedPages::Take(std::string_view bytes) {
   for (const char c : bytes) {
-    if (c == '\n') {
-      if (!line_.empty() && line_.back() == '\r') line_.pop_back();
-      pdf_.Line(PrintedLineText(line_));
-      line_.clear();
-    } else if (c == kFF) {
-      pdf_.NewPage();
-    } else {
-      line_ += c;
+    if (escape_) {
+      escape_ = false;
+      continue;
     }
+    switch (c) {
+      case '\n':
+        EndRun();
+        continue;
+      case kFF:
+        pdf_.NewPage();
+        continue;
+      case kESC:
+        escape_ = true;
+        continue;
+      case kSI:
+        condensed_ = true;
+        continue;
+      case kDC2:
+        condensed_ = false;
+        continue;
+      default:
+        break;
+    }
+    if (static_cast<unsigned char>(c) < 32) continue;
+    if (runs_.empty() || runs_.back().condensed != condensed_) runs_.push_back({"", condensed_});
+    runs_.back().text += c;
   }
 }
 
 void PrintedPages::PageBreak() { pdf_.NewPage(); }
 
 std::string PrintedPages::Finish() {
-  if (!line_.empty()) pdf_.Line(PrintedLineText(line_));
-  line_.clear();
+  if (!runs_.empty()) EndRun();
   return pdf_.Finish();
 }
 

@@ -70,7 +70,20 @@ long LeadingSignedNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
-bool ChooseLabelSelection(PrintSession& session, LabelSelection& selection) {
+bool AskAcross(kit::Console& con, int& across) {
+  // A question ended without a digit would print nothing while still
+  // counting a label, so it is asked again.
+  do {
+    kit::ErrorBeep(con);
+    kit::PromptLine(con, kAcrossQuestion);
+    kit::GetChoice(con, "123");
+    if (kit::IsLeaveKey(con.KeyCode)) return false;
+  } while (con.Reply.empty());
+  across = con.Reply[0] - '0';
+  return true;
+}
+
+bool ChooseLabelSelection(PrintSession& session, LabelSelection& selection, bool ask_across) {
   kit::Console& con = session.app.con;
   selection = LabelSelection{};
   char all_or_category = 0;
@@ -81,15 +94,7 @@ bool ChooseLabelSelection(PrintSession& session, LabelSelection& selection) {
     kit::GetChoice(con, "AB");
     if (kit::IsLeaveKey(con.KeyCode)) return false;
     const std::string choice = con.Reply;
-    // A question ended without a digit would print nothing while still
-    // counting a label, so it is asked again.
-    do {
-      kit::ErrorBeep(con);
-      kit::PromptLine(con, " Number Of LABELS 'Across'? (1/2/3): ");
-      kit::GetChoice(con, "123");
-      if (kit::IsLeaveKey(con.KeyCode)) return false;
-    } while (con.Reply.empty());
-    selection.Across = con.Reply[0] - '0';
+    if (ask_across && !AskAcross(con, selection.Across)) return false;
     if (choice == "A" || choice == "B") all_or_category = choice[0];
   }
   if (all_or_category == 'A') {

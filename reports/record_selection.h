@@ -22,9 +22,14 @@ struct LabelSelection {
 inline constexpr std::string_view kLowHigherError =
     "***** ERROR: 'Low' Value Is HIGHER Than The 'High' Value *****";
 
-// The whole dialogue: all or by category, labels across, and the range.
-// False when the report ends (F1/F10; KeyCode tells which).
-bool ChooseLabelSelection(PrintSession& session, LabelSelection& selection);
+inline constexpr std::string_view kAcrossQuestion = " Number Of LABELS 'Across'? (1/2/3): ";
+
+// The whole dialogue: all or by category, labels across (unless the
+// sheet will decide), and the range. False when the report ends (F1/F10;
+// KeyCode tells which).
+bool ChooseLabelSelection(PrintSession& session, LabelSelection& selection, bool ask_across = true);
+// The labels across, asked until a digit is given; false on F1/F10.
+bool AskAcross(kit::Console& con, int& across);
 
 // Where the walk over the name index starts (34 characters).
 std::string LabelStartKey(const LabelSelection& selection);

@@ -36,6 +36,13 @@ std::vector<std::string> LabelSheetLines(const LabelLines& lines) {
   return out;
 }
 
+std::string CutLabelText(std::string_view list_file, int32_t record, const std::vector<std::string>& lines,
+                         const sheets::Sheet& sheet) {
+  const std::string name = lines.empty() ? "" : lines.front();
+  return std::string(list_file) + " record " + std::to_string(record) + " (" + name + "): a line was cut to fit " +
+         sheet.name;
+}
+
 std::vector<std::string> CardSheetLines(const data::AddressRecord& record, bool index_card) {
   const std::string bytes =
       CardBytes(CardTexts(data::TextsOfRecord(record)), index_card ? kIndexCard : kRolodex);

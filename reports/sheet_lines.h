@@ -19,6 +19,12 @@ std::string PrintedLineText(std::string_view line);
 
 std::vector<std::string> LabelSheetLines(const LabelLines& lines);
 
+// The record of a label with a line cut to fit, as it is named to the
+// user: "CLUB.LST record 7 (Alexandra Montgomery-Worthington): a line was
+// cut to fit a4-5x13".
+std::string CutLabelText(std::string_view list_file, int32_t record, const std::vector<std::string>& lines,
+                         const sheets::Sheet& sheet);
+
 // Cards of 3 inches or more are index cards (18 printed lines); smaller
 // ones Rolodex cards (13).
 bool IsIndexCardSheet(const sheets::Sheet& sheet);

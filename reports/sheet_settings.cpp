@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "host/open_handle.h"
+#include "sheets/geometry.h"
 
 namespace zant::reports {
 
@@ -23,6 +24,21 @@ SheetSettingsFile ReadSheetSettings(host::Dos& dos) {
   }
   file.settings = sheets::ParseSettings(file.text);
   return file;
+}
+
+std::string SettingsProblem(const SheetSettingsFile& file) {
+  if (file.settings.problems.empty()) return "";
+  return file.path + ": " + file.settings.problems.front();
+}
+
+std::string SavedOffsetProblem(const SheetSettingsFile& file, const sheets::Sheet& sheet) {
+  const std::string problem = sheets::OffsetProblem(sheet, sheets::OffsetOf(file.settings, sheet.name));
+  if (problem.empty()) return "";
+  std::string name;
+  for (const char c : sheet.name) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const auto line = file.settings.offset_lines.find(name);
+  const std::string where = line == file.settings.offset_lines.end() ? "" : "line " + std::to_string(line->second) + ": ";
+  return file.path + ": " + where + problem;
 }
 
 const sheets::Sheet* DefaultCardSheet(const std::vector<sheets::Sheet>& sheets, const std::string& paper_name,

@@ -22,6 +22,15 @@ struct SheetSettingsFile {
 // or cannot be read gives the built-in settings.
 SheetSettingsFile ReadSheetSettings(host::Dos& dos);
 
+// The first bad line of the file as "PATH: line N: what is wrong", or "".
+// A run stops on it before anything is written or counted: a sheet or an
+// offset left out could put every label in the wrong place.
+std::string SettingsProblem(const SheetSettingsFile& file);
+
+// The saved offset of `sheet` as "PATH: line N: why it cannot be used", or
+// "" when it keeps every label's text on the page (or none is saved).
+std::string SavedOffsetProblem(const SheetSettingsFile& file, const sheets::Sheet& sheet);
+
 // The card stock for the system's paper: index cards (3" x 5") or Rolodex
 // cards. Null only when a user's sheet took a catalogue name away.
 const sheets::Sheet* DefaultCardSheet(const std::vector<sheets::Sheet>& sheets, const std::string& paper_name,

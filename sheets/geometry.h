@@ -3,6 +3,8 @@
 // moved by the printer's calibration offset.
 #pragma once
 
+#include <string>
+
 #include "sheets/sheet.h"
 
 namespace zant::sheets {
@@ -11,6 +13,18 @@ namespace zant::sheets {
 struct Offset {
   double dx = 0, dy = 0;
 };
+
+// The room a label's text keeps from the label's edges, left and right /
+// top and bottom: its text area is the label less these.
+double HorizontalPadding(const Sheet& sheet);
+double VerticalPadding(const Sheet& sheet);
+
+// How far any offset may go: beyond it no text area is on any page.
+inline constexpr double kLargestOffsetMm = kLargestPageMm;
+
+// "" when `offset` is finite and keeps the text area of every label of the
+// sheet on the page; else why not, with the offsets the sheet takes.
+std::string OffsetProblem(const Sheet& sheet, Offset offset);
 
 // A rectangle on a page, millimetres from the page's top-left corner.
 struct Cell {

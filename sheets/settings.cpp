@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -19,6 +20,12 @@ bool ParseNumber(std::string_view word, double& value) {
   if (word.front() == '+') word.remove_prefix(1);
   const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
   return ec == std::errc() && end == word.data() + word.size();
+}
+
+bool InRange(double value) { return std::isfinite(value) && std::fabs(value) <= kLargestOffsetMm; }
+
+bool WholeNumber(std::string_view word) {
+  return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 std::string OffsetLine(std::string_view name, Offset offset) {
@@ -58,11 +65,12 @@ Settings ParseSettings(std::string_view text) {
       std::string name, dx, dy, more;
       Offset offset;
       if ((words >> name >> dx >> dy) && !(words >> more) && ParseNumber(dx, offset.dx) &&
-          ParseNumber(dy, offset.dy)) {
+          ParseNumber(dy, offset.dy) && InRange(offset.dx) && InRange(offset.dy)) {
         settings.offsets[Lower(name)] = offset;
+        settings.offset_lines[Lower(name)] = number;
         continue;
       }
-      error = "an offset line is \"offset SHEET DX DY\"";
+      error = "an offset line is \"offset SHEET DX DY\", two finite numbers of millimetres";
     } else if (word == "default") {
       if (!rest.empty() && rest.find(' ') == std::string::npos) {
         settings.default_sheet = rest;
@@ -140,10 +148,32 @@ const Sheet* ChooseSheet(const std::vector<Sheet>& sheets, const Settings& setti
   return FindSheet(sheets, paper == "letter" || paper == "legal" ? "letter-3x10" : "a4-3x7");
 }
 
-bool ParseOffset(std::string_view text, Offset& offset) {
+std::string ParseOffset(std::string_view text, Offset& offset) {
+  const std::string quoted = "\"" + std::string(text) + "\"";
   const size_t comma = text.find(',');
-  if (comma == std::string_view::npos) return false;
-  return ParseNumber(text.substr(0, comma), offset.dx) && ParseNumber(text.substr(comma + 1), offset.dy);
+  if (comma == std::string_view::npos) return "wants DX,DY in millimetres, e.g. 1.5,-0.5";
+  if (text.find(',', comma + 1) != std::string_view::npos) {
+    return quoted + " has more than one comma: write a point in a number and a comma between the two, e.g. 1.5,-0.5";
+  }
+  const std::string_view dx = text.substr(0, comma), dy = text.substr(comma + 1);
+  Offset read;
+  if (!ParseNumber(dx, read.dx) || !ParseNumber(dy, read.dy)) return "wants DX,DY in millimetres, e.g. 1.5,-0.5";
+  if (!InRange(read.dx) || !InRange(read.dy)) return quoted + ": an offset is two finite numbers of millimetres, at most 5000 either way";
+  // "-1,5" may be -1.5 as well; "1,-5" can only be two numbers.
+  const std::string_view unsigned_dx = dx.starts_with('-') || dx.starts_with('+') ? dx.substr(1) : dx;
+  if (WholeNumber(unsigned_dx) && WholeNumber(dy) && read.dy != 0) {
+    return quoted + " may be one number with a decimal comma: write " + std::string(dx) + "." + std::string(dy) +
+           ",0 for " + std::string(dx) + "." + std::string(dy) + " mm right, or " + std::string(dx) + ".0," +
+           std::string(dy) + ".0 for " + std::string(dx) + " mm right and " + std::string(dy) + " mm down";
+  }
+  offset = read;
+  return "";
+}
+
+std::string OffsetText(Offset offset) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f,%.2f", offset.dx, offset.dy);
+  return text;
 }
 
 }  // namespace zant::sheets

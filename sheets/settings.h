@@ -21,6 +21,7 @@ inline constexpr std::string_view kSettingsFileName = "sheets.conf";
 struct Settings {
   std::vector<Sheet> sheets;  // the user's own
   std::map<std::string, Offset> offsets;  // by sheet name, lower case
+  std::map<std::string, int> offset_lines;  // where each offset was read
   std::string default_sheet;
   bool pdf_print_files = false;  // LABEL.PDF ... in place of LABEL.PRN ...
   // "line N: what is wrong", one for each line that was left out.
@@ -49,7 +50,14 @@ std::vector<Sheet> AllSheets(const Settings& settings);
 const Sheet* ChooseSheet(const std::vector<Sheet>& sheets, const Settings& settings, std::string_view name,
                          std::string_view paper_name);
 
-// "DX,DY" in millimetres. False when the text is not two numbers.
-bool ParseOffset(std::string_view text, Offset& offset);
+// "DX,DY" in millimetres, a point in a number and a comma between the
+// two: "" or why the text is not an offset. Two whole numbers of which the
+// second is not zero ("1,5") may be one number with a decimal comma, and
+// are refused with a hint; so are numbers that are not finite or lie
+// beyond kLargestOffsetMm.
+std::string ParseOffset(std::string_view text, Offset& offset);
+
+// "1.50,-0.75"
+std::string OffsetText(Offset offset);
 
 }  // namespace zant::sheets

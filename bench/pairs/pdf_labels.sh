@@ -84,7 +84,12 @@ for count in 100000 10000 2000; do
   read -r ours_s ours_mb <ours.txt
   read -r ref_s ref_mb < <(reference "$count")
   ratio=-
-  [ "$ref_s" != "-" ] && ratio=$(awk -v a="$ours_s" -v b="$ref_s" 'BEGIN{printf "%.2f", a / b}')
+  if [ "$ref_s" != "-" ]; then
+    ratio=$(awk -v a="$ours_s" -v b="$ref_s" 'BEGIN{printf "%.2f", a / b}')
+  fi
   printf 'pdf_labels_%dk\t%s\tglabels-3-batch\t%s\t%s\t%s\n' $((count / 1000)) "$ours_s" "$ref_s" "$ratio" "$ours_mb"
-  [ "$ref_mb" != "-" ] && echo "pdf_labels_$((count / 1000))k: glabels-3-batch peak ${ref_mb} MB" >&2
+  # An "if", not "&&": a missing reference must not become the exit status.
+  if [ "$ref_mb" != "-" ]; then
+    echo "pdf_labels_$((count / 1000))k: glabels-3-batch peak ${ref_mb} MB" >&2
+  fi
 done

@@ -3,6 +3,7 @@
 // pages; the old file kept until the new one is complete.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "reports/labels_pdf.h"
 #include "reports/layout_line.h"
 #include "reports/phone_list.h"
+#include "reports/printed_pages.h"
 #include "reports/sheet_lines.h"
 #include "reports/tests/print_run_fixture.h"
 #include "sheets/sheet.h"
@@ -55,11 +57,11 @@ class PdfRunTest : public PrintRunTest {
   bool Shown(const std::string& text) const { return t.Dump().find(text) != std::string::npos; }
 
   // Every screen the run waited on, for questions gone by its end.
-  std::string RunLooking(const std::string& script, void (*report)(PrintSession&)) {
+  std::string RunLooking(const std::string& script, void (*report)(PrintSession&), std::string printer = "") {
     std::string screens;
     host::testing::LookingKeys looking(t.keys, [&] { screens += t.Dump(); });
     t.pc.keys = &looking;
-    Run(script, report);
+    Run(script, report, std::move(printer));
     t.pc.keys = &t.keys;
     return screens;
   }
@@ -83,9 +85,9 @@ TEST_F(PdfRunTest, SevenLabelsInZipOrderFromLabel24) {
   Settings("print-files pdf\n");
   std::vector<int32_t> records;
   for (const Person& p : kSeven) records.push_back(AddAt(p.last, p.first, p.zip));
-  const std::string screens = RunLooking("A1F24{Enter}Z", PrintLabels);
+  const std::string screens = RunLooking("AF24{Enter}Z", PrintLabels);
   EXPECT_EQ(t.keys.remaining(), 0u) << t.Dump();
-  EXPECT_NE(screens.find(StartLabelQuestion(30).substr(0, 40)), std::string::npos);
+  EXPECT_NE(screens.find(StartLabelQuestion(Sheet("letter-3x10"))), std::string::npos);
   EXPECT_NE(screens.find(std::string(kOrderQuestion).substr(0, 40)), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists("LABEL.PRN"));
   EXPECT_FALSE(std::filesystem::exists("LABEL.PDF.part"));
@@ -103,12 +105,75 @@ TEST_F(PdfRunTest, SevenLabelsInZipOrderFromLabel24) {
   ExpectListSound();
 }
 
+// On a sheet the sheet decides the labels across: no question asks it,
+// and the start question names the sheet. Where the output turns out not
+// to be a PDF, it is asked after the destination.
+TEST_F(PdfRunTest, TheSheetDecidesAndIsNamed) {
+  Settings("print-files pdf\ndefault a4-5x13\n");
+  AddAt("Adams", "Amy", "02110");
+  const std::string screens = RunLooking("AF{Enter}N", PrintLabels);
+  EXPECT_EQ(t.keys.remaining(), 0u) << t.Dump();
+  EXPECT_EQ(screens.find("Across"), std::string::npos);
+  EXPECT_NE(screens.find("START AT LABEL (1-65) OF THE FIRST a4-5x13 SHEET:"), std::string::npos);
+  EXPECT_EQ(pdf::testing::LastNamesByCell("LABEL.PDF", Sheet("a4-5x13"), 1), std::vector<std::string>{"Adams"});
+
+  Settings("");
+  const std::string printed = RunLooking("AF2", PrintLabels, dir.File("printer.pdf"));
+  EXPECT_EQ(t.keys.remaining(), 0u) << t.Dump();
+  EXPECT_NE(printed.find(std::string(kAcrossQuestion)), std::string::npos);
+  EXPECT_NE(FileText("LABEL.PRN").find("Amy Adams"), std::string::npos);
+}
+
+// A bad line of the settings, or a saved offset that would push labels off
+// the page, stops the run before any PDF is written or label counted, and
+// the screen names the file and the line.
+TEST_F(PdfRunTest, BadSettingsStopTheRunBeforeCounting) {
+  const int32_t adams = AddAt("Adams", "Amy", "02110");
+  struct Case {
+    const char* settings;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"print-files pdf\noffset letter-3x10 inf 0\n", "sheets.conf: line 2: an offset line is"},
+      {"print-files pdf\nsheet big 100000 100000 1 1 10 10 0 0 10 10 label\n", "sheets.conf: line 2: big:"},
+      {"print-files pdf\n\noffset letter-3x10 60 0\n", "sheets.conf: line 3: the offset 60,0 mm would push"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    Settings(c.settings);
+    const std::string screens = RunLooking("AF{Enter}", PrintLabels);
+    EXPECT_EQ(t.keys.remaining(), 0u) << t.Dump();
+    EXPECT_NE(screens.find(c.shown), std::string::npos) << screens;
+    EXPECT_NE(screens.find(std::string(kPrintFileFailedMessage)), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("LABEL.PDF"));
+    EXPECT_FALSE(std::filesystem::exists("LABEL.PDF.part"));
+    EXPECT_EQ(Stored(adams).LabelCount, 0);
+  }
+}
+
+// A name too long for a small label even at the smallest size is cut at a
+// word and named at the end of the run.
+TEST_F(PdfRunTest, ACutLineIsNamedAtTheEnd) {
+  Settings("print-files pdf\ndefault a4-5x13\n");
+  AddAt("Montgomery-Worthington", "Alexandra Catherine", "02110");
+  AddAt("Lee", "Al", "02111");
+  const std::string screens = RunLooking("AF{Enter}N{Enter}", PrintLabels);
+  EXPECT_EQ(t.keys.remaining(), 0u) << t.Dump();
+  EXPECT_NE(screens.find(CutLabelsMessage(1)), std::string::npos) << screens;
+  EXPECT_NE(screens.find(" Montgomery-Worthington "), std::string::npos);
+  std::vector<std::string> words;
+  for (const auto& w : pdf::testing::Words("LABEL.PDF")) words.push_back(w.text);
+  EXPECT_EQ(words.front(), "Al");
+  EXPECT_NE(std::find(words.begin(), words.end(), "Alexandra"), words.end());
+  for (const std::string& w : words) EXPECT_NE(w, "Montgomery-Worthi") << "cut inside a word";
+}
+
 // Name order from label 1 on the sheet the settings name, with its saved
 // offset; a start past the sheet is refused and asked again.
 TEST_F(PdfRunTest, NameOrderOnTheSheetOfTheSettings) {
   Settings("print-files pdf\ndefault letter-2x10\n");
   for (const Person& p : kSeven) AddAt(p.last, p.first, p.zip);
-  Run("A1F21{Enter}{Enter}N", PrintLabels);
+  Run("AF21{Enter}{Enter}N", PrintLabels);
   EXPECT_EQ(t.keys.remaining(), 0u) << t.Dump();
   EXPECT_EQ(pdf::testing::LastNamesByCell("LABEL.PDF", Sheet("letter-2x10"), 1),
             (std::vector<std::string>{"Adams", "Clark", "Davis", "Evans", "Green", "Hayes", "Jones"}));
@@ -123,7 +188,7 @@ TEST_F(PdfRunTest, ThePrinterTakesAPdf) {
   const std::string piped = dir.File("piped.pdf");
   for (const std::string& printer : {file, "pdf|dd status=none of=" + piped}) {
     SCOPED_TRACE(printer);
-    Run("A1P{Enter}N", PrintLabels, printer);
+    Run("AP{Enter}N", PrintLabels, printer);
     EXPECT_EQ(t.keys.remaining(), 0u) << t.Dump();
     EXPECT_FALSE(Shown(std::string(kTestLabelsQuestion)));
     EXPECT_TRUE(Shown("LABELS Sent To The PRINTER"));
@@ -168,12 +233,12 @@ TEST_F(PdfRunTest, TheOldPdfStaysUntilTheNewOneIsComplete) {
   Settings("print-files pdf\n");
   const int32_t adams = AddAt("Adams", "Amy", "02110");
   { std::ofstream("LABEL.PDF") << "old"; }
-  const std::string screens = RunLooking("A1FN", PrintLabels);
+  const std::string screens = RunLooking("AFN", PrintLabels);
   EXPECT_NE(screens.find("Output File 'LABEL.PDF' Already Exists! Overwrite? (Y/N):"), std::string::npos);
   EXPECT_EQ(FileText("LABEL.PDF"), "old");
 
   dos.InjectFault({host::FaultOp::kWrite, 1, host::FaultKind::kIoError, true});
-  const std::string failed = RunLooking("A1FY{Enter}N{Enter}", PrintLabels);
+  const std::string failed = RunLooking("AFY{Enter}N{Enter}", PrintLabels);
   dos.ClearFaults();
   EXPECT_EQ(t.keys.remaining(), 0u);
   EXPECT_NE(failed.find(std::string(kPrintFileFailedMessage)), std::string::npos);
@@ -181,7 +246,7 @@ TEST_F(PdfRunTest, TheOldPdfStaysUntilTheNewOneIsComplete) {
 
   KeyDuringRun f1(t, "LABELS Sent To", host::Key{0, 59});
   t.pc.keys = &f1;
-  Run("A1FY{Enter}N", PrintLabels);
+  Run("AFY{Enter}N", PrintLabels);
   t.pc.keys = &t.keys;
   EXPECT_EQ(t.con.KeyCode, kit::kKeyF1);
   EXPECT_EQ(FileText("LABEL.PDF"), "old");
@@ -198,7 +263,7 @@ TEST_F(PdfRunTest, ALinkAtThePartialNameIsNotFollowed) {
   const int32_t adams = AddAt("Adams", "Amy", "02110");
   { std::ofstream("precious.txt") << "keep me"; }
   std::filesystem::create_symlink("precious.txt", "LABEL.PDF.part");
-  Run("A1F{Enter}N", PrintLabels);
+  Run("AF{Enter}N", PrintLabels);
   EXPECT_EQ(t.keys.remaining(), 0u) << t.Dump();
   EXPECT_EQ(FileText("precious.txt"), "keep me");
   EXPECT_EQ(pdf::testing::LastNamesByCell("LABEL.PDF", Sheet("letter-3x10"), 1), std::vector<std::string>{"Adams"});
@@ -285,6 +350,60 @@ TEST_F(PdfRunTest, DirectoryAndTelephoneListKeepTheirPages) {
       for (const std::string& line : page) accented = accented || line.find("René") != std::string::npos;
     EXPECT_TRUE(accented);
   }
+}
+
+// As the printer sets them: directory entries condensed (17.14 characters
+// an inch), headings, separators and the telephone list at 10, pitch codes
+// taking no column, and a printed page's 66 lines spread over the paper.
+TEST_F(PdfRunTest, PrintedPagesKeepThePrintersColumns) {
+  for (int i = 0; i < 70; ++i) AddAt("Name" + std::to_string(100 + i), "Al", "02110");
+  Settings("print-files pdf\n");
+  const pdf::PageGeometry g = pdf::GeometryOf(ReportPageFormat("letter"));
+  using pdf::testing::kPointsPerMm;
+  const auto mm = [](double points) { return points / kPointsPerMm; };
+
+  Run("F", [](PrintSession& s) { PrintDirectory(s, '1'); });
+  EXPECT_EQ(t.keys.remaining(), 0u) << t.Dump();
+  const auto directory = pdf::testing::Words("ADDRESS.PDF");
+  int ids = 0, separators = 0;
+  for (size_t i = 0; i < directory.size(); ++i) {
+    const auto& w = directory[i];
+    if (w.text == "PRINTED:") {
+      EXPECT_NEAR(mm(w.x_min), g.left, 0.3);
+    }
+    if (w.text == std::string(78, '=')) {
+      EXPECT_NEAR(mm(w.x_min), g.left, 0.3);
+      EXPECT_NEAR(mm(w.x_max - w.x_min), 78 * g.column, 0.5);
+      ++separators;
+    }
+    // "Name100," "Al" then the ID's digits at column 34, condensed.
+    if (w.text == "Al" && i + 1 < directory.size()) {
+      EXPECT_NEAR(mm(directory[i + 1].x_min), g.left + 33 * g.condensed, 0.3) << directory[i + 1].text;
+      ++ids;
+    }
+  }
+  EXPECT_EQ(ids, 70);
+  EXPECT_EQ(separators, 2);
+
+  Run("F", PrintPhoneList);
+  EXPECT_EQ(t.keys.remaining(), 0u) << t.Dump();
+  const auto phones = pdf::testing::Words("PHONE.PDF");
+  std::vector<double> entry_tops;
+  for (size_t i = 0; i < phones.size(); ++i) {
+    const auto& w = phones[i];
+    if (w.text == "TELEPHONE") {
+      EXPECT_NEAR(mm(w.x_min), g.left, 0.3);
+    }
+    if (w.text == "(---)" && w.page == 0 && mm(w.x_min) < g.left + 40 * g.column) {
+      EXPECT_NEAR(mm(w.x_min), g.left + 33 * g.column, 0.3);
+      entry_tops.push_back(mm(w.y_min));
+    }
+  }
+  // Page 1: an empty line, the heading's 3 lines and 60 entries.
+  ASSERT_EQ(entry_tops.size(), 60u);
+  EXPECT_NEAR(entry_tops[1] - entry_tops[0], g.line, 0.05);
+  EXPECT_NEAR(entry_tops.back() - entry_tops.front(), 59 * g.line, 0.1);
+  EXPECT_GT(entry_tops.back(), 0.9 * 279.4 - 20);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace zant::sheets {
 namespace {
 
@@ -85,11 +87,103 @@ TEST(SettingsTest, TheFolderFollowsXdg) {
 
 TEST(OffsetTest, ReadsTwoNumbers) {
   Offset offset;
-  EXPECT_TRUE(ParseOffset("1.5,-2", offset));
+  EXPECT_EQ(ParseOffset("1.5,-2", offset), "");
   EXPECT_DOUBLE_EQ(offset.dx, 1.5);
   EXPECT_DOUBLE_EQ(offset.dy, -2);
-  EXPECT_TRUE(ParseOffset("+0.5,0", offset));
-  for (const char* bad : {"", "1", "1,", ",1", "a,b", "1;2", "1,2,3"}) EXPECT_FALSE(ParseOffset(bad, offset)) << bad;
+  EXPECT_EQ(ParseOffset("+0.5,0", offset), "");
+  // A second number of zero reads the same either way.
+  EXPECT_EQ(ParseOffset("2,0", offset), "");
+  EXPECT_DOUBLE_EQ(offset.dx, 2);
+  EXPECT_EQ(ParseOffset("1.0,5.0", offset), "");
+  EXPECT_DOUBLE_EQ(offset.dy, 5);
+  EXPECT_EQ(ParseOffset("1,-5", offset), "");
+  EXPECT_DOUBLE_EQ(offset.dy, -5);
+}
+
+// Refused offsets leave the offset as it was and say why.
+TEST(OffsetTest, RefusesWhatIsNotTwoFiniteNumbers) {
+  struct Case {
+    const char* text;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"", "wants DX,DY"},
+      {"1", "wants DX,DY"},
+      {"1,", "wants DX,DY"},
+      {",1", "wants DX,DY"},
+      {"a,b", "wants DX,DY"},
+      {"1;2", "wants DX,DY"},
+      {"1,2,3", "more than one comma"},
+      {"1,5,0,5", "more than one comma"},
+      {"1,5", "may be one number with a decimal comma: write 1.5,0 for 1.5 mm right, or 1.0,5.0"},
+      {"0,25", "decimal comma"},
+      {"-1,5", "decimal comma: write -1.5,0"},
+      {"inf,0", "finite"},
+      {"0,-inf", "finite"},
+      {"nan,0", "finite"},
+      {"1e9,0", "finite"},
+  };
+  for (const Case& c : cases) {
+    Offset offset{7, 8};
+    const std::string error = ParseOffset(c.text, offset);
+    EXPECT_NE(error.find(c.said), std::string::npos) << c.text << ": " << error;
+    EXPECT_DOUBLE_EQ(offset.dx, 7) << c.text;
+    EXPECT_DOUBLE_EQ(offset.dy, 8) << c.text;
+  }
+}
+
+TEST(OffsetTest, SavedOffsetsMustBeFinite) {
+  const Settings settings = ParseSettings("offset a4-3x7 inf 0.00\noffset a4-3x8 nan 1\noffset a4-2x8 1 1e300\n"
+                                          "offset a4-2x7 1.25 -0.5\n");
+  ASSERT_EQ(settings.problems.size(), 3u);
+  EXPECT_EQ(settings.problems[2].rfind("line 3: ", 0), 0u);
+  EXPECT_DOUBLE_EQ(OffsetOf(settings, "a4-3x7").dx, 0);
+  EXPECT_DOUBLE_EQ(OffsetOf(settings, "a4-2x7").dx, 1.25);
+  EXPECT_EQ(settings.offset_lines.at("a4-2x7"), 4);
+}
+
+TEST(SheetLimitsTest, SizesAndCountsThatCannotOverflowOrMisdraw) {
+  struct Case {
+    const char* line;
+    const char* said;  // "" for a good sheet
+  };
+  const Case cases[] = {
+      {"ok 210 297 3 7 63.5 38.1 7.2 15.15 66.04 38.1 label", ""},
+      {"huge 100000 100000 2 2 100 100 0 0 100 100 label", "from 0 to 5000"},
+      {"nan nan 297 1 1 10 10 0 0 10 10 label", "a sheet line is"},
+      {"inf 210 inf 1 1 10 10 0 0 10 10 label", "a sheet line is"},
+      {"big 210 297 100000 100000 0.001 0.001 0 0 0.001 0.001 label", "at most 1000"},
+      {"wide 210 297 46341 46341 0.001 0.001 0 0 0.001 0.001 label", "at most 1000"},
+      {"neg 210 297 1 1 10 10 -1 0 10 10 label", "from 0 to 5000"},
+      {"zero 210 297 1 1 0 10 0 0 10 10 label", "need a size"},
+      {"out 210 297 3 1 71 10 0 0 71 10 label", "past the page"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto sheet = ParseSheetLine(c.line, error);
+    EXPECT_EQ(sheet.has_value(), std::string(c.said).empty()) << c.line;
+    EXPECT_NE(error.find(c.said), std::string::npos) << c.line << ": " << error;
+  }
+  // Built in code, the same rules hold.
+  Sheet sheet = Catalogue().front();
+  sheet.label_height = std::nan("");
+  EXPECT_NE(SheetProblem(sheet), "");
+}
+
+// An offset that moves any label's text area off the page is refused with
+// the room the sheet has; the largest allowed ones are taken.
+TEST(OffsetTest, KeepsEveryTextAreaOnThePage) {
+  const Sheet& sheet = *FindSheet(Catalogue(), "a4-3x7");
+  EXPECT_EQ(OffsetProblem(sheet, {0, 0}), "");
+  EXPECT_EQ(OffsetProblem(sheet, {-9.7, 9.7}), "");
+  const std::string far = OffsetProblem(sheet, {60, 0});
+  EXPECT_NE(far.find("would push the labels' text off the page: a4-3x7 takes DX from -9.70 to 9.72"),
+            std::string::npos)
+      << far;
+  for (const Offset bad : {Offset{-9.8, 0}, Offset{9.8, 0}, Offset{0, -16.7}, Offset{0, 16.7}, Offset{1e9, 0},
+                           Offset{std::nan(""), 0}, Offset{0, -INFINITY}}) {
+    EXPECT_NE(OffsetProblem(sheet, bad), "") << bad.dx << "," << bad.dy;
+  }
 }
 
 }  // namespace

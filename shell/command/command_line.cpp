@@ -217,6 +217,7 @@ int RunCommand(const std::vector<std::string>& args, host::Dos& dos, host::TimeS
   if (command == "import") return Import(args, dos, time, io);
   if (command == "labels") return LabelsCommand(args, dos, time, io);
   if (command == "cards") return CardsCommand(args, dos, time, io);
+  if (command == "envelopes") return EnvelopesCommand(args, dos, time, io);
   if (command == "sheets") return SheetsCommand(dos, io);
   return Usage(io, "unknown command \"" + command + "\"");
 }

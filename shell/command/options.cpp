@@ -12,10 +12,12 @@ const std::string_view kUsage =
     "                   [--encoding NAME] [--dry-run] [--allow-duplicates] [--strict]\n"
     "       zant labels LIST [--sheet NAME] [--start N] [--order name|zip]\n"
     "                   [--select FIELD=LOW..HIGH] [--not-mailed-since DATE] [--no-count]\n"
-    "                   [--offset DX,DY] [--save-offset] -o FILE.pdf\n"
-    "       zant labels [--sheet NAME] [--offset DX,DY] [--save-offset] --calibrate -o FILE.pdf\n"
-    "       zant cards LIST [--sheet NAME] [--start N] [--order name|zip] [--select ...]\n"
-    "                   [--not-mailed-since DATE] [--offset DX,DY] -o FILE.pdf\n"
+    "                   [--offset DX,DY | --adjust DX,DY [--save-offset]] -o FILE.pdf\n"
+    "       zant labels [--sheet NAME] [--offset DX,DY | --adjust DX,DY [--save-offset]]\n"
+    "                   --calibrate -o FILE.pdf\n"
+    "       zant cards LIST|--calibrate [the labels' options] -o FILE.pdf\n"
+    "       zant envelopes LIST|--calibrate [--size 10|DL|C5|C6] [--return FILE] [--start N]\n"
+    "                   [the labels' other options] -o FILE.pdf\n"
     "       zant sheets\n"
     "       zant --help | --version\n";
 
@@ -44,24 +46,37 @@ const std::string_view kHelp =
     "        AREA CODE as the print menu does; --not-mailed-since takes the\n"
     "        records last mailed before DATE. Every label is counted in its record\n"
     "        (label count and last mailing date) once the PDF is written;\n"
-    "        --no-count makes a preview that changes nothing. --offset moves every\n"
-    "        label DX mm right and DY mm down; --save-offset keeps it for the\n"
-    "        sheet. --calibrate writes the sheet's calibration page instead.\n"
-    "cards   writes Rolodex or index cards (by the card sheet's size) as a PDF.\n"
-    "sheets  lists the label sheets and card stocks with their sizes. Your own\n"
-    "        sheets, offsets and default sheet are kept in\n"
-    "        $XDG_CONFIG_HOME/zant/sheets.conf (~/.config/zant/sheets.conf).\n"
+    "        --no-count makes a preview that changes nothing. Each address is set\n"
+    "        as large as its lines allow (11 pt at most); a line too long even at\n"
+    "        6 pt is cut at a word and its record named. --calibrate writes the\n"
+    "        sheet's calibration page instead: print it at actual size (100 %).\n"
+    "        Offsets move every label DX mm right and DY mm down (decimal point,\n"
+    "        comma between): --offset is used in place of the sheet's saved\n"
+    "        offset, --adjust is added to it; --save-offset keeps the result. An\n"
+    "        offset that would push a label's text off the page is refused.\n"
+    "cards   writes Rolodex or index cards (by the card sheet's size) as a PDF;\n"
+    "        the labels' options apply (cards are never counted).\n"
+    "envelopes writes one envelope a page: the address in the lower right where\n"
+    "        the post reads it, the return address of --return FILE (UTF-8, up\n"
+    "        to 6 lines) at the top left; counted as labels are. --size is 10\n"
+    "        (the default on Letter paper), DL (elsewhere), C5 or C6; --start N\n"
+    "        begins with the run's Nth address (after a jam).\n"
+    "sheets  lists the label sheets, card stocks and envelopes with their sizes.\n"
+    "        Your own sheets, offsets and default sheet are kept in\n"
+    "        $XDG_CONFIG_HOME/zant/sheets.conf (~/.config/zant/sheets.conf); a bad\n"
+    "        line there stops labels, cards and envelopes until it is mended.\n"
     "\n"
     "Exit status: 0 done, 1 failed (nothing changed), 2 wrong command line,\n"
     "3 imported but some rows were refused or skipped, or labels written but\n"
-    "not all counted.\n";
+    "not all counted (or their offset not saved).\n";
 
 namespace {
 
 bool TakesValue(std::string_view option) {
   return option == "--format" || option == "--select" || option == "--not-mailed-since" || option == "-o" ||
          option == "--map" || option == "--encoding" || option == "--sheet" || option == "--start" ||
-         option == "--order" || option == "--offset";
+         option == "--order" || option == "--offset" || option == "--adjust" || option == "--size" ||
+         option == "--return";
 }
 
 }  // namespace

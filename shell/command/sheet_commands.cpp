@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <iostream>
 #include <system_error>
 
@@ -16,6 +18,7 @@
 #include "reports/sheet_settings.h"
 #include "sheets/paper.h"
 #include "sheets/settings.h"
+#include "transfer/cp437_text.h"
 #include "transfer/record_fields.h"
 
 namespace zant::shell {
@@ -72,14 +75,18 @@ bool ParseLabelSelection(const std::string& text, reports::LabelSelection& selec
 
 using SettingsFile = reports::SheetSettingsFile;
 
-SettingsFile ReadSettings(host::Dos& dos, CommandStreams& io) {
+constexpr size_t kMostReturnLines = 6;
+// A list holds fewer addresses than this.
+constexpr long kLastEnvelopeStart = 999999;
+
+// The settings; "" or the first bad line, which stops the run.
+SettingsFile ReadSettings(host::Dos& dos, std::string& problem) {
   SettingsFile file = reports::ReadSheetSettings(dos);
-  for (const std::string& problem : file.settings.problems) {
-    io.err << "zant: " << file.path << ": " << problem << " (left out)\n";
-  }
+  problem = reports::SettingsProblem(file);
   return file;
 }
 
+// Keeps the offset for the sheet. False (said) when it could not be.
 bool SaveOffset(host::Dos& dos, SettingsFile& file, const sheets::Sheet& sheet, sheets::Offset offset,
                 CommandStreams& io) {
   if (file.path.empty()) {
@@ -95,9 +102,38 @@ bool SaveOffset(host::Dos& dos, SettingsFile& file, const sheets::Sheet& sheet, 
     io.err << "zant: " << (problem.empty() ? writer.problem() : problem) << "; the offset was not saved\n";
     return false;
   }
-  io.err << "zant: offset " << offset.dx << "," << offset.dy << " mm saved for " << sheet.name << " in "
-         << file.path << "\n";
+  io.err << "zant: offset " << sheets::OffsetText(offset) << " mm saved for " << sheet.name << " in " << file.path
+         << " (was " << sheets::OffsetText(sheets::OffsetOf(file.settings, sheet.name)) << ")\n";
   return true;
+}
+
+// The offset of the run: the saved one, or --offset in its place, plus
+// --adjust. "" or why it cannot be used; a usage fault sets `usage`.
+std::string RunOffset(const Parsed& parsed, const SettingsFile& settings, const sheets::Sheet& sheet,
+                      sheets::Offset& offset, bool& usage, CommandStreams& io) {
+  usage = true;
+  offset = sheets::OffsetOf(settings.settings, sheet.name);
+  const auto replaced = Value(parsed, "--offset");
+  if (replaced) {
+    if (std::string error = sheets::ParseOffset(*replaced, offset); !error.empty()) return "--offset " + error;
+  }
+  sheets::Offset adjust;
+  if (const auto text = Value(parsed, "--adjust")) {
+    if (std::string error = sheets::ParseOffset(*text, adjust); !error.empty()) return "--adjust " + error;
+    offset.dx += adjust.dx;
+    offset.dy += adjust.dy;
+  }
+  if (!replaced && adjust.dx == 0 && adjust.dy == 0) {
+    usage = false;
+    return reports::SavedOffsetProblem(settings, sheet);
+  }
+  if (std::string problem = sheets::OffsetProblem(sheet, offset); !problem.empty()) return problem;
+  const sheets::Offset saved = sheets::OffsetOf(settings.settings, sheet.name);
+  if (replaced && (saved.dx != 0 || saved.dy != 0)) {
+    io.err << "zant: --offset " << sheets::OffsetText(offset) << " takes the place of the saved offset "
+           << sheets::OffsetText(saved) << " of " << sheet.name << " (--adjust DX,DY adds to it)\n";
+  }
+  return "";
 }
 
 std::string Millimetres(double value) {
@@ -112,22 +148,46 @@ std::string Inches(double mm) {
   return text;
 }
 
-// Labels and cards take the same options; cards are never counted.
+// The sender's lines from a UTF-8 text file: "" or why they cannot be used.
+std::string ReadReturnAddress(const std::string& path, std::vector<std::string>& lines) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return path + ": cannot be read";
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string bytes = text.str();
+  size_t bad = 0;
+  if (!transfer::IsValidUtf8(bytes, bad)) return path + ": is not UTF-8 text (byte " + std::to_string(bad + 1) + ")";
+  std::istringstream rows(bytes);
+  for (std::string line; std::getline(rows, line);) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    lines.push_back(line);
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  if (lines.empty()) return path + ": holds no address";
+  if (lines.size() > kMostReturnLines) {
+    return path + ": a return address has at most " + std::to_string(kMostReturnLines) + " lines";
+  }
+  return "";
+}
+
+// Labels, cards and envelopes take the same options; cards are never
+// counted.
 int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos& dos, host::TimeSource& time,
              CommandStreams& io) {
-  const bool labels = kind == SheetJobKind::kLabels;
+  const bool labels = kind != SheetJobKind::kCards;
   const Parsed parsed = Parse(args, 1);
   std::string error = parsed.error;
-  if (error.empty()) {
-    if (labels) {
-      OnlyKnownOptions(parsed,
-                       {"--sheet", "--start", "--order", "--select", "--not-mailed-since", "--no-count", "--offset",
-                        "--save-offset", "--calibrate", "-o"},
-                       error);
-    } else {
-      OnlyKnownOptions(parsed, {"--sheet", "--start", "--order", "--select", "--not-mailed-since", "--offset", "-o"},
-                       error);
-    }
+  const bool envelopes = kind == SheetJobKind::kEnvelopes;
+  if (error.empty() && envelopes) {
+    OnlyKnownOptions(parsed,
+                     {"--size", "--return", "--start", "--order", "--select", "--not-mailed-since", "--no-count",
+                      "--offset", "--adjust", "--save-offset", "--calibrate", "-o"},
+                     error);
+  } else if (error.empty()) {
+    OnlyKnownOptions(parsed,
+                     {"--sheet", "--start", "--order", "--select", "--not-mailed-since", "--no-count", "--offset",
+                      "--adjust", "--save-offset", "--calibrate", "-o"},
+                     error);
   }
   if (!error.empty()) return Usage(io, error);
   const bool calibrate = Has(parsed, "--calibrate");
@@ -139,12 +199,29 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
     io.err << "zant: " << plan.refusal << "\n";
     return kCommandFailed;
   }
+  const bool save_offset = Has(parsed, "--save-offset");
+  if (save_offset && !Has(parsed, "--offset") && !Has(parsed, "--adjust")) {
+    return Usage(io, "--save-offset wants --offset DX,DY or --adjust DX,DY");
+  }
 
-  SettingsFile settings = ReadSettings(dos, io);
+  std::string problem;
+  SettingsFile settings = ReadSettings(dos, problem);
+  if (!problem.empty()) {
+    io.err << "zant: " << problem << "\nzant: nothing was written or counted; mend or remove that line\n";
+    return kCommandFailed;
+  }
   const std::vector<sheets::Sheet> all = sheets::AllSheets(settings.settings);
-  const std::string wanted = Value(parsed, "--sheet").value_or("");
+  const std::string wanted = Value(parsed, envelopes ? "--size" : "--sheet").value_or("");
   const sheets::Sheet* sheet = nullptr;
-  if (!wanted.empty() || labels) {
+  if (envelopes) {
+    const std::string paper = Upper(sheets::SystemPaperName());
+    const std::string size = wanted.empty() ? (paper == "LETTER" || paper == "LEGAL" ? "10" : "dl") : wanted;
+    sheet = sheets::FindSheet(all, "envelope-" + size);
+    if (sheet == nullptr) sheet = sheets::FindSheet(all, size);
+    if (sheet == nullptr || sheet->kind != sheets::SheetKind::kEnvelope) {
+      return Usage(io, "--size is 10, DL, C5, C6 or an envelope of your own (zant sheets lists them)");
+    }
+  } else if (!wanted.empty() || labels) {
     sheet = sheets::ChooseSheet(all, settings.settings, wanted, sheets::SystemPaperName());
   } else {
     const std::string paper = Upper(sheets::SystemPaperName());
@@ -155,25 +232,39 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
   if (!labels && sheet->kind != sheets::SheetKind::kCard) {
     return Usage(io, sheet->name + " is a sheet of labels; cards want a card sheet (zant sheets lists them)");
   }
+  if (!envelopes && sheet->kind == sheets::SheetKind::kEnvelope) {
+    return Usage(io, sheet->name + " is an envelope: zant envelopes prints on it");
+  }
 
   SheetJob job;
   job.kind = kind;
   job.sheet = *sheet;
+  const char* const what = envelopes ? " envelopes" : (labels ? " labels" : " cards");
   job.output = *output;
   job.standard_output = &io.out;
   job.count = !Has(parsed, "--no-count");
-  job.offset = sheets::OffsetOf(settings.settings, sheet->name);
-  if (const auto offset = Value(parsed, "--offset"); offset && !sheets::ParseOffset(*offset, job.offset)) {
-    return Usage(io, "--offset wants DX,DY in millimetres, e.g. --offset 1.5,-0.5");
+  bool usage = false;
+  if (std::string refused = RunOffset(parsed, settings, *sheet, job.offset, usage, io); !refused.empty()) {
+    if (usage) return Usage(io, refused);
+    io.err << "zant: " << refused << "\nzant: nothing was written or counted\n";
+    return kCommandFailed;
   }
-  if (Has(parsed, "--save-offset") && !Has(parsed, "--offset")) return Usage(io, "--save-offset wants --offset DX,DY");
   if (const auto start = Value(parsed, "--start")) {
     char* end = nullptr;
     const long n = std::strtol(start->c_str(), &end, 10);
-    if (start->empty() || *end != '\0' || n < 1 || n > sheet->per_sheet()) {
+    if (envelopes && (start->empty() || *end != '\0' || n < 1 || n > kLastEnvelopeStart)) {
+      return Usage(io, "--start is the address of the run to begin with, 1 for the first");
+    }
+    if (!envelopes && (start->empty() || *end != '\0' || n < 1 || n > sheet->per_sheet())) {
       return Usage(io, "--start is a label of the sheet, 1 to " + std::to_string(sheet->per_sheet()));
     }
     job.start = static_cast<int>(n);
+  }
+  if (const auto file = Value(parsed, "--return")) {
+    if (std::string unread = ReadReturnAddress(*file, job.return_address); !unread.empty()) {
+      return Usage(io, "--return: " + unread);
+    }
+    job.inputs.push_back(*file);
   }
   const std::string order = Value(parsed, "--order").value_or("name");
   if (order != "name" && order != "zip") return Usage(io, "--order is name or zip");
@@ -186,7 +277,12 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
     if (!date || since->empty()) return Usage(io, "--not-mailed-since: \"" + *since + "\" is not a date");
     job.not_mailed_since = *date;
   }
-  if (Has(parsed, "--save-offset") && !SaveOffset(dos, settings, *sheet, job.offset, io)) return kCommandFailed;
+  // The offset is kept only once its PDF is written: a run that fails
+  // changes nothing, and one that worked says so.
+  const auto keep_offset = [&](int status) {
+    if (!save_offset) return status;
+    return SaveOffset(dos, settings, *sheet, job.offset, io) ? status : kCommandIncomplete;
+  };
 
   if (calibrate) {
     host::OutputWriter writer(dos);
@@ -204,8 +300,9 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
       return kCommandFailed;
     }
     io.err << "zant: calibration page of " << sheet->name << " written to " << job.output
-           << "; print it on plain paper, lay it over a sheet against the light and give the shift with --offset\n";
-    return kCommandOk;
+           << "; print it at actual size (100 %) on plain paper, lay it over a sheet against the light and give "
+              "the shift with --adjust DX,DY (added to the offset) or --offset DX,DY (in its place)\n";
+    return keep_offset(kCommandOk);
   }
 
   job.list = parsed.words[0];
@@ -221,9 +318,16 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
     case SheetJobOutcome::kNotConfirmed:
       break;
   }
-  io.err << "zant: " << result.placed << (labels ? " labels" : " cards") << " on " << result.sheets
-         << (result.sheets == 1 ? " sheet" : " sheets") << " of " << sheet->name << " from label " << job.start
-         << " written to " << job.output;
+  for (const std::string& cut : result.cut) io.err << "zant: " << cut << "\n";
+  if (envelopes) {
+    io.err << "zant: " << result.placed << what << " (" << sheet->name << ")";
+    if (job.start > 1) io.err << " from the run's address " << job.start;
+    io.err << " written to " << job.output;
+  } else {
+    io.err << "zant: " << result.placed << what << " on " << result.sheets
+           << (result.sheets == 1 ? " sheet" : " sheets") << " of " << sheet->name << " from label " << job.start
+           << " written to " << job.output;
+  }
   if (labels) {
     if (job.count) {
       io.err << "; " << result.counted << " counted in their records";
@@ -231,12 +335,16 @@ int SheetRun(SheetJobKind kind, const std::vector<std::string>& args, host::Dos&
       io.err << " (not counted)";
     }
   }
+  if (!result.cut.empty()) {
+    io.err << "; " << result.cut.size() << (result.cut.size() == 1 ? " address" : " addresses")
+           << " with a line cut to fit (named above)";
+  }
   io.err << "\n";
   if (result.outcome == SheetJobOutcome::kNotCounted || result.outcome == SheetJobOutcome::kNotConfirmed) {
     io.err << "zant: " << result.message << "\n";
-    return kCommandIncomplete;
+    return keep_offset(kCommandIncomplete);
   }
-  return kCommandOk;
+  return keep_offset(kCommandOk);
 }
 
 }  // namespace
@@ -249,11 +357,18 @@ int CardsCommand(const std::vector<std::string>& args, host::Dos& dos, host::Tim
   return SheetRun(SheetJobKind::kCards, args, dos, time, io);
 }
 
+int EnvelopesCommand(const std::vector<std::string>& args, host::Dos& dos, host::TimeSource& time,
+                     CommandStreams& io) {
+  return SheetRun(SheetJobKind::kEnvelopes, args, dos, time, io);
+}
+
 int SheetsCommand(host::Dos& dos, CommandStreams& io) {
-  const SettingsFile settings = ReadSettings(dos, io);
+  std::string problem;
+  const SettingsFile settings = ReadSettings(dos, problem);
+  for (const std::string& line : settings.settings.problems) io.err << "zant: " << settings.path << ": " << line << "\n";
   const std::vector<sheets::Sheet> all = sheets::AllSheets(settings.settings);
   const sheets::Sheet* chosen = sheets::ChooseSheet(all, settings.settings, "", sheets::SystemPaperName());
-  io.out << "NAME            KIND   LABELS      LABEL SIZE (mm)   (inches)       PAGE (mm)      OFFSET\n";
+  io.out << "NAME            KIND     LABELS      LABEL SIZE (mm)   (inches)       PAGE (mm)      OFFSET\n";
   for (const sheets::Sheet& s : all) {
     char line[256];
     const sheets::Offset offset = sheets::OffsetOf(settings.settings, s.name);
@@ -264,10 +379,22 @@ int SheetsCommand(host::Dos& dos, CommandStreams& io) {
     const std::string page = Millimetres(s.page_width) + " x " + Millimetres(s.page_height);
     const std::string moved =
         offset.dx == 0 && offset.dy == 0 ? "-" : Millimetres(offset.dx) + "," + Millimetres(offset.dy);
-    std::snprintf(line, sizeof line, "%-15s %-6s %-11s %-17s %-14s %-14s %s%s\n", s.name.c_str(),
-                  s.kind == sheets::SheetKind::kCard ? "card" : "label", grid.c_str(), size.c_str(), inches.c_str(),
+    std::snprintf(line, sizeof line, "%-15s %-8s %-11s %-17s %-14s %-14s %s%s\n", s.name.c_str(),
+                  std::string(sheets::KindName(s.kind)).c_str(), grid.c_str(), size.c_str(), inches.c_str(),
                   page.c_str(), moved.c_str(), &s == chosen ? "  (default)" : "");
     io.out << line << "                " << s.description << "\n";
+  }
+  // A saved offset that would push a sheet's labels off its page.
+  bool refused = !problem.empty();
+  for (const sheets::Sheet& s : all) {
+    if (std::string off = reports::SavedOffsetProblem(settings, s); !off.empty()) {
+      io.err << "zant: " << off << "\n";
+      refused = true;
+    }
+  }
+  if (refused) {
+    io.err << "zant: labels, cards and envelopes are refused until those lines are mended or removed\n";
+    return kCommandFailed;
   }
   return kCommandOk;
 }

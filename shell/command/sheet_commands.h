@@ -1,5 +1,5 @@
-// "zant labels", "zant cards" and "zant sheets": labels and cards as PDF on
-// sheets, and the catalogue of sheets.
+// "zant labels", "zant cards", "zant envelopes" and "zant sheets": labels,
+// cards and envelopes as PDF, and the catalogue of sheets.
 #pragma once
 
 #include <string>
@@ -13,6 +13,8 @@ namespace zant::shell {
 
 int LabelsCommand(const std::vector<std::string>& args, host::Dos& dos, host::TimeSource& time, CommandStreams& io);
 int CardsCommand(const std::vector<std::string>& args, host::Dos& dos, host::TimeSource& time, CommandStreams& io);
+int EnvelopesCommand(const std::vector<std::string>& args, host::Dos& dos, host::TimeSource& time,
+                     CommandStreams& io);
 int SheetsCommand(host::Dos& dos, CommandStreams& io);
 
 }  // namespace zant::shell

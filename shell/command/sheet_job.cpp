@@ -139,7 +139,9 @@ void StampListFiles(host::Dos& dos, const index::ListFileNames& files, host::Tim
 
 SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJob& job) {
   SheetJobResult result;
-  const bool labels = job.kind == SheetJobKind::kLabels;
+  // Envelopes carry a label's lines.
+  const bool labels = job.kind != SheetJobKind::kCards;
+  const bool envelopes = job.kind == SheetJobKind::kEnvelopes;
   const bool counting = labels && job.count;
   const std::string list_file = data::ListFileName(job.list);
   ListReader reader(dos);
@@ -160,6 +162,16 @@ SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJo
     result.message = list_file + ": no record is selected; nothing was written";
     return result;
   }
+  if (envelopes && job.start > 1) {
+    const size_t before = static_cast<size_t>(job.start - 1);
+    if (before >= entries.size()) {
+      result.outcome = SheetJobOutcome::kNothingSelected;
+      result.message = list_file + ": " + std::to_string(entries.size()) + " addresses are selected; --start " +
+                       std::to_string(job.start) + " leaves none; nothing was written";
+      return result;
+    }
+    entries.erase(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(before));
+  }
 
   const bool index_card = reports::IsIndexCardSheet(job.sheet);
   std::vector<int32_t> to_count;
@@ -168,15 +180,25 @@ SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJo
   // is never left half overwritten; a stream is complete once it has
   // taken the last byte. Nothing is counted before either.
   host::OutputWriter writer(dos);
-  if (!data::BeginOutput(dos, job.output, std::span(&list_file, 1), writer,
+  std::vector<std::string> inputs = job.inputs;
+  inputs.push_back(list_file);
+  if (!data::BeginOutput(dos, job.output, inputs, writer,
                          job.standard_output != nullptr ? *job.standard_output : std::cout, result.message)) {
     result.outcome = SheetJobOutcome::kFailed;
     return result;
   }
   {
-    pdf::SheetPdf pdf([&writer](std::string_view bytes) { return writer.Write(bytes); }, job.sheet, job.start,
+    pdf::SheetPdf pdf([&writer](std::string_view bytes) { return writer.Write(bytes); }, job.sheet, envelopes ? 1 : job.start,
                       job.offset, labels ? pdf::Typeface::kProportional : pdf::Typeface::kMonospaced,
                       labels ? 5 : (index_card ? 18 : 13));
+    if (!pdf.SetReturnAddress(job.return_address)) {
+      result.outcome = SheetJobOutcome::kFailed;
+      result.message = "the return address does not fit the top left of " + job.sheet.name +
+                       " at 6 pt; shorten its lines; nothing was written";
+      pdf.Finish();
+      writer.Abandon();
+      return result;
+    }
     for (const Entry& entry : entries) {
       if (!reader.Read(entry.record)) {
         result.outcome = SheetJobOutcome::kFailed;
@@ -187,7 +209,8 @@ SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJo
       }
       const data::AddressRecord& record = reader.list().Record;
       if (labels) {
-        pdf.Add(reports::LabelSheetLines(reports::LabelLinesOf(record)));
+        const std::vector<std::string> lines = reports::LabelSheetLines(reports::LabelLinesOf(record));
+        if (pdf.Add(lines)) result.cut.push_back(reports::CutLabelText(list_file, entry.record, lines, job.sheet));
         if (counting && record.IdNumber > 0) to_count.push_back(entry.record);
       } else {
         pdf.Add(reports::CardSheetLines(record, index_card));
@@ -203,7 +226,7 @@ SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJo
       return result;
     }
   }
-  result.sheets = sheets::SheetsFor(job.sheet, job.start, result.placed);
+  result.sheets = sheets::SheetsFor(job.sheet, envelopes ? 1 : job.start, result.placed);
   if (!counting) return result;
 
   std::string today = data::TodayText(time);

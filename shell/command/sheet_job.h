@@ -1,13 +1,14 @@
-// Labels and cards of a list as a PDF on sheets, without the screens: the
+// Labels, cards and envelopes of a list as a PDF, without the screens: the
 // records in name or ZIP order, the print menu's selection, and every label
-// counted in its record (today as the last mailing date, one more label)
-// once the PDF is complete, unless the run is a preview.
+// or envelope counted in its record (today as the last mailing date, one
+// more label) once the PDF is complete, unless the run is a preview.
 #pragma once
 
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/dos.h"
 #include "host/machine.h"
@@ -17,7 +18,7 @@
 
 namespace zant::shell {
 
-enum class SheetJobKind { kLabels, kCards };
+enum class SheetJobKind { kLabels, kCards, kEnvelopes };
 enum class RecordOrder { kName, kZip };
 
 struct SheetJob {
@@ -26,12 +27,17 @@ struct SheetJob {
   std::string output;  // the PDF; "-" is the standard output
   std::ostream* standard_output = nullptr;
   sheets::Sheet sheet;
-  int start = 1;  // the first label used on the first sheet, 1-based
+  // Labels and cards: the first label used on the first sheet. Envelopes:
+  // the first address of the run printed (the ones before it were printed
+  // before a jam). 1-based.
+  int start = 1;
+  std::vector<std::string> return_address;  // envelopes
+  std::vector<std::string> inputs;          // files read besides the list (never the output)
   sheets::Offset offset;
   RecordOrder order = RecordOrder::kName;
   reports::LabelSelection selection;  // AllRecords unless a range is asked
   int32_t not_mailed_since = 0;       // YYYYMMDD; 0: any
-  bool count = true;                  // labels only
+  bool count = true;                  // labels and envelopes
 };
 
 enum class SheetJobOutcome { kDone, kNothingSelected, kInUse, kFailed, kNotCounted, kNotConfirmed };
@@ -42,6 +48,8 @@ struct SheetJobResult {
   long placed = 0;   // labels or cards in the PDF
   long counted = 0;  // records whose count was written
   long sheets = 0;
+  // One line for each record whose label had a line cut to fit.
+  std::vector<std::string> cut;
 };
 
 SheetJobResult RunSheetJob(host::Dos& dos, host::TimeSource& time, const SheetJob& job);

@@ -30,11 +30,12 @@ constexpr std::string_view kClub =
     "Baker,Ben,2 Oak Ave,Austin,TX,73301\r\n"
     "Clark,Cy,3 Pine Rd,Denver,CO,80201\r\n";
 
-// The four ways a command writes a file of its own.
+// The ways a command writes a file of its own.
 const std::vector<std::vector<std::string>> kCommands = {
     {"export", "CLUB", "-o"},
     {"labels", "CLUB", "-o"},
     {"cards", "CLUB", "-o"},
+    {"envelopes", "CLUB", "-o"},
     {"labels", "--calibrate", "-o"},
 };
 
@@ -119,6 +120,16 @@ TEST_F(OutputsTest, AFileOfAListIsNeverAnOutput) {
   // the output is named there; this one is no list file of that folder.
   EXPECT_EQ(RunWith(kCommands[0], "sub/far.pdf"), kCommandOk) << err_.str();
   EXPECT_EQ(Read(dir_ / "CLUB.NUM"), before.at("CLUB.NUM"));
+}
+
+TEST_F(OutputsTest, AnInputIsNeverTheOutput) {
+  Write(dir_ / "me.txt", "Club Secretary\n1 Main St\n");
+  fs::create_symlink("me.txt", dir_ / "me-link.pdf");
+  for (const std::string output : {"me.txt", "me-link.pdf"}) {
+    EXPECT_EQ(Run({"envelopes", "CLUB", "--no-count", "--return", "me.txt", "-o", output}), kCommandFailed);
+    EXPECT_NE(err_.str().find("which this run reads"), std::string::npos) << err_.str();
+    EXPECT_EQ(Read(dir_ / "me.txt"), "Club Secretary\n1 Main St\n");
+  }
 }
 
 TEST_F(OutputsTest, AListHeldByAnotherProgramIsRefusedUnderAnyName) {

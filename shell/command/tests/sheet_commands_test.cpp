@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "data/address_file.h"
@@ -297,8 +298,17 @@ TEST_F(SheetCommandsTest, TheSavedOffsetMovesEveryLabel) {
   // The calibration page states its offset in words; its cell numbers and
   // every word of the labels move.
   for (const bool calibration : {true, false}) {
-    const std::vector<Word> plain = pdf::testing::Words(calibration ? "plain.pdf" : "still.pdf");
-    const std::vector<Word> moved = pdf::testing::Words(calibration ? "moved.pdf" : "labels.pdf");
+    // The rulers along the top and left edges measure the page: they stay.
+    // The legend says the offset in words.
+    const auto off_the_rulers = [calibration](std::vector<Word> words) {
+      std::erase_if(words, [calibration](const Word& w) {
+        return calibration && (w.y_min < 10 * kPointsPerMm || w.x_min < 11 * kPointsPerMm ||
+                               w.text.find_first_not_of("0123456789") != std::string::npos);
+      });
+      return words;
+    };
+    const std::vector<Word> plain = off_the_rulers(pdf::testing::Words(calibration ? "plain.pdf" : "still.pdf"));
+    const std::vector<Word> moved = off_the_rulers(pdf::testing::Words(calibration ? "moved.pdf" : "labels.pdf"));
     ASSERT_EQ(plain.size(), moved.size());
     int compared = 0;
     for (size_t i = 0; i < plain.size(); ++i) {
@@ -312,6 +322,230 @@ TEST_F(SheetCommandsTest, TheSavedOffsetMovesEveryLabel) {
   }
   ASSERT_EQ(Run({"sheets"}), kCommandOk);
   EXPECT_NE(out_.str().find("1.5,-0.8"), std::string::npos) << out_.str();
+}
+
+// A refused offset changes nothing: no PDF, no sheets.conf, no count; it
+// says why. The ones a sheet takes are used, saved and counted.
+TEST_F(SheetCommandsTest, OffsetsAreFiniteAndKeepTheLabelsOnThePage) {
+  std::filesystem::create_directories(dir_ / "conf/zant");
+  const std::string conf = "# mine\noffset a4-2x8 1.00 1.00\n";
+  Write(dir_ / "conf/zant/sheets.conf", conf);
+  const std::string list = Read(dir_ / "CLUB.LST");
+  struct Case {
+    const char* offset;
+    const char* said;
+  };
+  const Case refused[] = {
+      {"inf,0", "finite"},
+      {"nan,0", "finite"},
+      {"0,-inf", "finite"},
+      {"1e9,0", "finite"},
+      {"60,0", "the offset 60,0 mm would push the labels' text off the page: a4-3x7 takes DX from -9.70 to 9.72"},
+      {"0,-17.0", "would push"},
+      {"1,5", "may be one number with a decimal comma"},
+      {"1,5,0,5", "more than one comma"},
+  };
+  for (const Case& c : refused) {
+    for (const char* option : {"--offset", "--adjust"}) {
+      SCOPED_TRACE(std::string(option) + " " + c.offset);
+      EXPECT_EQ(Run({"labels", "CLUB", "--sheet", "a4-3x7", option, c.offset, "--save-offset", "-o", "off.pdf"}),
+                kCommandUsage);
+      EXPECT_NE(err_.str().find(c.said), std::string::npos) << err_.str();
+      EXPECT_FALSE(Exists(dir_ / "off.pdf"));
+      EXPECT_EQ(Read(dir_ / "conf/zant/sheets.conf"), conf);
+      EXPECT_EQ(Read(dir_ / "CLUB.LST"), list);
+    }
+  }
+  ASSERT_EQ(Run({"labels", "CLUB", "--sheet", "a4-3x7", "--offset", "-9.7,16.6", "--save-offset", "-o", "off.pdf"}),
+            kCommandOk)
+      << err_.str();
+  EXPECT_EQ(Read(dir_ / "conf/zant/sheets.conf"), conf + "offset a4-3x7 -9.70 16.60\n");
+  EXPECT_NE(err_.str().find("10 counted"), std::string::npos) << err_.str();
+}
+
+// --adjust adds to the saved offset (and --save-offset keeps the sum);
+// --offset takes its place and says so. Saving exits 0; a run that fails
+// saves nothing.
+TEST_F(SheetCommandsTest, AdjustAddsToTheSavedOffset) {
+  const auto saved = [this] { return Read(dir_ / "conf/zant/sheets.conf"); };
+  ASSERT_EQ(Run({"labels", "--sheet", "a4-2x8", "--offset", "1.0,-0.5", "--save-offset", "--calibrate", "-o",
+                 "c.pdf"}),
+            kCommandOk)
+      << err_.str();
+  EXPECT_EQ(saved(), "offset a4-2x8 1.00 -0.50\n");
+  ASSERT_EQ(Run({"labels", "--sheet", "a4-2x8", "--adjust", "0.25,0.75", "--save-offset", "--calibrate", "-o",
+                 "c.pdf"}),
+            kCommandOk)
+      << err_.str();
+  EXPECT_EQ(saved(), "offset a4-2x8 1.25 0.25\n");
+  EXPECT_NE(err_.str().find("offset 1.25,0.25 mm saved for a4-2x8"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("(was 1.00,-0.50)"), std::string::npos) << err_.str();
+  // Without --save-offset the sum is used and nothing is kept.
+  ASSERT_EQ(Run({"labels", "CLUB", "--sheet", "a4-2x8", "--adjust", "-1.25,0", "--no-count", "-o", "a.pdf"}),
+            kCommandOk);
+  ASSERT_EQ(Run({"labels", "CLUB", "--sheet", "a4-2x8", "--offset", "0,0.25", "--no-count", "-o", "b.pdf"}),
+            kCommandOk);
+  EXPECT_NE(err_.str().find("takes the place of the saved offset 1.25,0.25"), std::string::npos) << err_.str();
+  const auto a = pdf::testing::Words("a.pdf"), b = pdf::testing::Words("b.pdf");
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_NEAR(a[i].x_min, b[i].x_min, 0.05);
+    EXPECT_NEAR(a[i].y_min, b[i].y_min, 0.05);
+  }
+  EXPECT_EQ(saved(), "offset a4-2x8 1.25 0.25\n");
+  // A run that fails keeps the old offset.
+  EXPECT_EQ(Run({"labels", "CLUB", "--sheet", "a4-2x8", "--adjust", "1,0", "--save-offset", "--select",
+                 "State=ZZ..ZZ", "-o", "x.pdf"}),
+            kCommandFailed);
+  EXPECT_EQ(saved(), "offset a4-2x8 1.25 0.25\n");
+  // Saved and written: 0.
+  EXPECT_EQ(Run({"labels", "CLUB", "--sheet", "a4-2x8", "--adjust", "1,0", "--save-offset", "-o", "x.pdf"}),
+            kCommandOk)
+      << err_.str();
+  EXPECT_EQ(saved(), "offset a4-2x8 2.25 0.25\n");
+}
+
+// A bad line of sheets.conf stops a run before anything is written or
+// counted, naming the file and the line; zant sheets names it too.
+TEST_F(SheetCommandsTest, ABadSettingsLineStopsTheRun) {
+  std::filesystem::create_directories(dir_ / "conf/zant");
+  const std::string list = Read(dir_ / "CLUB.LST");
+  const char* const bad[] = {
+      "offset a4-3x7 inf 0.00\n",
+      "offset a4-3x7 nan 1\n",
+      "sheet huge 100000 100000 2 2 100 100 0 0 100 100 label\n",
+      "sheet nanny nan 297 1 1 10 10 0 0 10 10 label\n",
+      "sheet many 210 297 100000 100000 0.001 0.001 0 0 0.001 0.001 label\n",
+      "offset letter-3x10 60 0\n",
+  };
+  for (const char* line : bad) {
+    SCOPED_TRACE(line);
+    const std::string conf = std::string("# mine\n") + line;
+    Write(dir_ / "conf/zant/sheets.conf", conf);
+    EXPECT_EQ(Run({"labels", "CLUB", "-o", "bad.pdf"}), kCommandFailed);
+    EXPECT_NE(err_.str().find("conf/zant/sheets.conf: line 2: "), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("nothing was written or counted"), std::string::npos) << err_.str();
+    EXPECT_FALSE(Exists(dir_ / "bad.pdf"));
+    EXPECT_EQ(Read(dir_ / "CLUB.LST"), list);
+    EXPECT_EQ(Read(dir_ / "conf/zant/sheets.conf"), conf);
+  }
+  for (const char* conf : {"offset a4-3x7 inf 0\n", "offset a4-3x7 60 0\n"}) {
+    Write(dir_ / "conf/zant/sheets.conf", conf);
+    EXPECT_EQ(Run({"sheets"}), kCommandFailed) << conf;
+    EXPECT_NE(err_.str().find("sheets.conf: line 1: "), std::string::npos) << err_.str();
+    EXPECT_NE(out_.str().find("letter-3x10"), std::string::npos);
+  }
+}
+
+// Cards take the labels' options: a preview, a calibration page, an offset
+// saved or adjusted. Cards are never counted.
+TEST_F(SheetCommandsTest, CardsTakeTheLabelsOptions) {
+  const std::string list = Read(dir_ / "CLUB.LST");
+  ASSERT_EQ(Run({"cards", "CLUB", "--no-count", "--adjust", "0.5,0", "--save-offset", "-o", "c.pdf"}), kCommandOk)
+      << err_.str();
+  EXPECT_EQ(Read(dir_ / "conf/zant/sheets.conf"), "offset letter-rolodex 0.50 0.00\n");
+  ASSERT_EQ(Run({"cards", "--calibrate", "-o", "cal.pdf"}), kCommandOk) << err_.str();
+  EXPECT_NE(err_.str().find("calibration page of letter-rolodex"), std::string::npos) << err_.str();
+  ASSERT_EQ(Run({"cards", "CLUB", "-o", "d.pdf"}), kCommandOk) << err_.str();
+  EXPECT_EQ(Read(dir_ / "CLUB.LST"), list);
+}
+
+// Names too long for the sheet are cut at a word and named.
+TEST_F(SheetCommandsTest, CutLinesAreNamed) {
+  Write(dir_ / "long.csv",
+        "Last Name,First Name,City\r\nMontgomery-Worthington,Alexandra Catherine,Boston\r\nLee,Al,Boston\r\n");
+  ASSERT_EQ(Run({"import", "LONG", "long.csv"}), kCommandOk) << err_.str();
+  ASSERT_EQ(Run({"labels", "LONG", "--sheet", "a4-5x13", "-o", "long.pdf"}), kCommandOk) << err_.str();
+  EXPECT_NE(err_.str().find("LONG.LST record 2 (Alexandra Catherine Montgomery-Worthington): a line was cut to fit "
+                            "a4-5x13"),
+            std::string::npos)
+      << err_.str();
+  EXPECT_NE(err_.str().find("2 counted in their records; 1 address with a line cut to fit"), std::string::npos)
+      << err_.str();
+  ASSERT_EQ(Run({"labels", "LONG", "--sheet", "a4-2x4", "--no-count", "-o", "wide.pdf"}), kCommandOk);
+  EXPECT_EQ(err_.str().find("cut"), std::string::npos) << err_.str();
+}
+
+// One envelope a page of its size: the address in the lower right half as
+// a left-aligned block inside the area the post reads, the return address
+// at the top left, fonts embedded; counted as labels are.
+TEST_F(SheetCommandsTest, EnvelopesPutTheAddressWhereThePostReadsIt) {
+  Write(dir_ / "me.txt", "Club Secretary\n12 Long Road\nSpringfield, IL 62701\n\n");
+  struct Case {
+    const char* size;
+    const char* sheet;
+    double width, height;
+  };
+  const Case cases[] = {{"10", "envelope-10", 241.3, 104.775},
+                        {"DL", "envelope-dl", 220, 110},
+                        {"c5", "envelope-c5", 229, 162},
+                        {"C6", "envelope-c6", 162, 114}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    ASSERT_EQ(Run({"envelopes", "CLUB", "--size", c.size, "--return", "me.txt", "--select", "Last Name=A..B",
+                   "--no-count", "-o", "env.pdf"}),
+              kCommandOk)
+        << err_.str();
+    EXPECT_NE(err_.str().find(std::string("2 envelopes (") + c.sheet + ") written to env.pdf (not counted)"),
+              std::string::npos)
+        << err_.str();
+    const auto pages = pdf::testing::PageSizes("env.pdf");
+    ASSERT_EQ(pages.size(), 2u);
+    for (const auto& page : pages) {
+      EXPECT_NEAR(page.width, c.width * kPointsPerMm, 0.5);
+      EXPECT_NEAR(page.height, c.height * kPointsPerMm, 0.5);
+    }
+    const sheets::Sheet& sheet = Sheet(c.sheet);
+    std::vector<std::string> address, sender;
+    std::map<double, double> line_starts;  // line top -> first word's left
+    for (const Word& w : pdf::testing::Words("env.pdf")) {
+      if (w.page != 0) continue;
+      const double x = w.x_min / kPointsPerMm, y = w.y_min / kPointsPerMm;
+      if (y < sheet.top) {
+        // The sender's corner.
+        EXPECT_LT(w.x_max / kPointsPerMm, c.width / 2) << w.text;
+        EXPECT_GE(x, 9.5) << w.text;
+        EXPECT_GE(y, 9.5) << w.text;
+        sender.push_back(w.text);
+        continue;
+      }
+      EXPECT_GE(x, sheet.left) << w.text;
+      EXPECT_LE(w.x_max / kPointsPerMm, sheet.left + sheet.label_width) << w.text;
+      EXPECT_GE(x, c.width * 0.35) << w.text;
+      EXPECT_GE(y, c.height * 0.4) << w.text;
+      EXPECT_LE(w.y_max / kPointsPerMm, sheet.top + sheet.label_height) << w.text;
+      if (!line_starts.contains(w.y_min)) line_starts[w.y_min] = x;
+      address.push_back(w.text);
+    }
+    EXPECT_EQ(address, (std::vector<std::string>{"Amy", "Adams", "1", "Elm", "St", "Boston,", "MA", "02110"}));
+    EXPECT_EQ(sender.front(), "Club");
+    EXPECT_EQ(sender.size(), 8u);
+    ASSERT_EQ(line_starts.size(), 3u);
+    for (const auto& [top, left] : line_starts) EXPECT_NEAR(left, line_starts.begin()->second, 0.05);
+    for (const auto& font : pdf::testing::Fonts("env.pdf")) EXPECT_TRUE(font.embedded) << font.name;
+  }
+  // Counted as labels; --start 2 begins with the run's second address.
+  const std::vector<data::AddressRecord> before = Records();
+  ASSERT_EQ(Run({"envelopes", "CLUB", "--size", "DL", "--select", "Last Name=A..C", "--start", "2", "-o", "e.pdf"}),
+            kCommandOk)
+      << err_.str();
+  EXPECT_NE(err_.str().find("2 envelopes (envelope-dl) from the run's address 2 written to e.pdf; 2 counted"),
+            std::string::npos)
+      << err_.str();
+  const std::vector<data::AddressRecord> after = Records();
+  for (size_t i = 1; i < after.size(); ++i) {
+    const bool printed = LastName(after[i]) == "Baker" || LastName(after[i]) == "Clark";
+    EXPECT_EQ(after[i].LabelCount, before[i].LabelCount + (printed ? 1 : 0)) << LastName(after[i]);
+  }
+  EXPECT_EQ(Run({"envelopes", "CLUB", "--select", "Last Name=A..C", "--start", "4", "-o", "e.pdf"}), kCommandFailed);
+  EXPECT_NE(err_.str().find("3 addresses are selected; --start 4 leaves none"), std::string::npos) << err_.str();
+  // A return address too wide for the corner is refused before anything.
+  Write(dir_ / "wide.txt", std::string(200, 'W') + "\n");
+  EXPECT_EQ(Run({"envelopes", "CLUB", "--return", "wide.txt", "-o", "w.pdf"}), kCommandFailed);
+  EXPECT_NE(err_.str().find("the return address does not fit"), std::string::npos) << err_.str();
+  EXPECT_FALSE(Exists(dir_ / "w.pdf"));
+  EXPECT_EQ(Records().size(), after.size());
+  EXPECT_EQ(data::EncodeRecord(Records()[3]), data::EncodeRecord(after[3]));
 }
 
 TEST_F(SheetCommandsTest, ListsThatCannotBeUsedChangeNothing) {
@@ -356,7 +590,14 @@ TEST_F(SheetCommandsTest, WrongCommandLinesSayWhatIsWrong) {
       {{"labels", "CLUB", "-o", "x.pdf", "--save-offset"}, "--save-offset wants --offset"},
       {{"labels", "CLUB", "-o", "x.pdf", "--not-mailed-since", "later"}, "is not a date"},
       {{"cards", "CLUB", "-o", "x.pdf", "--sheet", "letter-3x10"}, "cards want a card sheet"},
-      {{"cards", "CLUB", "-o", "x.pdf", "--no-count"}, "unknown option --no-count"},
+      {{"cards", "CLUB", "-o", "x.pdf", "--sheet", "letter-rolodex", "--start", "9"}, "1 to 8"},
+      {{"labels", "CLUB", "-o", "x.pdf", "--sheet", "envelope-dl"}, "envelope-dl is an envelope"},
+      {{"envelopes", "CLUB", "-o", "x.pdf", "--size", "B4"}, "--size is 10, DL, C5, C6"},
+      {{"envelopes", "CLUB", "-o", "x.pdf", "--size", "a4-3x7"}, "--size is 10, DL, C5, C6"},
+      {{"envelopes", "CLUB", "-o", "x.pdf", "--return", "nowhere.txt"}, "--return: nowhere.txt: cannot be read"},
+      {{"envelopes", "CLUB", "-o", "x.pdf", "--start", "0"}, "--start is the address of the run"},
+      {{"envelopes", "CLUB", "-o", "x.pdf", "--sheet", "a4-3x7"}, "unknown option --sheet"},
+      {{"labels", "CLUB", "-o", "x.pdf", "--adjust", "1,5"}, "--adjust \"1,5\" may be one number"},
   };
   const std::string list = Read(dir_ / "CLUB.LST");
   for (const Case& c : cases) {
@@ -373,11 +614,13 @@ TEST_F(SheetCommandsTest, TheCatalogueWithSizes) {
   Write(dir_ / "conf/zant/sheets.conf", "sheet club-2x2 215.9 279.4 2 2 100 100 5 20 105 110 label Club stickers\n");
   ASSERT_EQ(Run({"sheets"}), kCommandOk);
   for (const sheets::Sheet& sheet : sheets::Catalogue()) EXPECT_NE(out_.str().find(sheet.name), std::string::npos);
-  EXPECT_NE(out_.str().find("letter-3x10     label  3x10 (30)   66.7 x 25.4       2.62\" x 1.00\""), std::string::npos)
+  EXPECT_NE(out_.str().find("letter-3x10     label    3x10 (30)   66.7 x 25.4       2.62\" x 1.00\""), std::string::npos)
       << out_.str();
   EXPECT_NE(out_.str().find("(default)"), std::string::npos);
   EXPECT_NE(out_.str().find("club-2x2"), std::string::npos);
   EXPECT_NE(out_.str().find("Club stickers"), std::string::npos);
+  EXPECT_NE(out_.str().find("envelope-10     envelope 1x1 (1)"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("envelope-c6     envelope"), std::string::npos);
 }
 
 }  // namespace
