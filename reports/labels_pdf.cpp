@@ -200,6 +200,7 @@ void PrintLabelsToPdf(PrintSession& session, const LabelSelection& selection) {
   if (!asked) return;
   ShowRunMessage(session, kLabelsReport);
 
+  session.SetPdfPage(place.sheet.page_width, place.sheet.page_height);
   pdf::SheetPdf pdf(WriteTo(session.out), place.sheet, place.start, place.offset, pdf::Typeface::kProportional,
                     static_cast<int>(LabelLines{}.size()));
   std::vector<int32_t> to_count;
@@ -255,6 +256,7 @@ void PrintCardsToPdf(PrintSession& session, bool index_cards) {
   Placement place;
   if (!ChooseSheet(session, CardSheet, index_cards, place)) return;
   const bool index_stock = IsIndexCardSheet(place.sheet);
+  session.SetPdfPage(place.sheet.page_width, place.sheet.page_height);
   pdf::SheetPdf pdf(WriteTo(session.out), place.sheet, 1, place.offset, pdf::Typeface::kMonospaced,
                     index_stock ? 18 : 13);
   const WalkEnd end = WalkNameOrder(session, FirstNameStartKey(), [&] {

@@ -8,11 +8,70 @@
 #include "data/list_names.h"
 #include "data/output_rule.h"
 #include "host/dos.h"
+#include "host/printer/default_queue.h"
 #include "reports/printed_pages.h"
 #include "reports/sheet_settings.h"
 #include "sheets/paper.h"
 
 namespace zant::reports {
+
+namespace {
+
+// An lp command line that names no paper and no scaling of its own.
+bool IsLpWithoutPaper(const std::vector<std::string>& words) {
+  if (words.empty()) return false;
+  const std::string& program = words.front();
+  const size_t slash = program.rfind('/');
+  if ((slash == std::string::npos ? program : program.substr(slash + 1)) != "lp") return false;
+  for (const std::string& word : words) {
+    for (const char* option : {"media=", "print-scaling=", "fit-to-page", "scaling="}) {
+      if (word.find(option) != std::string::npos) return false;
+    }
+  }
+  return true;
+}
+
+// A reason too long for one line (a printer command's own words) is
+// wrapped at blanks inside a red box, so that none of it is lost at the
+// screen's edge.
+constexpr size_t kReasonWidth = 72;
+constexpr size_t kMostReasonLines = 4;
+constexpr int kReasonTop = 15;
+
+std::vector<std::string> WrappedLines(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty() && lines.size() < kMostReasonLines) {
+    if (text.size() <= kReasonWidth) {
+      lines.emplace_back(text);
+      break;
+    }
+    size_t cut = text.rfind(' ', kReasonWidth);
+    if (cut == std::string_view::npos || cut == 0) cut = kReasonWidth;
+    lines.emplace_back(text.substr(0, cut));
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+  if (!text.empty() && lines.size() == kMostReasonLines && lines.back().size() + 3 <= kReasonWidth &&
+      text.size() > lines.back().size()) {
+    lines.back() += "...";
+  }
+  return lines;
+}
+
+void ShowReason(kit::Console& con, const std::string& reason) {
+  if (reason.size() <= 76) {
+    kit::PromptLine(con, " " + reason + " ");
+    return;
+  }
+  const std::vector<std::string> lines = WrappedLines(reason);
+  const int bottom = kReasonTop + static_cast<int>(lines.size()) + 1;
+  kit::DrawBox(con, kReasonTop, 3, bottom, 78, kit::kAttrWhiteOnRed, kit::kAttrWhite);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    kit::PrintAt(con, lines[i], kReasonTop + 1 + static_cast<int>(i), 5, kit::kAttrWhite, 0);
+  }
+}
+
+}  // namespace
 
 std::string TodayText(kit::Console& con) { return data::TodayText(*con.pc.time); }
 
@@ -21,7 +80,12 @@ PrintSession::PrintSession(state::App& owner, std::string printer_setting)
   previous_close_ = std::exchange(app.ClosePrintChannels, [this] { CloseAll(); });
 }
 
-PrintSession::PrintSession(state::App& owner) : PrintSession(owner, host::PrinterSettingFromEnvironment()) {}
+PrintSession::PrintSession(state::App& owner) : PrintSession(owner, PrinterSetting()) {}
+
+std::string PrintSession::PrinterSetting() {
+  std::string setting = host::PrinterSettingFromEnvironment();
+  return setting.find_first_not_of(" \t") == std::string::npos ? host::DefaultPrinterSetting() : setting;
+}
 
 PrintSession::~PrintSession() {
   completing_ = false;
@@ -147,7 +211,9 @@ bool PrintSession::OpenPdf(const std::string& target, const std::string& partial
 
 void PrintSession::ConvertToPages() {
   if (!pdf()) return;
-  pages_ = std::make_unique<PrintedPages>(out, ReportPageFormat(sheets::SystemPaperName()));
+  const pdf::PageFormat format = ReportPageFormat(sheets::SystemPaperName());
+  SetPdfPage(format.width, format.height);
+  pages_ = std::make_unique<PrintedPages>(out, format);
   out.ConvertWith(pages_.get());
 }
 
@@ -169,6 +235,13 @@ bool PrintSession::PublishPdf() {
   host::PrinterChannel command;
   host::PrinterTarget target = host::ParsePrinterSetting(pdf_target_);
   target.title = "ZANT " + pdf_title_ + " " + app.FileName;
+  // A queue whose paper differs from the PDF's would scale every page: a
+  // sheet of labels must print at its actual size.
+  if (IsLpWithoutPaper(target.command) && pdf_width_mm_ > 0) {
+    for (std::string& word : host::ActualSizeOptions(pdf_width_mm_, pdf_height_mm_)) {
+      target.command.push_back(std::move(word));
+    }
+  }
   host::PrinterStatus status = command.Open(target);
   host::Handle handle = -1;
   if (status == host::PrinterStatus::kOk && app.dos.OpenFile(pdf_partial_, 0, 0, handle) == 0) {
@@ -240,49 +313,6 @@ bool PrintSession::CloseAll() {
   return good;
 }
 
-namespace {
-
-// A reason too long for one line (a printer command's own words) is
-// wrapped at blanks inside a red box, so that none of it is lost at the
-// screen's edge.
-constexpr size_t kReasonWidth = 72;
-constexpr size_t kMostReasonLines = 4;
-constexpr int kReasonTop = 15;
-
-std::vector<std::string> WrappedLines(std::string_view text) {
-  std::vector<std::string> lines;
-  while (!text.empty() && lines.size() < kMostReasonLines) {
-    if (text.size() <= kReasonWidth) {
-      lines.emplace_back(text);
-      break;
-    }
-    size_t cut = text.rfind(' ', kReasonWidth);
-    if (cut == std::string_view::npos || cut == 0) cut = kReasonWidth;
-    lines.emplace_back(text.substr(0, cut));
-    text.remove_prefix(cut);
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  }
-  if (!text.empty() && lines.size() == kMostReasonLines && lines.back().size() + 3 <= kReasonWidth &&
-      text.size() > lines.back().size()) {
-    lines.back() += "...";
-  }
-  return lines;
-}
-
-void ShowReason(kit::Console& con, const std::string& reason) {
-  if (reason.size() <= 76) {
-    kit::PromptLine(con, " " + reason + " ");
-    return;
-  }
-  const std::vector<std::string> lines = WrappedLines(reason);
-  const int bottom = kReasonTop + static_cast<int>(lines.size()) + 1;
-  kit::DrawBox(con, kReasonTop, 3, bottom, 78, kit::kAttrWhiteOnRed, kit::kAttrWhite);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    kit::PrintAt(con, lines[i], kReasonTop + 1 + static_cast<int>(i), 5, kit::kAttrWhite, 0);
-  }
-}
-
-}  // namespace
 
 void PrintSession::ReportOutputProblem() {
   if (out.IsOpen() && !out.ok()) {

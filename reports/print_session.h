@@ -32,8 +32,18 @@ class PrintSession {
  public:
   // printer_setting as ZANT_PRINTER would give it ("" = the default).
   PrintSession(state::App& app, std::string printer_setting);
-  explicit PrintSession(state::App& app);  // from the environment
+  // From the environment; unset, the default CUPS queue the way it prints
+  // (host::DefaultPrinterSetting).
+  explicit PrintSession(state::App& app);
   ~PrintSession();
+  static std::string PrinterSetting();
+
+  // The page size of the PDF being made, so that a print queue is asked
+  // for that paper at actual size.
+  void SetPdfPage(double width_mm, double height_mm) {
+    pdf_width_mm_ = width_mm;
+    pdf_height_mm_ = height_mm;
+  }
   PrintSession(const PrintSession&) = delete;
   PrintSession& operator=(const PrintSession&) = delete;
 
@@ -117,6 +127,7 @@ class PrintSession {
   std::string pdf_target_;
   std::string pdf_partial_;
   std::string pdf_title_;
+  double pdf_width_mm_ = 0, pdf_height_mm_ = 0;
   host::PrinterTarget printer_target_;  // the report, as the print queue names its job
   bool pdf_command_ = false;
   bool pdf_printer_ = false;

@@ -204,6 +204,42 @@ TEST_F(PdfRunTest, ThePrinterTakesAPdf) {
   EXPECT_EQ(Stored(adams).LabelCount, 2);
 }
 
+// Without ZANT_PRINTER the default CUPS queue is reached the way it prints:
+// a queue that prints PDF gets the labels as a PDF at their actual size, a
+// raw queue the printer's own bytes.
+TEST_F(PdfRunTest, TheDefaultQueueIsReachedTheWayItPrints) {
+  AddAt("Adams", "Amy", "02110");
+  const std::string bin = dir.File("bin");
+  std::filesystem::create_directories(bin);
+  const auto script = [&](const std::string& name, const std::string& body) {
+    std::ofstream(bin + "/" + name) << "#!/bin/sh\n" << body;
+    std::filesystem::permissions(bin + "/" + name, std::filesystem::perms::owner_all);
+  };
+  unsetenv("ZANT_PRINTER");
+  script("lpstat", "echo 'system default destination: office'\n");
+  script("lp", "echo \"$@\" > " + dir.File("lp.args") + "\ncat > " + dir.File("lp.job") + "\n");
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", (bin + ":" + path).c_str(), 1);
+  struct Case {
+    std::string model;
+    std::string keys;
+    std::string job_starts;
+    std::string args;
+  } cases[] = {
+      {"Generic PDF Printer", "AP{Enter}N", "%PDF-", "-o media=Letter -o print-scaling=none -t ZANT labels"},
+      {"Local Raw Printer", "A1PN", "\x12\x1bP", "-o raw -t ZANT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    script("lpoptions", "echo \"copies=1 printer-make-and-model='" + c.model + "' printer-state=3\"\n");
+    Run(c.keys, PrintLabels, PrintSession::PrinterSetting());
+    EXPECT_EQ(t.keys.remaining(), 0u) << t.Dump();
+    EXPECT_TRUE(FileText("lp.job").starts_with(c.job_starts));
+    EXPECT_TRUE(FileText("lp.args").starts_with(c.args)) << FileText("lp.args");
+  }
+  setenv("PATH", path.c_str(), 1);
+}
+
 // A single label from browse is printer bytes: a printer that takes PDF
 // refuses it plainly, and neither the PDF file nor the record changes.
 TEST_F(PdfRunTest, OneLabelIsNotAppendedToAPdf) {

@@ -1,4 +1,5 @@
 #include "host/printer/printer_channel.h"
+#include "host/printer/default_queue.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,32 @@ TEST(PrinterChannel, LpJobsCarryTheirTitle) {
     printer.Write("x");
     ASSERT_EQ(printer.Close(), PrinterStatus::kOk) << printer.Problem();
     EXPECT_EQ(testing::ReadFileBytes(scratch.File("args")), c.args);
+  }
+}
+
+TEST(DefaultQueue, ReadsWhatCupsSays) {
+  EXPECT_EQ(DefaultQueueOf("system default destination: office\n"), "office");
+  EXPECT_EQ(DefaultQueueOf("no system default destination\n"), "");
+  EXPECT_EQ(DefaultQueueOf(""), "");
+  EXPECT_TRUE(IsRawQueue("copies=1 printer-make-and-model='Local Raw Printer' printer-type=4"));
+  EXPECT_FALSE(IsRawQueue("copies=1 printer-make-and-model='HP LaserJet (driverless)' media=a4"));
+  // "raw" elsewhere in the options says nothing about the queue.
+  EXPECT_FALSE(IsRawQueue("printer-info='raw paper tray' printer-make-and-model='Generic PDF'"));
+  EXPECT_FALSE(IsRawQueue(""));
+}
+
+TEST(DefaultQueue, ThePaperIsAskedForByItsNameAtActualSize) {
+  struct Case {
+    double width, height;
+    std::string media;
+  } cases[] = {
+      {215.9, 279.4, "media=Letter"}, {210, 297, "media=A4"},     {297, 210, "media=A4"},
+      {215.9, 355.6, "media=Legal"},  {241.3, 104.8, "media=Env10"}, {100, 150, "media=Custom.100.0x150.0mm"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ActualSizeOptions(c.width, c.height),
+              (std::vector<std::string>{"-o", c.media, "-o", "print-scaling=none"}))
+        << c.width << "x" << c.height;
   }
 }
 
