@@ -78,6 +78,7 @@ std::string TodayText(kit::Console& con) { return data::TodayText(*con.pc.time);
 PrintSession::PrintSession(state::App& owner, std::string printer_setting)
     : app(owner), printer_setting_(std::move(printer_setting)) {
   previous_close_ = std::exchange(app.ClosePrintChannels, [this] { CloseAll(); });
+  printer_.SetWaiting([this](int waited_ms) { return PrinterWaits(waited_ms); });
 }
 
 PrintSession::PrintSession(state::App& owner) : PrintSession(owner, PrinterSetting()) {}
@@ -126,6 +127,22 @@ bool PrintSession::SendToPrinter(std::string_view bytes) {
     printer_problem_ = printer_.Problem();
   }
   return printer_ok_;
+}
+
+bool PrintSession::PrinterWaits(int waited_ms) {
+  kit::Console& con = app.con;
+  if (waited_ms >= kPrinterNoticeMs && !printer_notice_shown_) {
+    printer_notice_shown_ = true;
+    kit::WarningTone(con);
+    kit::PromptLine(con, kPrinterTakesNoData);
+    kit::PresentNow(con);
+  }
+  if (const std::optional<host::Key> key = kit::PollInput(con);
+      key && key->ascii == 0 && (key->scan == 59 || key->scan == 68)) {
+    con.KeyCode = -key->scan;
+    return false;
+  }
+  return true;
 }
 
 bool PrintSession::EndPrinterJob() {

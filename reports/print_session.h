@@ -22,6 +22,10 @@ namespace zant::reports {
 inline constexpr std::string_view kPrinterFailedMessage = "PRINTER NOT READY - PRINTING STOPPED:";
 inline constexpr std::string_view kPrintFileFailedMessage = "PRINT FILE CANNOT BE WRITTEN - PRINTING STOPPED:";
 inline constexpr int kOutputFailedRow = 12;
+// Shown once a printer has taken nothing for a while; the run goes on as
+// soon as it takes data again.
+inline constexpr std::string_view kPrinterTakesNoData = " THE PRINTER TAKES NO DATA - F1 STOPS PRINTING ";
+inline constexpr int kPrinterNoticeMs = 1000;
 
 // Today as "MM/DD/YY" from the machine's clock.
 std::string TodayText(kit::Console& con);
@@ -61,6 +65,8 @@ class PrintSession {
   // it); a device has taken the bytes already. False, with the problem
   // kept, when the command failed.
   bool EndPrinterJob();
+  // While the printer takes nothing: the notice, and F1 or F10 stop.
+  bool PrinterWaits(int waited_ms);
   bool PrinterOk() const { return printer_ok_; }
   // Bytes for the start of the printer's next run (the start codes): sent
   // first when a report opens the printer, dropped when none does, so that
@@ -127,6 +133,7 @@ class PrintSession {
   std::string pdf_target_;
   std::string pdf_partial_;
   std::string pdf_title_;
+  bool printer_notice_shown_ = false;
   double pdf_width_mm_ = 0, pdf_height_mm_ = 0;
   host::PrinterTarget printer_target_;  // the report, as the print queue names its job
   bool pdf_command_ = false;

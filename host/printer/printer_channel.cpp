@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,10 +102,17 @@ PrinterStatus PrinterChannel::Open(const PrinterTarget& target) {
     // every run and print nothing.
     const bool device = target.path.starts_with("/dev/");
     const int create = device ? 0 : O_CREAT;
-    fd_ = ::open(target.path.c_str(), O_WRONLY | create | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
+    // Never blocking: a printer that takes no data must not freeze the
+    // screen (see Write).
+    fd_ = ::open(target.path.c_str(), O_WRONLY | create | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd_ < 0) {
-      problem_ = device && errno == ENOENT ? "the printer " + name_ + " is not connected (no such device)"
-                                           : "cannot open " + name_ + ": " + std::strerror(errno);
+      if (device && errno == ENOENT) {
+        problem_ = "the printer " + name_ + " is not connected (no such device)";
+      } else if (errno == ENXIO) {
+        problem_ = name_ + " is not ready: nothing reads from it";
+      } else {
+        problem_ = "cannot open " + name_ + ": " + std::strerror(errno);
+      }
       return PrinterStatus::kCannotOpen;
     }
     return PrinterStatus::kOk;
@@ -155,6 +163,7 @@ PrinterStatus PrinterChannel::Open(const PrinterTarget& target) {
   }
   child_ = pid;
   fd_ = ends[1];
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
   says_ = says[0];
   return PrinterStatus::kOk;
 }
@@ -165,8 +174,23 @@ PrinterStatus PrinterChannel::Write(std::string_view bytes) {
     return PrinterStatus::kNotOpen;
   }
   IgnoreSigpipe guard;
+  int waited_ms = 0;
   while (!bytes.empty()) {
     const ssize_t done = ::write(fd_, bytes.data(), bytes.size());
+    if (done < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // The printer takes nothing: wait a little, then let the caller look
+      // at the keyboard and say whether to go on waiting.
+      pollfd ready{fd_, POLLOUT, 0};
+      if (::poll(&ready, 1, kWaitSliceMs) == 0) {
+        waited_ms += kWaitSliceMs;
+        if (waiting_ && !waiting_(waited_ms)) {
+          problem_ = name_ + " took no data for " + std::to_string(waited_ms / 1000) + " s; the run was stopped";
+          if (first_failure_ == PrinterStatus::kOk) first_failure_ = PrinterStatus::kWriteFailed;
+          return PrinterStatus::kWriteFailed;
+        }
+      }
+      continue;
+    }
     if (done < 0) {
       if (errno == EINTR) continue;
       problem_ = "cannot write to " + name_ + ": " + std::strerror(errno);
@@ -174,6 +198,7 @@ PrinterStatus PrinterChannel::Write(std::string_view bytes) {
       return PrinterStatus::kWriteFailed;
     }
     bytes.remove_prefix(static_cast<size_t>(done));
+    waited_ms = 0;
   }
   return PrinterStatus::kOk;
 }

@@ -6,6 +6,7 @@
 // any meaning in it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -47,6 +48,12 @@ class PrinterChannel {
   PrinterChannel(const PrinterChannel&) = delete;
   PrinterChannel& operator=(const PrinterChannel&) = delete;
 
+  // Called while the printer takes no data, with how long it has waited:
+  // true to wait on, false to stop the run (F1). Unset, it waits for ever.
+  using Waiting = std::function<bool(int waited_ms)>;
+  void SetWaiting(Waiting waiting) { waiting_ = std::move(waiting); }
+  static constexpr int kWaitSliceMs = 200;
+
   PrinterStatus Open(const PrinterTarget& target);
   // Everything or a failure; a failure closes nothing, the caller does.
   PrinterStatus Write(std::string_view bytes);
@@ -67,6 +74,7 @@ class PrinterChannel {
   std::string name_;
   std::string problem_;
   PrinterStatus first_failure_ = PrinterStatus::kOk;
+  Waiting waiting_;
 };
 
 }  // namespace zant::host

@@ -24,6 +24,8 @@ class KeyDuringRun : public host::KeySource {
     }
     return t_.keys.ReadKey(timeout_ms);
   }
+  // True once the message was on the screen and the key given.
+  bool pressed() const { return pressed_; }
 
  private:
   kit::TestConsole& t_;

@@ -1,6 +1,9 @@
 // Labels, cards and the telephone list run on the memory PC over a real
 // list, printing to files in a scratch directory.
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <sys/stat.h>
+#include <fcntl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +14,7 @@
 #include "reports/labels.h"
 #include "reports/layout_line.h"
 #include "reports/phone_list.h"
+#include "host/testing/looking_keys.h"
 #include "reports/tests/print_run_fixture.h"
 
 namespace zant::reports {
@@ -114,6 +118,35 @@ TEST_F(PrintRunTest, TestLabelsAndCardsAreJobsOfTheirOwn) {
   ASSERT_EQ(printed.substr(0, 2 * one.size()), one + one);
   EXPECT_NE(printed.find("Adams", 2 * one.size()), std::string::npos);
   EXPECT_TRUE(printed.ends_with("<end of job>\n"));
+}
+
+// A printer that takes nothing never freezes the screen: a notice says so
+// and F1 stops the run, which is then reported; nothing is counted.
+TEST_F(PrintRunTest, APrinterThatTakesNoDataIsStoppedWithF1) {
+  std::vector<int32_t> added;
+  for (int i = 0; i < 300; ++i) added.push_back(Add("Name" + std::to_string(1000 + i)));
+  // More than the smallest FIFO holds, whatever size it is given.
+  const std::string fifo = dir.File("lp0");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A reader that never reads, of a FIFO that holds one page.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(fcntl(reader, F_SETPIPE_SZ, 4096), 4096);
+  KeyDuringRun f1(t, "THE PRINTER TAKES NO DATA", host::Key{0, 59});
+  std::string screens;
+  host::testing::LookingKeys looking(f1, [&] { screens += t.Dump(); });
+  t.pc.keys = &looking;
+  t.keys.Script("A1PN{Enter}");
+  {
+    PrintSession session(app, fifo);
+    PrintLabels(session);
+  }
+  t.pc.keys = &t.keys;
+  close(reader);
+  EXPECT_TRUE(f1.pressed()) << "the notice never showed";
+  EXPECT_NE(screens.find("PRINTER NOT READY - PRINTING STOPPED:"), std::string::npos);
+  EXPECT_NE(screens.find("took no data"), std::string::npos);
+  for (const int32_t record : added) EXPECT_EQ(Stored(record).LabelCount, 0);
 }
 
 TEST_F(PrintRunTest, PhoneListBreaksThePageAfterSixtyEntries) {
