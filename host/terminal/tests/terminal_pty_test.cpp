@@ -1,9 +1,11 @@
 // The real back end on a pseudo-terminal: what one typed character costs.
 #include <fcntl.h>
+#include <signal.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -108,6 +110,61 @@ TEST(TerminalPtyTest, TypedCharacterSendsAtMostSixteenBytes) {
   EXPECT_GT(sent[0], size_t{kCols});  // the whole picture
   EXPECT_LE(sent[1], 16u) << "first character typed";
   EXPECT_LE(sent[2], 16u) << "second character typed";
+}
+
+// Runs in the child: takes the terminal, shows the form, then crashes.
+[[noreturn]] void CrashingChild(int slave, int sig) {
+  setsid();
+  ioctl(slave, TIOCSCTTY, 0);
+  dup2(slave, STDIN_FILENO);
+  dup2(slave, STDOUT_FILENO);
+  setenv("TERM", "xterm-256color", 1);
+  setenv("LC_ALL", "C.UTF-8", 1);
+  std::string error;
+  std::unique_ptr<Terminal> terminal = Terminal::Open(error);
+  if (!terminal) _exit(3);
+  terminal->Present(FormScreen());
+  raise(sig);
+  _exit(5);  // not reached: the signal ends the program
+}
+
+// A crash leaves the alternate screen and keypad mode and gives the tty its
+// settings back, before the program dies of the signal.
+TEST(TerminalPtyTest, CrashSignalsRestoreTheTerminal) {
+  if (std::system("infocmp xterm-256color >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xterm-256color entry";
+  for (const int sig : {SIGSEGV, SIGABRT}) {
+    int master = -1, slave = -1;
+    struct winsize size = {25, 80, 0, 0};
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    struct termios before {};
+    ASSERT_EQ(tcgetattr(slave, &before), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) CrashingChild(slave, sig);
+    std::string out;
+    int status = 0;
+    for (int i = 0; i < kGuardMs / 10 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
+      struct pollfd fd = {master, POLLIN, 0};
+      if (poll(&fd, 1, 10) > 0 && (fd.revents & POLLIN)) {
+        char buffer[4096];
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n > 0) out.append(buffer, static_cast<size_t>(n));
+      }
+    }
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    char buffer[4096];
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+    struct termios after {};
+    ASSERT_EQ(tcgetattr(slave, &after), 0);
+    close(slave);
+    close(master);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 5) << "signal " << sig;
+    const size_t picture = out.find("\033[?1049h");
+    ASSERT_NE(picture, std::string::npos) << "signal " << sig;
+    EXPECT_NE(out.find("\033[?1049l", picture), std::string::npos) << "alternate screen left, signal " << sig;
+    EXPECT_NE(out.find("\033[?25h", picture), std::string::npos) << "cursor shown, signal " << sig;
+    EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), before.c_lflag & (ICANON | ECHO | ISIG)) << "signal " << sig;
+  }
 }
 
 }  // namespace
