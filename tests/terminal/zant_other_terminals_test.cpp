@@ -90,7 +90,9 @@ TEST_F(ZantOtherTerminalsTest, ACrashGivesTheTerminalBack) {
   Signal("SEGV");
   int status = 0;
   ASSERT_TRUE(tmux.WaitForExit(status)) << tmux.Capture();
-  EXPECT_EQ(tmux.Format("#{alternate_on} #{cursor_flag} #{keypad_flag}"), "0 1 0");
+  // (tmux hides the cursor of a dead pane itself; the pseudo-terminal test
+  // of the back end sees it shown.)
+  EXPECT_EQ(tmux.Format("#{alternate_on} #{keypad_flag}"), "0 0");
 }
 
 }  // namespace
