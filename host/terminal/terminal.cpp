@@ -48,6 +48,19 @@ std::string Capability(const char* name) {
   return value;
 }
 
+// What to set TERM to: the type of the terminal the program runs in, which
+// the multiplexers announce in the environment.
+std::string TermAdvice() {
+  const char* suggestion = "xterm-256color";
+  if (std::getenv("TMUX") != nullptr) {
+    suggestion = "tmux-256color";
+  } else if (std::getenv("STY") != nullptr) {
+    suggestion = "screen-256color";
+  }
+  return std::string("; set TERM to the type of this terminal, for example TERM=") + suggestion +
+         " (TERM=linux on the Linux console)";
+}
+
 // Box characters need a UTF-8 locale; when the environment names none, the
 // C.UTF-8 locale every Debian system has is the sensible stand-in.
 void ChooseLocale() {
@@ -297,11 +310,24 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& error) {
   ChooseLocale();
   SaveTtySettings();
   InstallJobControlHandlers();
+  const char* term_variable = std::getenv("TERM");
+  const std::string term = term_variable == nullptr ? "" : term_variable;
+  if (term.empty()) {
+    error = "TERM is not set" + TermAdvice();
+    return nullptr;
+  }
   auto session = std::make_unique<Session>();
   session->screen = newterm(nullptr, stdout, stdin);
   if (session->screen == nullptr) {
-    const char* term = std::getenv("TERM");
-    error = std::string("cannot use the terminal type \"") + (term ? term : "") + "\"";
+    error = "the terminal type \"" + term + "\" is not known here" + TermAdvice();
+    return nullptr;
+  }
+  if (Capability("cup").empty()) {
+    // A dumb terminal (or a printing one) cannot show a screen.
+    endwin();
+    delscreen(session->screen);
+    session->screen = nullptr;
+    error = "the terminal type \"" + term + "\" cannot place the cursor" + TermAdvice();
     return nullptr;
   }
   // Keys are read and decoded here, not by curses (keypad stays off, so the

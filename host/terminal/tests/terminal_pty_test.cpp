@@ -167,5 +167,47 @@ TEST(TerminalPtyTest, CrashSignalsRestoreTheTerminal) {
   }
 }
 
+// A terminal that cannot show the screen is refused with the TERM to use.
+TEST(TerminalPtyTest, UnusableTermIsRefusedNamingOneToUse) {
+  struct Case {
+    const char* term;
+    const char* says;
+  };
+  for (const Case& c : {Case{"dumb", "\"dumb\" cannot place the cursor"},
+                        Case{"no-such-terminal-here", "\"no-such-terminal-here\" is not known here"},
+                        Case{"", "TERM is not set"}}) {
+    int master = -1, slave = -1;
+    struct winsize size = {25, 80, 0, 0};
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    int said[2];
+    ASSERT_EQ(pipe(said), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      dup2(slave, STDIN_FILENO);
+      dup2(slave, STDOUT_FILENO);
+      setenv("TERM", c.term, 1);
+      unsetenv("TMUX");
+      unsetenv("STY");
+      std::string error;
+      const bool opened = Terminal::Open(error) != nullptr;
+      if (write(said[1], error.data(), error.size()) < 0) _exit(4);
+      _exit(opened ? 1 : 0);
+    }
+    close(said[1]);
+    std::string error;
+    char buffer[512];
+    for (ssize_t n; (n = read(said[0], buffer, sizeof buffer)) > 0;) error.append(buffer, static_cast<size_t>(n));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(said[0]);
+    close(slave);
+    close(master);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "TERM=" << c.term << " was taken";
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_NE(error.find("TERM=xterm-256color"), std::string::npos) << error;
+  }
+}
+
 }  // namespace
 }  // namespace zant::host::terminal
