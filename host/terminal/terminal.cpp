@@ -61,12 +61,18 @@ std::string TermAdvice() {
          " (TERM=linux on the Linux console)";
 }
 
-// Box characters need a UTF-8 locale; when the environment names none, the
-// C.UTF-8 locale every Debian system has is the sensible stand-in.
-void ChooseLocale() {
+// Output and keys follow the locale's character set. When the environment
+// names no locale (plain ASCII, or one that is not installed), the C.UTF-8
+// locale every Debian system has is the sensible stand-in. The codeset in
+// use is the answer.
+std::string ChooseLocale() {
   std::setlocale(LC_ALL, "");
   const char* codeset = nl_langinfo(CODESET);
-  if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  if (codeset == nullptr || std::strcmp(codeset, "ANSI_X3.4-1968") == 0 || *codeset == '\0') {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    codeset = nl_langinfo(CODESET);
+  }
+  return codeset == nullptr ? "UTF-8" : codeset;
 }
 
 std::string Expanded(const std::string& capability, int a, int b = 0) {
@@ -76,8 +82,11 @@ std::string Expanded(const std::string& capability, int a, int b = 0) {
 }
 
 // The control strings the screen writer uses, expanded for this terminal.
-TermStrings LoadTermStrings(int colours) {
+TermStrings LoadTermStrings(int colours, const std::string& codeset) {
   TermStrings s;
+  s.glyphs = MakeGlyphSet(codeset, Capability("acsc"));
+  s.enter_line_drawing = StripPadding(Capability("smacs"));
+  s.leave_line_drawing = StripPadding(Capability("rmacs"));
   const std::string cup = Capability("cup");
   for (int i = 0; i < kCells; ++i) s.move_to[static_cast<size_t>(i)] = Expanded(cup, i / kCols, i % kCols);
   s.left = StripPadding(Capability("cub1"));
@@ -171,7 +180,7 @@ struct Terminal::Session {
 
   std::string ResetSequence() const {
     std::string reset;
-    for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) reset += StripPadding(Capability(name));
+    for (const char* name : {"rmacs", "sgr0", "cnorm", "rmkx", "rmcup"}) reset += StripPadding(Capability(name));
     reset += StripPadding(cursor_reset);
     return reset;
   }
@@ -307,7 +316,7 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& error) {
     error = "standard input and output must be a terminal";
     return nullptr;
   }
-  ChooseLocale();
+  const std::string codeset = ChooseLocale();
   SaveTtySettings();
   InstallJobControlHandlers();
   const char* term_variable = std::getenv("TERM");
@@ -344,7 +353,7 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& error) {
   session->SetUpColours();
   session->reader.AddKnown(TerminfoKeySequences());
   session->cursor_reset = Capability("Se");
-  session->strings = LoadTermStrings(session->depth == ColourDepth::kMono ? 0 : COLORS);
+  session->strings = LoadTermStrings(session->depth == ColourDepth::kMono ? 0 : COLORS, codeset);
   session->writer = std::make_unique<ScreenWriter>(session->strings, session->depth);
   session->Take();
 
