@@ -5,7 +5,9 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "tests/terminal/tmux_session.h"
 
@@ -28,9 +30,18 @@ class ZantOtherTerminalsTest : public testing::Test {
     ASSERT_TRUE(tmux.WaitFor("SCRIBBLE")) << tmux.Capture();
   }
   void Signal(const char* name) { ASSERT_TRUE(tmux.Shell("kill -" + std::string(name) + " " + tmux.Format("#{pane_pid}"))); }
+  // Polls until the menu is back whole, the scribbles gone.
   bool ShowsTheMainMenuWhole() {
-    return tmux.WaitFor("MAIN MENU") && tmux.Capture().find("SCRIBBLE") == std::string::npos &&
-           tmux.Capture().find("#########") == std::string::npos && tmux.Line(3) == menu_top_;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < limit) {
+      const std::string screen = tmux.Capture();
+      if (screen.find("MAIN MENU") != std::string::npos && screen.find("SCRIBBLE") == std::string::npos &&
+          screen.find("#########") == std::string::npos && tmux.Line(3) == menu_top_) {
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
   }
 
   TmuxSession tmux;
@@ -47,7 +58,7 @@ TEST_F(ZantOtherTerminalsTest, HomeEndAndF1MeanTheirKeys) {
   tmux.SendKeys({"a"});
   ASSERT_TRUE(tmux.WaitFor("RECORDS MENU")) << tmux.Capture();
   tmux.SendKeys({"a"});
-  ASSERT_TRUE(tmux.WaitFor("Last / Business Name:")) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitFor("Enter Last/Business Name")) << tmux.Capture();  // the field waits
   tmux.SendText("Smith");
   tmux.SendKeys({"Home"});
   tmux.SendText("Mr ");
