@@ -1,10 +1,12 @@
 #include "host/printer/printer_channel.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +30,15 @@ std::vector<std::string> SplitWords(std::string_view text) {
   if (!word.empty()) words.push_back(std::move(word));
   return words;
 }
+
+constexpr int kWaitSliceMs = 100;
+
+PrinterWaitHook g_wait_hook = nullptr;
+
+// Writes that the printer cannot take at once come back (EAGAIN), and the
+// wait for it is Write's own (opened blocking first: a FIFO waits for its
+// reader as before).
+void WaitInPoll(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 // A closed reader must become a write error, not the end of the program.
 class IgnoreSigpipe {
@@ -71,6 +82,8 @@ std::string PrinterSettingFromEnvironment() {
   return value ? std::string(value) : std::string();
 }
 
+void SetPrinterWaitHook(PrinterWaitHook hook) { g_wait_hook = hook; }
+
 PrinterChannel::~PrinterChannel() { Close(); }
 
 PrinterStatus PrinterChannel::Open(const PrinterTarget& target) {
@@ -84,6 +97,7 @@ PrinterStatus PrinterChannel::Open(const PrinterTarget& target) {
       problem_ = "cannot open " + name_ + ": " + std::strerror(errno);
       return PrinterStatus::kCannotOpen;
     }
+    WaitInPoll(fd_);
     return PrinterStatus::kOk;
   }
   name_ = Joined(target.command);
@@ -117,6 +131,7 @@ PrinterStatus PrinterChannel::Open(const PrinterTarget& target) {
   }
   child_ = pid;
   fd_ = ends[1];
+  WaitInPoll(fd_);
   return PrinterStatus::kOk;
 }
 
@@ -126,10 +141,23 @@ PrinterStatus PrinterChannel::Write(std::string_view bytes) {
     return PrinterStatus::kNotOpen;
   }
   IgnoreSigpipe guard;
+  auto looked_after = std::chrono::steady_clock::now();
   while (!bytes.empty()) {
     const ssize_t done = ::write(fd_, bytes.data(), bytes.size());
     if (done < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        // The printer is busy: the screen is looked after meanwhile, also
+        // when it takes a little now and then.
+        struct pollfd out = {fd_, POLLOUT, 0};
+        ::poll(&out, 1, kWaitSliceMs);
+        const auto now = std::chrono::steady_clock::now();
+        if (g_wait_hook != nullptr && now - looked_after >= std::chrono::milliseconds(kWaitSliceMs)) {
+          g_wait_hook();
+          looked_after = now;
+        }
+        continue;
+      }
       problem_ = "cannot write to " + name_ + ": " + std::strerror(errno);
       if (first_failure_ == PrinterStatus::kOk) first_failure_ = PrinterStatus::kWriteFailed;
       return PrinterStatus::kWriteFailed;

@@ -36,6 +36,12 @@ enum class PrinterStatus {
   kCommandFailed,  // the command ended with a failure status
 };
 
+// Called about ten times a second while the printer does not take what is
+// written, so that the screen stays alive (a resize repaints, keys are
+// gathered); the program's terminal sets it. nullptr: nothing to do.
+using PrinterWaitHook = void (*)();
+void SetPrinterWaitHook(PrinterWaitHook hook);
+
 // One print run: opened, written, closed. Closing waits for the command.
 class PrinterChannel {
  public:

@@ -289,6 +289,27 @@ struct Terminal::Session {
     }
   }
 
+  // Reads what came within wait_ms and decodes it into keys; Ctrl-L and
+  // Ctrl-Z act at once. False when nothing came.
+  bool Gather(int wait_ms) {
+    std::vector<TermInput> inputs;
+    ReadInput(wait_ms, inputs);
+    if (inputs.empty() && reader.pending() && NowMs() >= reader.deadline_ms()) reader.Expire(inputs);
+    std::vector<std::optional<Key>> keys;
+    if (inputs.empty() && decoder.holding()) decoder.Flush(keys);
+    for (const TermInput& input : inputs) {
+      if (input.kind == TermInput::Kind::kChar && input.ch == kCtrlL) {
+        Repaint();
+      } else if (input.kind == TermInput::Kind::kChar && input.ch == kCtrlZ) {
+        raise(SIGTSTP);
+      } else {
+        decoder.Feed(input, keys);
+      }
+    }
+    decoded.insert(decoded.end(), keys.begin(), keys.end());
+    return !inputs.empty() || !keys.empty();
+  }
+
   // Bytes in the locale's character set, into characters for the reader.
   // A byte that starts no character is refused on its own.
   void Decode(std::string_view bytes, int64_t now, std::vector<TermInput>& inputs) {
@@ -398,12 +419,18 @@ void Terminal::Resume() {
 
 bool Terminal::large_enough() const { return !session_->too_small; }
 
+void Terminal::Attend() {
+  Session& s = *session_;
+  if (s.suspended) return;
+  s.CheckSignals();
+  s.Gather(0);
+  s.CheckSignals();  // a stop asked for by Ctrl-Z
+}
+
 std::optional<Key> Terminal::ReadKey(int timeout_ms) {
   Session& s = *session_;
   if (s.suspended) return std::nullopt;
   const int64_t deadline = NowMs() + std::max(0, timeout_ms);
-  std::vector<TermInput> inputs;
-  std::vector<std::optional<Key>> keys;
   for (;;) {
     s.CheckSignals();
     if (!s.decoded.empty()) {
@@ -426,23 +453,9 @@ std::optional<Key> Terminal::ReadKey(int timeout_ms) {
     // accent come in one write): waiting longer would hold back the letter,
     // and keys typed after it would count as typed ahead.
     if (s.decoder.holding()) wait = 0;
-    inputs.clear();
-    s.ReadInput(static_cast<int>(wait), inputs);
-    if (inputs.empty() && s.reader.pending() && NowMs() >= s.reader.deadline_ms()) s.reader.Expire(inputs);
-    keys.clear();
-    if (inputs.empty() && s.decoder.holding()) s.decoder.Flush(keys);
-    for (const TermInput& input : inputs) {
-      if (input.kind == TermInput::Kind::kChar && input.ch == kCtrlL) {
-        s.Repaint();
-      } else if (input.kind == TermInput::Kind::kChar && input.ch == kCtrlZ) {
-        raise(SIGTSTP);
-      } else {
-        s.decoder.Feed(input, keys);
-      }
-    }
-    s.decoded.insert(s.decoded.end(), keys.begin(), keys.end());
+    const bool came = s.Gather(static_cast<int>(wait));
     // An unfinished sequence stays with the reader for the next wait.
-    if (inputs.empty() && s.decoded.empty() && timeout_ms >= 0 && NowMs() >= deadline) return std::nullopt;
+    if (!came && s.decoded.empty() && timeout_ms >= 0 && NowMs() >= deadline) return std::nullopt;
   }
 }
 

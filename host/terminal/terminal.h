@@ -53,6 +53,11 @@ class Terminal final : public Display, public KeySource {
 
   bool large_enough() const;
 
+  // While the program is busy elsewhere (a printer that does not take its
+  // data): a stop, a resize or Ctrl-L is dealt with at once, and keys typed
+  // meanwhile are read and kept for ReadKey.
+  void Attend();
+
   struct Session;
 
  private:
