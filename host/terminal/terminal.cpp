@@ -30,6 +30,8 @@
 namespace zant::host::terminal {
 namespace {
 
+constexpr int kDecscusrBlinkingBlock = 1;
+constexpr int kDecscusrBlinkingUnderline = 3;
 constexpr char32_t kCtrlL = 12;
 constexpr char32_t kCtrlZ = 26;
 constexpr char32_t kRefusedCharacter = 0xFFFD;  // no CP437 form: the bell rings
@@ -38,8 +40,6 @@ int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
-constexpr int kDecscusrBlinkingBlock = 1;
-constexpr int kDecscusrBlinkingUnderline = 3;
 
 // A terminfo string capability, or "" when the terminal has none.
 std::string Capability(const char* name) {
