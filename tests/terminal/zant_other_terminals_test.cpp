@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -104,6 +105,41 @@ TEST_F(ZantOtherTerminalsTest, ACrashGivesTheTerminalBack) {
   // (tmux hides the cursor of a dead pane itself; the pseudo-terminal test
   // of the back end sees it shown.)
   EXPECT_EQ(tmux.Format("#{alternate_on} #{keypad_flag}"), "0 0");
+}
+
+// Under a shell with job control: Ctrl-Z gives the terminal to the shell,
+// fg brings the screen back as it was.
+TEST(ZantJobControlTest, CtrlZStopsAndFgRepaints) {
+  TmuxSession tmux;
+  if (!tmux.ok()) GTEST_SKIP() << "tmux is not installed";
+  if (std::system("command -v bash >/dev/null 2>&1") != 0) GTEST_SKIP() << "no bash for job control";
+  ASSERT_TRUE(tmux.Start("PS1='SHELL$ ' exec bash --norc --noprofile -i"));
+  ASSERT_TRUE(tmux.WaitFor("SHELL$")) << tmux.Capture();
+  tmux.SendText(TmuxSession::Quote(kProgram));
+  tmux.SendKeys({"Enter"});
+  const std::string failed = EnterZantToMainMenu(tmux);
+  ASSERT_TRUE(failed.empty()) << failed;
+  // Rows 3 on (the clock is on row 2).
+  auto below_clock = [&tmux] {
+    std::string rows;
+    for (int row = 3; row <= 25; ++row) rows += tmux.Line(row) + "\n";
+    return rows;
+  };
+  const std::string menu = below_clock();
+  tmux.SendKeys({"C-z"});
+  ASSERT_TRUE(tmux.WaitFor("Stopped")) << tmux.Capture();
+  EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
+  tmux.SendText("fg");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitFor("MAIN MENU")) << tmux.Capture();
+  EXPECT_EQ(tmux.Format("#{alternate_on}"), "1");
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (below_clock() != menu && std::chrono::steady_clock::now() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(below_clock(), menu);
+  tmux.SendKeys({"a"});
+  EXPECT_TRUE(tmux.WaitFor("RECORDS MENU")) << tmux.Capture();
 }
 
 }  // namespace
