@@ -86,7 +86,7 @@ void HitAnyKeyBox(Console& con, int row) {
 }
 
 void ShowWorking(Console& con, int row, const RedBoxStyle& style) {
-  DrawBox(con, row - 1, 32, row + 1, style.working_right, kAttrWhiteOnRed, style.fill_attr);
+  DrawBox(con, row - 1, 32, row + 1, 49, kAttrWhiteOnRed, style.fill_attr);
   PrintCentred(con, "W O R K I N G", row, kAttrBlinkWhite);
   ShowCursor(con, false);
   PresentNow(con);

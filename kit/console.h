@@ -123,12 +123,11 @@ inline void PrintCentred(Console& con, std::string_view text, int row, uint8_t a
 }
 void DrawBox(Console& con, int top, int left, int bottom, int right, uint8_t frame_attr, uint8_t fill_attr);
 // zant and the toolbox draw their red boxes alike but for the colour inside
-// the frame and the right edge of the working box.
+// the frame.
 struct RedBoxStyle {
   uint8_t fill_attr;
-  int working_right;
 };
-inline constexpr RedBoxStyle kZantRedBoxes{kAttrWhite, 49};
+inline constexpr RedBoxStyle kZantRedBoxes{kAttrWhite};
 
 // The text with a blank either side in a red box (column 0 centres), the
 // cursor after it. CloseAlert puts back the screen under the box.
@@ -141,7 +140,7 @@ void CloseAlert(Console& con, const ShownAlert& shown);
 // An alert asking Y, N or Enter, closed after the answer.
 void AlertBox(Console& con, std::string_view text, int row, int col);
 void HitAnyKeyBox(Console& con, int row);
-// Red box on rows row-1..row+1 from column 32, blinking "W O R K I N G";
+// Red box on rows row-1..row+1, columns 32-48, blinking "W O R K I N G";
 // shown at once, since the job that follows does not wait for keys.
 void ShowWorking(Console& con, int row, const RedBoxStyle& style = kZantRedBoxes);
 void PromptLine(Console& con, std::string_view text);

@@ -75,11 +75,8 @@ OutputChoice UsePrintFile(PrintSession& session, const ReportKind& kind) {
   const int32_t free_bytes = app.dos.DiskFreeBytes(app.CurrentDrive.empty() ? "" : app.CurrentDrive + ":");
   if (free_bytes < estimate) {
     kit::WarningTone(con);
+    // Whatever closes the box (F1 and F10 too), the destination is asked again.
     kit::AlertBox(con, kNoSpaceMessage, kNoSpaceRow, 0);
-    if (kit::IsLeaveKey(con.KeyCode)) {
-      session.CloseAll();
-      return OutputChoice::kEnded;
-    }
     return OutputChoice::kNoSpace;
   }
   return Opened(session, kind, pdf ? session.OpenPdfFileOutput(file_name) : session.OpenFileOutput(file_name));

@@ -84,7 +84,10 @@ SourceName GetSourceName(kit::Console& con, host::Dos& dos, const UtilityTexts& 
     if (picked.count != 1) return {Next::kMenu, false, {}};
     text = picked.name;
     std::string shown = text;
-    if (shown.size() < static_cast<size_t>(texts.first.width)) shown.resize(static_cast<size_t>(texts.first.width), ' ');
+    // The rest of the field keeps its fill, as the editor shows it.
+    if (shown.size() < static_cast<size_t>(texts.first.width)) {
+      shown.resize(static_cast<size_t>(texts.first.width), static_cast<char>(con.fill_char));
+    }
     kit::VideoWrite(con, shown, texts.first.row, texts.first.col, kit::kAttrWhite);
   }
   SourceName source{Next::kMenu, true, UpperTrimmed(text)};

@@ -1,6 +1,7 @@
 #include "host/printer/printer_channel.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -30,6 +31,8 @@ std::vector<std::string> SplitWords(std::string_view text) {
   if (!word.empty()) words.push_back(std::move(word));
   return words;
 }
+
+PrinterWaitHook g_wait_hook = nullptr;
 
 std::string Joined(const std::vector<std::string>& words) {
   std::string text;
@@ -88,6 +91,8 @@ std::string PrinterSettingFromEnvironment() {
   const char* value = std::getenv(kPrinterVariable);
   return value ? std::string(value) : std::string();
 }
+
+void SetPrinterWaitHook(PrinterWaitHook hook) { g_wait_hook = hook; }
 
 PrinterChannel::~PrinterChannel() { Close(); }
 
@@ -175,13 +180,21 @@ PrinterStatus PrinterChannel::Write(std::string_view bytes) {
   }
   IgnoreSigpipe guard;
   int waited_ms = 0;
+  auto looked_after = std::chrono::steady_clock::now();
   while (!bytes.empty()) {
     const ssize_t done = ::write(fd_, bytes.data(), bytes.size());
     if (done < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // The printer takes nothing: wait a little, then let the caller look
-      // at the keyboard and say whether to go on waiting.
       pollfd ready{fd_, POLLOUT, 0};
-      if (::poll(&ready, 1, kWaitSliceMs) == 0) {
+      const bool idle = ::poll(&ready, 1, kWaitSliceMs) == 0;
+      // The screen is looked after meanwhile (a resize repaints, keys are
+      // gathered), also when the printer takes a little now and then.
+      const auto now = std::chrono::steady_clock::now();
+      if (g_wait_hook != nullptr && now - looked_after >= std::chrono::milliseconds(kWaitSliceMs)) {
+        g_wait_hook();
+        looked_after = now;
+      }
+      // Taking nothing at all: the caller says whether to go on waiting.
+      if (idle) {
         waited_ms += kWaitSliceMs;
         if (waiting_ && !waiting_(waited_ms)) {
           problem_ = name_ + " took no data for " + std::to_string(waited_ms / 1000) + " s; the run was stopped";

@@ -40,6 +40,12 @@ enum class PrinterStatus {
   kCommandFailed,  // the command ended with a failure status
 };
 
+// Called about ten times a second while the printer does not take what is
+// written, so that the screen stays alive (a resize repaints, keys are
+// gathered); the program's terminal sets it. nullptr: nothing to do.
+using PrinterWaitHook = void (*)();
+void SetPrinterWaitHook(PrinterWaitHook hook);
+
 // One print run: opened, written, closed. Closing waits for the command.
 class PrinterChannel {
  public:
@@ -52,7 +58,7 @@ class PrinterChannel {
   // true to wait on, false to stop the run (F1). Unset, it waits for ever.
   using Waiting = std::function<bool(int waited_ms)>;
   void SetWaiting(Waiting waiting) { waiting_ = std::move(waiting); }
-  static constexpr int kWaitSliceMs = 200;
+  static constexpr int kWaitSliceMs = 100;
 
   PrinterStatus Open(const PrinterTarget& target);
   // Everything or a failure; a failure closes nothing, the caller does.

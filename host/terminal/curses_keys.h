@@ -1,29 +1,16 @@
-// Names the key codes curses reports (KEY_UP, KEY_F(1), and the codes it
-// gives at run time to the extended xterm names such as "kLFT5" for
-// Ctrl-Left) as the terminal inputs of key_decoder.h.
+// The key sequences the running terminal's terminfo entry names (the entry
+// curses loaded with newterm or setupterm), as the known sequences of the
+// SequenceReader: the entry's own spellings win over the built-in table.
+// Only sequences that start with ESC are taken; Backspace and the other
+// single characters are decoded as characters.
 #pragma once
 
-#include <optional>
-#include <utility>
 #include <vector>
 
-#include "host/terminal/key_decoder.h"
+#include "host/terminal/key_sequences.h"
 
 namespace zant::host::terminal {
 
-class CursesKeys {
- public:
-  // Asks the running curses session for the codes of the Ctrl-forms of the
-  // cursor keys, teaching it the xterm sequences where terminfo lacks them.
-  // Call once after the screen is set up with keypad() on.
-  void LoadExtended();
-
-  // What a KEY_ code stands for, or nothing for a code the PC has no key
-  // for (mouse events, KEY_RESIZE, unknown keys).
-  std::optional<TermInput> Lookup(int code) const;
-
- private:
-  std::vector<std::pair<int, NamedKey>> extended_;
-};
+std::vector<KnownSequence> TerminfoKeySequences();
 
 }  // namespace zant::host::terminal

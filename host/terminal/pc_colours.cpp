@@ -10,6 +10,7 @@ namespace {
 constexpr std::array<int, 8> kPcToCurses = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr int kBlue = 1;
+constexpr int kYellow = 14;
 
 }  // namespace
 
@@ -36,10 +37,12 @@ TermStyle StyleFor(uint8_t attr, ColourDepth depth) {
     case ColourDepth::kMono:
       // The screens are blue (or black) throughout; any other background
       // marks a bar or a box, which a monochrome terminal shows reversed.
+      // So does yellow, the colour of input fields and entered values:
+      // bold alone does not set a field apart on every terminal.
       style.fg = -1;
       style.bg = -1;
       style.bold = fg >= 8;
-      style.reverse = bg != 0 && bg != kBlue;
+      style.reverse = (bg != 0 && bg != kBlue) || fg == kYellow;
       break;
   }
   return style;

@@ -13,10 +13,14 @@ void ScreenWriter::Forget() {
   style_valid_ = false;
   colours_valid_ = false;
   cursor_valid_ = false;
+  line_drawing_ = LineDrawing::kUnknown;
 }
 
 void ScreenWriter::ResetAttributes(std::string& out) {
+  // Not every terminal's sgr0 leaves the line-drawing set.
+  if (!s_.glyphs.utf8 && line_drawing_ != LineDrawing::kOff) out += s_.leave_line_drawing;
   out += s_.reset;
+  line_drawing_ = s_.glyphs.utf8 ? LineDrawing::kUnknown : LineDrawing::kOff;
   style_ = TermStyle{};
   style_valid_ = true;
   colours_valid_ = false;  // the terminal's own colours, not ours
@@ -50,7 +54,15 @@ void ScreenWriter::Style(const TermStyle& wanted, std::string& out) {
 void ScreenWriter::PutGlyph(int index, const Cell& cell, std::string& out) {
   MoveTo(index, out);
   Style(StyleFor(cell.attr, depth_), out);
-  AppendUtf8(out, kCp437ToUnicode[cell.ch]);
+  if (s_.glyphs.utf8) {
+    AppendUtf8(out, kCp437ToUnicode[cell.ch]);
+  } else {
+    const Glyph& glyph = s_.glyphs.glyphs[cell.ch];
+    const LineDrawing wanted = glyph.line_drawing ? LineDrawing::kOn : LineDrawing::kOff;
+    if (line_drawing_ != wanted) out += glyph.line_drawing ? s_.enter_line_drawing : s_.leave_line_drawing;
+    line_drawing_ = wanted;
+    out += glyph.bytes;
+  }
   // At the end of a row the terminal may hold the cursor back until the
   // next character (or move on, when it is wider than the screen).
   at_ = (index + 1) % kCols == 0 ? -1 : index + 1;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "host/machine.h"
+#include "host/terminal/glyph_set.h"
 #include "host/terminal/pc_colours.h"
 
 namespace zant::host::terminal {
@@ -27,6 +28,9 @@ struct TermStrings {
   std::string very_visible_cursor;          // cvvis
   std::string block_cursor;                 // Ss 1 ("" when the terminal lacks Ss)
   std::string underline_cursor;             // Ss 3
+  GlyphSet glyphs;                          // UTF-8 unless the locale says otherwise
+  std::string enter_line_drawing;           // smacs
+  std::string leave_line_drawing;           // rmacs
 };
 
 class ScreenWriter {
@@ -62,6 +66,8 @@ class ScreenWriter {
   bool cursor_valid_ = false;
   bool cursor_visible_ = false;
   bool cursor_block_ = false;
+  enum class LineDrawing { kUnknown, kOff, kOn };
+  LineDrawing line_drawing_ = LineDrawing::kUnknown;
 };
 
 }  // namespace zant::host::terminal

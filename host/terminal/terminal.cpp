@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,12 +14,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <deque>
 #include <vector>
 
 #include "host/cp437.h"
 #include "host/terminal/curses_keys.h"
 #include "host/terminal/key_decoder.h"
+#include "host/terminal/key_sequences.h"
 #include "host/terminal/pc_colours.h"
 #include "host/terminal/restore_guard.h"
 #include "host/terminal/screen_writer.h"
@@ -27,9 +30,16 @@
 namespace zant::host::terminal {
 namespace {
 
-constexpr int kEscDelayMs = 25;
 constexpr int kDecscusrBlinkingBlock = 1;
 constexpr int kDecscusrBlinkingUnderline = 3;
+constexpr char32_t kCtrlL = 12;
+constexpr char32_t kCtrlZ = 26;
+constexpr char32_t kRefusedCharacter = 0xFFFD;  // no CP437 form: the bell rings
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 // A terminfo string capability, or "" when the terminal has none.
 std::string Capability(const char* name) {
@@ -38,12 +48,31 @@ std::string Capability(const char* name) {
   return value;
 }
 
-// Box characters need a UTF-8 locale; when the environment names none, the
-// C.UTF-8 locale every Debian system has is the sensible stand-in.
-void ChooseLocale() {
+// What to set TERM to: the type of the terminal the program runs in, which
+// the multiplexers announce in the environment.
+std::string TermAdvice() {
+  const char* suggestion = "xterm-256color";
+  if (std::getenv("TMUX") != nullptr) {
+    suggestion = "tmux-256color";
+  } else if (std::getenv("STY") != nullptr) {
+    suggestion = "screen-256color";
+  }
+  return std::string("; set TERM to the type of this terminal, for example TERM=") + suggestion +
+         " (TERM=linux on the Linux console)";
+}
+
+// Output and keys follow the locale's character set. When the environment
+// names no locale (plain ASCII, or one that is not installed), the C.UTF-8
+// locale every Debian system has is the sensible stand-in. The codeset in
+// use is the answer.
+std::string ChooseLocale() {
   std::setlocale(LC_ALL, "");
   const char* codeset = nl_langinfo(CODESET);
-  if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  if (codeset == nullptr || std::strcmp(codeset, "ANSI_X3.4-1968") == 0 || *codeset == '\0') {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    codeset = nl_langinfo(CODESET);
+  }
+  return codeset == nullptr ? "UTF-8" : codeset;
 }
 
 std::string Expanded(const std::string& capability, int a, int b = 0) {
@@ -53,8 +82,11 @@ std::string Expanded(const std::string& capability, int a, int b = 0) {
 }
 
 // The control strings the screen writer uses, expanded for this terminal.
-TermStrings LoadTermStrings(int colours) {
+TermStrings LoadTermStrings(int colours, const std::string& codeset) {
   TermStrings s;
+  s.glyphs = MakeGlyphSet(codeset, Capability("acsc"));
+  s.enter_line_drawing = StripPadding(Capability("smacs"));
+  s.leave_line_drawing = StripPadding(Capability("rmacs"));
   const std::string cup = Capability("cup");
   for (int i = 0; i < kCells; ++i) s.move_to[static_cast<size_t>(i)] = Expanded(cup, i / kCols, i % kCols);
   s.left = StripPadding(Capability("cub1"));
@@ -100,7 +132,8 @@ Terminal::Session* g_active = nullptr;
 struct Terminal::Session {
   SCREEN* screen = nullptr;
   ColourDepth depth = ColourDepth::kMono;
-  CursesKeys keys;
+  SequenceReader reader{EscDelayFromEnvironment(std::getenv("ESCDELAY"))};
+  std::mbstate_t multibyte{};  // a character split between reads
   KeyDecoder decoder;
   std::deque<std::optional<Key>> decoded;  // read and decoded, not yet handed out
   std::string cursor_reset;  // "Se"
@@ -147,7 +180,7 @@ struct Terminal::Session {
 
   std::string ResetSequence() const {
     std::string reset;
-    for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) reset += StripPadding(Capability(name));
+    for (const char* name : {"rmacs", "sgr0", "cnorm", "rmkx", "rmcup"}) reset += StripPadding(Capability(name));
     reset += StripPadding(cursor_reset);
     return reset;
   }
@@ -208,11 +241,89 @@ struct Terminal::Session {
     Send(out);
   }
 
-  // Ends the program's wait as a hang-up would when the terminal is gone.
-  static void CheckHangUp() {
-    struct pollfd fd = {STDIN_FILENO, POLLIN, 0};
-    if (poll(&fd, 1, 0) == 1 && (fd.revents & (POLLHUP | POLLNVAL | POLLERR))) {
+  // Ctrl-L: the terminal may show anything (a message written over it);
+  // the whole picture is sent again from the program's own copy.
+  void Repaint() {
+    shown_valid = false;
+    Draw();
+  }
+
+  // After a stop, or a change of the window's size, the picture is taken
+  // back; called at every wait and picture, so that a long job repaints too.
+  void CheckSignals() {
+    if (TakeContinued() && !suspended) {
+      Restore();
+      Take();
+    }
+    if (TakeResized()) {
+      struct winsize size {};
+      if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        resizeterm(size.ws_row, size.ws_col);
+      }
+      if (!suspended) {
+        shown_valid = false;
+        CheckSize();
+        Draw();
+      }
+    }
+  }
+
+  // Waits up to wait_ms (<0 for ever) for the terminal to send something
+  // and hands what came to the sequence reader. A signal ends the wait.
+  void ReadInput(int wait_ms, std::vector<TermInput>& inputs) {
+    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {WakeFd(), POLLIN, 0}};
+    const int ready = poll(fds, WakeFd() >= 0 ? 2 : 1, wait_ms);
+    if (ready <= 0) return;
+    if (fds[1].revents & POLLIN) DrainWake();
+    if (fds[0].revents & POLLIN) {
+      char bytes[256];
+      const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+      if (n > 0) {
+        Decode(std::string_view(bytes, static_cast<size_t>(n)), NowMs(), inputs);
+        return;
+      }
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+      raise(SIGHUP);  // the terminal is gone
+    } else if (fds[0].revents & (POLLHUP | POLLNVAL | POLLERR)) {
       raise(SIGHUP);
+    }
+  }
+
+  // Reads what came within wait_ms and decodes it into keys; Ctrl-L and
+  // Ctrl-Z act at once. False when nothing came.
+  bool Gather(int wait_ms) {
+    std::vector<TermInput> inputs;
+    ReadInput(wait_ms, inputs);
+    if (inputs.empty() && reader.pending() && NowMs() >= reader.deadline_ms()) reader.Expire(inputs);
+    std::vector<std::optional<Key>> keys;
+    if (inputs.empty() && decoder.holding()) decoder.Flush(keys);
+    for (const TermInput& input : inputs) {
+      if (input.kind == TermInput::Kind::kChar && input.ch == kCtrlL) {
+        Repaint();
+      } else if (input.kind == TermInput::Kind::kChar && input.ch == kCtrlZ) {
+        raise(SIGTSTP);
+      } else {
+        decoder.Feed(input, keys);
+      }
+    }
+    decoded.insert(decoded.end(), keys.begin(), keys.end());
+    return !inputs.empty() || !keys.empty();
+  }
+
+  // Bytes in the locale's character set, into characters for the reader.
+  // A byte that starts no character is refused on its own.
+  void Decode(std::string_view bytes, int64_t now, std::vector<TermInput>& inputs) {
+    for (char byte : bytes) {
+      wchar_t wc = 0;
+      const size_t used = std::mbrtowc(&wc, &byte, 1, &multibyte);
+      if (used == static_cast<size_t>(-2)) continue;
+      if (used == static_cast<size_t>(-1)) {
+        multibyte = std::mbstate_t{};
+        if (reader.pending()) reader.Expire(inputs);
+        inputs.push_back(TermInput::Char(kRefusedCharacter));
+        continue;
+      }
+      reader.Feed(static_cast<char32_t>(wc), now, inputs);
     }
   }
 };
@@ -226,28 +337,44 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& error) {
     error = "standard input and output must be a terminal";
     return nullptr;
   }
-  ChooseLocale();
+  const std::string codeset = ChooseLocale();
   SaveTtySettings();
+  InstallJobControlHandlers();
+  const char* term_variable = std::getenv("TERM");
+  const std::string term = term_variable == nullptr ? "" : term_variable;
+  if (term.empty()) {
+    error = "TERM is not set" + TermAdvice();
+    return nullptr;
+  }
   auto session = std::make_unique<Session>();
   session->screen = newterm(nullptr, stdout, stdin);
   if (session->screen == nullptr) {
-    const char* term = std::getenv("TERM");
-    error = std::string("cannot use the terminal type \"") + (term ? term : "") + "\"";
+    error = "the terminal type \"" + term + "\" is not known here" + TermAdvice();
     return nullptr;
   }
-  set_escdelay(kEscDelayMs);
+  if (Capability("cup").empty()) {
+    // A dumb terminal (or a printing one) cannot show a screen.
+    endwin();
+    delscreen(session->screen);
+    session->screen = nullptr;
+    error = "the terminal type \"" + term + "\" cannot place the cursor" + TermAdvice();
+    return nullptr;
+  }
+  // Keys are read and decoded here, not by curses (keypad stays off, so the
+  // cursor keys send their normal-mode sequences); curses must not look at
+  // the input while it draws either.
   raw();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
-  intrflush(stdscr, FALSE);
+  typeahead(-1);
   leaveok(stdscr, FALSE);
   scrollok(stdscr, FALSE);
+  SaveProgramTtySettings();
   session->SetUpColours();
-  session->keys.LoadExtended();
+  session->reader.AddKnown(TerminfoKeySequences());
   session->cursor_reset = Capability("Se");
-  session->strings = LoadTermStrings(session->depth == ColourDepth::kMono ? 0 : COLORS);
+  session->strings = LoadTermStrings(session->depth == ColourDepth::kMono ? 0 : COLORS, codeset);
   session->writer = std::make_unique<ScreenWriter>(session->strings, session->depth);
   session->Take();
 
@@ -274,6 +401,7 @@ Terminal::~Terminal() {
 void Terminal::Present(const Video& video) {
   session_->wanted = video.cells();
   session_->wanted_cursor = video.cursor;
+  session_->CheckSignals();
   session_->Draw();
 }
 
@@ -291,13 +419,20 @@ void Terminal::Resume() {
 
 bool Terminal::large_enough() const { return !session_->too_small; }
 
+void Terminal::Attend() {
+  Session& s = *session_;
+  if (s.suspended) return;
+  s.CheckSignals();
+  s.Gather(0);
+  s.CheckSignals();  // a stop asked for by Ctrl-Z
+}
+
 std::optional<Key> Terminal::ReadKey(int timeout_ms) {
   Session& s = *session_;
   if (s.suspended) return std::nullopt;
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeout_ms));
-  std::vector<std::optional<Key>> keys;
+  const int64_t deadline = NowMs() + std::max(0, timeout_ms);
   for (;;) {
+    s.CheckSignals();
     if (!s.decoded.empty()) {
       const std::optional<Key> key = s.decoded.front();
       s.decoded.pop_front();
@@ -308,58 +443,19 @@ std::optional<Key> Terminal::ReadKey(int timeout_ms) {
       if (s.too_small) continue;
       return key;
     }
-    int wait = -1;
-    if (timeout_ms >= 0) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      wait = static_cast<int>(std::max<long long>(0, left));
+    const int64_t now = NowMs();
+    int64_t wait = timeout_ms < 0 ? -1 : std::max<int64_t>(0, deadline - now);
+    if (s.reader.pending()) {
+      const int64_t left = std::max<int64_t>(0, s.reader.deadline_ms() - now);
+      wait = wait < 0 ? left : std::min(wait, left);
     }
     // A held letter only looks for an accent already there (a letter and its
     // accent come in one write): waiting longer would hold back the letter,
     // and keys typed after it would count as typed ahead.
     if (s.decoder.holding()) wait = 0;
-    timeout(wait);
-    wint_t ch = 0;
-    const int got = get_wch(&ch);
-    keys.clear();
-    if (got == ERR) {
-      if (s.decoder.holding()) {
-        s.decoder.Flush(keys);
-        s.decoded.insert(s.decoded.end(), keys.begin(), keys.end());
-        continue;
-      }
-      if (wait >= 0) return std::nullopt;
-      Session::CheckHangUp();
-      continue;
-    }
-
-    if (got == KEY_CODE_YES) {
-      if (ch == KEY_RESIZE) {
-        // Curses resized its own (blank) picture; the whole screen is sent again.
-        s.shown_valid = false;
-        s.CheckSize();
-        s.Draw();
-        continue;
-      }
-      // Keys the PC lacks (mouse events, F13 and beyond) pass unheard.
-      const std::optional<TermInput> input = s.keys.Lookup(static_cast<int>(ch));
-      if (input && DecodeKey(*input)) s.decoder.Feed(*input, keys);
-    } else if (ch == 27) {
-      // Esc followed at once by a letter or digit is that key with Alt.
-      timeout(0);
-      wint_t next = 0;
-      const int more = get_wch(&next);
-      bool alt = false;
-      if (more == OK) {
-        alt = DecodeKey(TermInput::Alt(static_cast<char32_t>(next))).has_value();
-        if (!alt) unget_wch(static_cast<wchar_t>(next));
-      } else if (more == KEY_CODE_YES) {
-        ungetch(static_cast<int>(next));
-      }
-      s.decoder.Feed(alt ? TermInput::Alt(static_cast<char32_t>(next)) : TermInput::Char(27), keys);
-    } else {
-      s.decoder.Feed(TermInput::Char(static_cast<char32_t>(ch)), keys);
-    }
-    s.decoded.insert(s.decoded.end(), keys.begin(), keys.end());
+    const bool came = s.Gather(static_cast<int>(wait));
+    // An unfinished sequence stays with the reader for the next wait.
+    if (!came && s.decoded.empty() && timeout_ms >= 0 && NowMs() >= deadline) return std::nullopt;
   }
 }
 

@@ -2,9 +2,14 @@
 // of the terminal through ncursesw, and keys read from it as BIOS pairs.
 //
 // One Terminal owns the curses session; while it lives the terminal is in
-// raw mode (Ctrl-C, Ctrl-S and Ctrl-Q arrive as keys 3, 19 and 17). However
-// the program ends - destruction, exit(), SIGHUP, SIGINT, SIGQUIT, SIGTERM,
-// abort() - the terminal is given back as it was found.
+// raw mode (Ctrl-C, Ctrl-S and Ctrl-Q arrive as keys 3, 19 and 17). Curses
+// only draws; keys are read and their sequences decoded here
+// (key_sequences.h), in the locale's character set, as is the output
+// (glyph_set.h). However the program ends - destruction, exit(), SIGHUP,
+// SIGINT, SIGQUIT, SIGTERM, abort(), a crash - the terminal is given back
+// as it was found. Ctrl-L repaints the screen from the program's own copy;
+// Ctrl-Z and SIGTSTP give the terminal back and stop, and on SIGCONT (or a
+// change of the window's size) the screen is taken back and repainted.
 #pragma once
 
 #include <memory>
@@ -18,7 +23,8 @@ namespace zant::host::terminal {
 class Terminal final : public Display, public KeySource {
  public:
   // Takes over the terminal on standard input and output. Nothing, with
-  // the reason in error, when they are not a usable terminal.
+  // the reason in error, when they are not a usable terminal (TERM unset,
+  // unknown, or without cursor addressing: the error names a TERM to use).
   static std::unique_ptr<Terminal> Open(std::string& error);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
@@ -46,6 +52,11 @@ class Terminal final : public Display, public KeySource {
   void Resume();
 
   bool large_enough() const;
+
+  // While the program is busy elsewhere (a printer that does not take its
+  // data): a stop, a resize or Ctrl-L is dealt with at once, and keys typed
+  // meanwhile are read and kept for ReadKey.
+  void Attend();
 
   struct Session;
 

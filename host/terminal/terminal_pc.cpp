@@ -3,7 +3,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/printer/printer_channel.h"
+
 namespace zant::host::terminal {
+namespace {
+
+Terminal* g_attended = nullptr;
+
+void AttendTerminal() {
+  if (g_attended != nullptr) g_attended->Attend();
+}
+
+}  // namespace
 
 std::unique_ptr<TerminalPc> TerminalPc::Open(std::string_view program_name) {
   std::string error;
@@ -21,6 +32,18 @@ TerminalPc::TerminalPc(std::string_view program_name, std::unique_ptr<Terminal> 
   pc.display = terminal_.get();
   pc.keys = terminal_.get();
   pc.time = &clock;
+  g_attended = terminal_.get();
+  SetPrinterWaitHook(AttendTerminal);
+}
+
+TerminalPc::~TerminalPc() { Close(); }
+
+void TerminalPc::Close() {
+  if (g_attended == terminal_.get()) {
+    g_attended = nullptr;
+    SetPrinterWaitHook(nullptr);
+  }
+  terminal_.reset();
 }
 
 int TerminalPc::HandOver(std::string_view program) {

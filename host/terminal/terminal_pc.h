@@ -1,6 +1,7 @@
 // The stand-in PC on the real terminal, as both programs start it: the
 // terminal for display and keys, the host clock (with the offset a sibling
-// may have left), and the machine that ties them together.
+// may have left), and the machine that ties them together. While a printer
+// keeps the program waiting, the terminal is attended (Terminal::Attend).
 #pragma once
 
 #include <memory>
@@ -21,8 +22,12 @@ class TerminalPc {
   Machine pc;
   SystemTime clock;
 
+  ~TerminalPc();
+  TerminalPc(const TerminalPc&) = delete;
+  TerminalPc& operator=(const TerminalPc&) = delete;
+
   // Gives the terminal back; the screen is the shell's again.
-  void Close() { terminal_.reset(); }
+  void Close();
   // Gives the terminal back and starts the sibling program in this one's
   // place. Returns only when it could not be started, after saying why.
   int HandOver(std::string_view program);

@@ -259,6 +259,17 @@ TEST_F(PrintMenuTest, DiskFullAsksForTheDestinationAgain) {
   EXPECT_EQ(Count(Contents(printer_), "\x0f"), 1u);
 }
 
+TEST_F(PrintMenuTest, FunctionKeysAtTheNoSpaceBoxAskForTheDestinationAgain) {
+  Add("Lee", "Ann", 0, "");
+  dos.InjectFault({host::FaultOp::kWrite, 1, host::FaultKind::kDiskFull, true});
+  for (const std::string key : {"{F1}", "{F10}"}) {
+    Run("A{Enter}1F" + key + "PE");
+    EXPECT_TRUE(Shown("NOT ENOUGH FREE DISK SPACE TO CREATE OUTPUT FILE:")) << key;
+  }
+  dos.ClearFaults();
+  EXPECT_EQ(Count(Contents(printer_), "\x0f"), 2u) << "both runs went on to the printer";
+}
+
 TEST_F(PrintMenuTest, FunctionKeysAtTheMenuQuestionsLeaveTheMenu) {
   Add("Lee", "Ann", 0, "");
   for (const std::string script : {"{F10}", "{F1}", "A{F10}", "A{Enter}{F1}"}) {

@@ -64,6 +64,8 @@ TEST_F(ZantTest, ExitWithBackupOfAListWithAnAddress) {
   tmux.SendKeys({"a"});
   ASSERT_TRUE(tmux.WaitFor("RECORDS")) << tmux.Capture();
   tmux.SendKeys({"a"});
+  // The form empties the keyboard when it opens, and after a save.
+  ASSERT_TRUE(tmux.WaitFor("Enter Last/Business Name")) << tmux.Capture();
   tmux.SendText("Smith");
   tmux.SendKeys({"Enter"});
   // Accept the rest of the form until the closing question, then save.
@@ -72,6 +74,7 @@ TEST_F(ZantTest, ExitWithBackupOfAListWithAnAddress) {
   }
   ASSERT_TRUE(tmux.WaitFor("ARE ALL YOUR ENTRIES OKAY?")) << tmux.Capture();
   tmux.SendKeys({"y"});
+  ASSERT_TRUE(tmux.WaitFor("ADDRESS.LST = 1 Records")) << tmux.Capture();
   tmux.SendKeys({"F10"});
   ASSERT_TRUE(tmux.WaitFor("BACKUP THE DATA FILES?")) << tmux.Capture();
   tmux.SendKeys({"y"});

@@ -20,8 +20,8 @@ std::string Frame(char left, char fill, char right, int inner) {
 char Upper(uint8_t c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c); }
 
 constexpr uint8_t kScanF1 = 59, kScanF10 = 68, kEnter = 13;
-// The toolbox's red boxes are black inside, its working box a column narrower.
-constexpr kit::RedBoxStyle kToolboxRedBoxes{0, 48};
+// The toolbox's red boxes are black inside.
+constexpr kit::RedBoxStyle kToolboxRedBoxes{0};
 
 }  // namespace
 

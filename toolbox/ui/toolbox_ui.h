@@ -28,7 +28,7 @@ int CentredColumn(int length);
 // Prints in the current colours at that column; cursor left after the text.
 void PrintCentred(ToolboxState& state, int row, std::string_view text);
 
-// Red box on rows row-1..row+1, columns 32-48, blinking "W O R K I N G";
+// Red box on rows row-1..row+1, columns 32-48 as zant's, blinking "W O R K I N G";
 // shown at once, since the job that follows does not wait for keys.
 void ShowWorking(ToolboxState& state, int row);
 // Red strip on rows 19-21 with the text centred on row 20.

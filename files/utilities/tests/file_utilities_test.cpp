@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -203,6 +205,16 @@ TEST_F(FileUtilitiesTest, ScreenTextsOfACopy) {
   EXPECT_NE(host::RowText(second, 25).find("  F2 = Directory Of Files  "), std::string::npos);
   EXPECT_EQ(second.At(25, 30).attr, 7);
   EXPECT_TRUE(Chimed());
+}
+
+TEST_F(FileUtilitiesTest, APickedNameKeepsTheFieldsFillAfterIt) {
+  Write("PICKED.TXT", "x");
+  Run("B{F2}{Enter}N{Esc}");
+  const auto asked = std::find_if(photos.photos.begin(), photos.photos.end(), [](const host::Video& v) {
+    return host::RowText(v, 20).find("DELETE ABOVE FILE?") != std::string::npos;
+  });
+  ASSERT_NE(asked, photos.photos.end());
+  EXPECT_EQ(host::CellText(*asked, 17, 27, 38), "PICKED.TXT" + std::string(28, static_cast<char>(t.con.fill_char)));
 }
 
 struct LeaveCase {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -204,6 +208,43 @@ TEST(DefaultQueue, ThePaperIsAskedForByItsNameAtActualSize) {
               (std::vector<std::string>{"-o", c.media, "-o", "print-scaling=none"}))
         << c.width << "x" << c.height;
   }
+}
+
+// A printer that takes its data slowly: the reading end of a FIFO, read
+// only by the wait hook, a piece at each call. Write comes back with
+// everything written, having called the hook while it waited.
+int g_slow_reader = -1;
+int g_hook_calls = 0;
+size_t g_taken = 0;
+
+void TakeAPiece() {
+  ++g_hook_calls;
+  static char piece[1 << 16];
+  const ssize_t n = ::read(g_slow_reader, piece, sizeof piece);
+  if (n > 0) g_taken += static_cast<size_t>(n);
+}
+
+TEST(PrinterChannel, ABusyPrinterLeavesTheScreenLookedAfter) {
+  host::testing::ScratchDirectory dir;
+  const std::string fifo = dir.File("lp0");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  g_slow_reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(g_slow_reader, 0);
+  SetPrinterWaitHook(TakeAPiece);
+  PrinterChannel printer;
+  ASSERT_EQ(printer.Open(ParsePrinterSetting(fifo)), PrinterStatus::kOk);
+  const std::string run(1 << 18, 'L');  // four times what a FIFO holds
+  EXPECT_EQ(printer.Write(run), PrinterStatus::kOk);
+  EXPECT_EQ(printer.Close(), PrinterStatus::kOk);
+  SetPrinterWaitHook(nullptr);
+  EXPECT_GT(g_hook_calls, 0);
+  for (TakeAPiece(); g_taken < run.size();) {
+    const size_t before = g_taken;
+    TakeAPiece();
+    if (g_taken == before) break;
+  }
+  EXPECT_EQ(g_taken, run.size()) << "every byte reached the printer";
+  ::close(g_slow_reader);
 }
 
 }  // namespace

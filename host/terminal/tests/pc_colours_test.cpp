@@ -49,7 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{112, ColourDepth::kMono, {-1, -1, false, false, true}},
         StyleCase{79, ColourDepth::kMono, {-1, -1, true, false, true}},
         StyleCase{63, ColourDepth::kMono, {-1, -1, true, false, true}},
-        StyleCase{143, ColourDepth::kMono, {-1, -1, true, true, false}}));
+        StyleCase{143, ColourDepth::kMono, {-1, -1, true, true, false}},
+        // Input fields (yellow on black or blue) stand out reversed.
+        StyleCase{14, ColourDepth::kMono, {-1, -1, true, false, true}},
+        StyleCase{30, ColourDepth::kMono, {-1, -1, true, false, true}}));
 
 TEST(PairTest, EveryCombinationHasItsOwnPairWhichLeadsBack) {
   for (ColourDepth depth : {ColourDepth::kSixteen, ColourDepth::kEight}) {

@@ -90,5 +90,13 @@ TEST_F(ToolboxScreenTest, ShapeAndConsoleSettingsComeBackAfterTheField) {
   EXPECT_EQ(t.con.overwrite_shape.first_line, 4);
 }
 
+// The box frames the text with a column to spare on each side, as zant's own.
+TEST_F(ToolboxScreenTest, WorkingBoxLeavesAColumnRightOfTheText) {
+  ShowWorking(state, 15);
+  EXPECT_EQ(t.Text(14, 32, 17), "╔═══════════════╗");
+  EXPECT_EQ(t.Text(15, 32, 17), "║ W O R K I N G ║");
+  EXPECT_EQ(t.Text(16, 48, 1), "╝");
+}
+
 }  // namespace
 }  // namespace zant::toolbox
