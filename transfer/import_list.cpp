@@ -1,5 +1,6 @@
 #include "transfer/import_list.h"
 
+#include <optional>
 #include <unordered_set>
 
 #include "data/address_file.h"
@@ -38,7 +39,11 @@ ListFiles FilesOf(std::string_view list_name) {
 struct ListFacts {
   int32_t records = 0;  // RecordCount, header included
   int32_t live = 0;
-  int32_t highest_id = 0;
+  // Wide enough that a header claiming INT32_MAX still counts up.
+  int64_t highest_id = 0;
+  // Record 1 is an address, not the header (a list made or cut by other
+  // means): it moves to the end, as the index rebuild moves it.
+  std::optional<data::AddressRecord> first_address;
   std::unordered_set<std::string> keys;  // duplicate keys of live records
 };
 
@@ -58,11 +63,12 @@ int ReadFacts(host::Dos& dos, const std::string& list_file, ListFacts& facts) {
     for (int32_t i = 0; i < got && n < facts.records; ++i, ++n) {
       const data::AddressRecord record = data::DecodeRecord(
           std::span<const uint8_t>(block.data() + static_cast<size_t>(i) * data::kRecordLength, data::kRecordLength));
+      if (n == 0 && data::IsAddress(record)) facts.first_address = record;
       if (data::IsHeaderRecord(record)) {
-        facts.highest_id = std::max(facts.highest_id, record.LastMailDate);
+        facts.highest_id = std::max<int64_t>(facts.highest_id, record.LastMailDate);
       } else if (data::IsLiveRecord(record)) {
         ++facts.live;
-        facts.highest_id = std::max(facts.highest_id, record.IdNumber);
+        facts.highest_id = std::max<int64_t>(facts.highest_id, record.IdNumber);
         facts.keys.insert(data::DuplicateKey(record, data::NamePart::kBothTrimmed));
       }
     }
@@ -90,7 +96,7 @@ class SuccessorWriter {
 
   int Begin(const ListFacts& facts) {
     dos_.DeleteFile(files_.successor);
-    if (facts.records >= 2) {
+    if (facts.records >= 2 || facts.first_address) {
       if (const int status = dos_.CopyFile(files_.list, files_.successor); status != 0) return status;
     } else {
       host::Handle created = -1;
@@ -100,6 +106,8 @@ class SuccessorWriter {
     if (const int status = dos_.OpenFile(files_.successor, 2, 0, file_.get()); status != 0) return status;
     bytes_.reserve(kBlockBytes);
     dos_.SeekTo(file_.get(), data::RecordPosition(std::max(facts.records, int32_t{1}) + 1));
+    // Slot 1 takes the header at the end; its address goes first.
+    if (facts.first_address) Append(*facts.first_address);
     return 0;
   }
 
@@ -162,18 +170,24 @@ class RecordCollector {
                            (!rules_.keep_own_values &&
                             (!row.values[Slot(Field::kId)].empty() || !row.values[Slot(Field::kEntryDate)].empty()));
     if (record->IdNumber > 0 && taken_ids_.contains(record->IdNumber)) {
-      const int32_t fresh = ++facts_.highest_id;
+      const int64_t fresh = ++facts_.highest_id;
       report_.Add(row.row, row.sources[Slot(Field::kId)],
                   "ID " + std::to_string(record->IdNumber) + " is taken; the record gets ID " + std::to_string(fresh));
       ++report_.changed;
-      record->IdNumber = fresh;
+      record->IdNumber = IdWithinIndex(fresh);
     }
-    if (record->IdNumber <= 0) record->IdNumber = ++facts_.highest_id;
-    facts_.highest_id = std::max(facts_.highest_id, record->IdNumber);
+    if (record->IdNumber <= 0) record->IdNumber = IdWithinIndex(++facts_.highest_id);
+    facts_.highest_id = std::max<int64_t>(facts_.highest_id, record->IdNumber);
     taken_ids_.insert(record->IdNumber);
     ++report_.imported;
-    if (writer_ != nullptr) writer_->Append(*record);
+    // Past the limit the import is refused whole: nothing more to write.
+    if (writer_ != nullptr && ids_needed_beyond_ == 0) writer_->Append(*record);
   }
+
+  // The IDs the import would need past the highest the number index
+  // holds; the import is refused when there are any.
+  int64_t ids_needed_beyond() const { return ids_needed_beyond_; }
+  int64_t highest_needed() const { return facts_.highest_id; }
 
   void Finish() {
     if (own_values_replaced_) {
@@ -189,19 +203,46 @@ class RecordCollector {
   ImportReport& report_;
   SuccessorWriter* writer_;
   BuildRules rules_;
+  // An ID the number index cannot hold is counted, never stored.
+  int32_t IdWithinIndex(int64_t id) {
+    if (id <= index::kHighestIndexedId) return static_cast<int32_t>(id);
+    ++ids_needed_beyond_;
+    return 0;
+  }
+
   std::unordered_set<int32_t> taken_ids_;  // IDs kept from the file so far
   bool own_values_replaced_ = false;
+  int64_t ids_needed_beyond_ = 0;
 };
+
+std::string WithThousands(int64_t value) {
+  std::string digits = std::to_string(value);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
+  return digits;
+}
+
+// Why an import that would need IDs past the number index is refused, and
+// what the user can do.
+std::string IdLimitMessage(const std::string& list_file, int64_t highest_before, int64_t beyond) {
+  return list_file + ": the import needs " + WithThousands(beyond) + " ID number" + (beyond == 1 ? "" : "s") +
+         " above " + WithThousands(index::kHighestIndexedId) +
+         ", the highest a list can hold (the list's highest ID is " + WithThousands(highest_before) +
+         "); nothing was imported. Import into a new list, or merge this list into a new one with the toolbox "
+         "(zanttool), which numbers the records afresh from 1001.";
+}
 
 // Reads the input, handing each row to the collector. False with `error`.
 bool CollectRows(std::string_view text, const ImportOptions& options, RecordCollector& collector,
                  ImportReport& report, std::string& error) {
   const auto add = [&collector](const SourceRow& row) { collector.Add(row); };
   if (options.format == InputFormat::kCsv) {
-    std::vector<std::string> column_notes;
-    if (!ForEachCsvRow(text, options.maps, add, column_notes, error)) return false;
-    report.lines.insert(report.lines.begin(), column_notes.begin(), column_notes.end());
-    report.columns_left_out = static_cast<int>(column_notes.size());
+    CsvNotes notes;
+    if (!ForEachCsvRow(text, options.maps, options.skip_broken_rows, add, notes, error)) return false;
+    report.lines.insert(report.lines.begin(), notes.columns.begin(), notes.columns.end());
+    report.columns_left_out = static_cast<int>(notes.columns.size());
+    report.lines.insert(report.lines.end(), notes.rows_left_out.begin(), notes.rows_left_out.end());
+    report.refused += static_cast<int>(notes.rows_left_out.size());
+    report.rows += static_cast<int>(notes.rows_left_out.size());
     return true;
   }
   std::vector<SourceRow> rows;
@@ -300,6 +341,7 @@ ImportResult ImportIntoList(host::Dos& dos, std::string_view list_name, std::str
   }
   ListFacts facts;
   if (status == 0) status = ReadFacts(dos, files.list, facts);
+  const int64_t highest_before = facts.highest_id;
   if (status == host::kDosFileNotFound && options.dry_run) status = 0;
   if (status != 0) {
     result.outcome = ImportOutcome::kFailed;
@@ -321,9 +363,18 @@ ImportResult ImportIntoList(host::Dos& dos, std::string_view list_name, std::str
     return refused;
   }
   collector.Finish();
+  if (collector.ids_needed_beyond() > 0) {
+    dos.DeleteFile(files.successor);
+    if (created) dos.DeleteFile(files.list);
+    ImportResult refused;
+    refused.outcome = ImportOutcome::kListFull;
+    refused.message = IdLimitMessage(files.list, highest_before, collector.ids_needed_beyond());
+    return refused;
+  }
   if (options.dry_run) return result;
 
-  if (status == 0) status = writer.Finish(facts.highest_id);
+  // Within the limit, or the header's own value when nothing was added.
+  if (status == 0) status = writer.Finish(static_cast<int32_t>(facts.highest_id));
   if (status == 0) status = BuildSuccessorIndexes(dos, files);
   if (status == 0) {
     StampSuccessors(dos, files, options.now);

@@ -26,6 +26,9 @@ struct ImportOptions {
   bool dry_run = false;
   bool allow_duplicates = false;
   bool strict = false;
+  // A CSV row whose quote is never closed is left out (reported) instead
+  // of refusing the import.
+  bool skip_broken_rows = false;
   host::DateTime now;  // today's date for new records; the files' stamp
 };
 
@@ -33,6 +36,7 @@ enum class ImportOutcome {
   kDone,      // imported (or, on a dry run, checked)
   kInUse,     // another program holds the list; nothing changed
   kBadInput,  // the input cannot be read; nothing changed
+  kListFull,  // the records would need IDs the number index cannot hold; nothing changed
   kFailed,    // a file operation failed; nothing changed
 };
 

@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "transfer/vcard.h"
@@ -147,6 +148,11 @@ class CsvRowMaker {
   void EndRow();
 
   bool seen_headings() const { return !headings_.empty(); }
+  // Records ended so far, the heading row included.
+  int records() const { return records_; }
+  // A row left out still counts, so later rows keep their numbers.
+  void SkipRow() { ++records_; }
+  void DropCells() { cells_used_ = 0; }
   const std::string& error() const { return error_; }
   std::vector<std::string> ColumnNotes() const;
 
@@ -191,18 +197,94 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(begin, end - begin));
 }
 
-bool ParseCsv(std::string_view text, CsvRowMaker& maker, std::string& error) {
-  csv_parser parser;
-  if (csv_init(&parser, 0) != 0) {
-    error = "the CSV reader could not start";
-    return false;
+// Line ends: LF, CR LF, a lone CR, and runs of them (CR CR LF) count as
+// one end, so line numbers match what an editor shows.
+size_t EndOfLineBreaks(std::string_view text, size_t at, int& line) {
+  const size_t end = std::min(text.find_first_not_of("\r\n", at), text.size());
+  const std::string_view breaks = text.substr(at, end - at);
+  const size_t feeds = static_cast<size_t>(std::count(breaks.begin(), breaks.end(), '\n'));
+  line += static_cast<int>(std::max<size_t>(feeds, breaks.empty() ? 0 : 1));
+  return end;
+}
+
+// Where the row that starts at `row_begin` (on `line`) stops being
+// readable: past the line on which its last quote was opened. `line`
+// becomes the line of that quote, `next_line` the line reading goes on at.
+size_t AfterUnclosedQuoteLine(std::string_view text, size_t row_begin, int& line, int& next_line) {
+  size_t opened = row_begin;
+  int opened_line = line;
+  bool inside = false;
+  int at_line = line;
+  for (size_t i = row_begin; i < text.size(); ++i) {
+    if (text[i] == '"') {
+      inside = !inside;
+      if (inside) opened = i, opened_line = at_line;
+    } else if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+      ++at_line;
+    }
   }
-  csv_set_delim(&parser, GuessDelimiter(text));
-  const size_t done = csv_parse(&parser, text.data(), text.size(), OnField, OnRow, &maker);
-  const bool ok = done == text.size() && csv_fini(&parser, OnField, OnRow, &maker) == 0;
-  if (!ok) error = std::string("the CSV file cannot be read: ") + csv_strerror(csv_error(&parser));
-  csv_free(&parser);
-  return ok;
+  line = next_line = opened_line;
+  const size_t end_of_line = std::min(text.find_first_of("\r\n", opened), text.size());
+  return EndOfLineBreaks(text, end_of_line, next_line);
+}
+
+// libcsv's parser states (its struct is public, its state names are not):
+// between rows, and inside a field.
+constexpr int kCsvRowNotBegun = 0;
+constexpr int kCsvFieldBegun = 2;
+
+// The text is handed to the parser a line at a time, so that the start of
+// every row is known: a quote that is never closed is then named by the
+// row and line it opened on, and the row can be left out whole without
+// taking the rows after it along.
+bool ParseCsv(std::string_view text, CsvRowMaker& maker, bool skip_broken_rows, std::vector<std::string>& left_out,
+              std::string& error) {
+  const unsigned char delimiter = GuessDelimiter(text);
+  size_t start = 0;
+  int start_line = 1;
+  for (;;) {
+    csv_parser parser;
+    if (csv_init(&parser, 0) != 0) {
+      error = "the CSV reader could not start";
+      return false;
+    }
+    csv_set_delim(&parser, delimiter);
+    size_t row_begin = start;
+    int row_line = start_line;
+    int line = start_line;
+    bool ok = true;
+    for (size_t pos = start; pos < text.size() && ok;) {
+      const size_t end = EndOfLineBreaks(text, std::min(text.find_first_of("\r\n", pos), text.size()), line);
+      ok = csv_parse(&parser, text.data() + pos, end - pos, OnField, OnRow, &maker) == end - pos;
+      pos = end;
+      if (parser.pstate == kCsvRowNotBegun) row_begin = pos, row_line = line;
+    }
+    // The end of the text inside a quoted field: the quote is never closed.
+    const bool unclosed = ok && parser.quoted != 0 && parser.pstate == kCsvFieldBegun;
+    if (ok && !unclosed && csv_fini(&parser, OnField, OnRow, &maker) == 0) {
+      csv_free(&parser);
+      return true;
+    }
+    if (!unclosed) error = std::string("the CSV file cannot be read: ") + csv_strerror(csv_error(&parser));
+    csv_free(&parser);
+    if (!unclosed) return false;
+    const int row = maker.records() + 1;
+    int quote_line = row_line, next_line = row_line;
+    const size_t next = AfterUnclosedQuoteLine(text, row_begin, quote_line, next_line);
+    const std::string where = "row " + std::to_string(row) + " (line " + std::to_string(row_line) + ")";
+    const std::string what = "a quote opened on line " + std::to_string(quote_line) + " is never closed";
+    if (!skip_broken_rows || !maker.seen_headings()) {
+      error = where + ": " + what + ", so the rest of the file would be read as one value; nothing was imported" +
+              (maker.seen_headings() ? " (--skip-broken-rows leaves that row out and reads on)" : "");
+      return false;
+    }
+    left_out.push_back(where + ": row left out: " + what);
+    maker.SkipRow();
+    // The row's cells read so far go with it.
+    maker.DropCells();
+    start = next;
+    start_line = next_line;
+  }
 }
 
 bool ResolveMaps(const std::vector<std::string>& headings, const std::vector<ColumnMap>& maps,
@@ -381,12 +463,11 @@ SourceRow CardRow(const VCard& card) {
 
 }  // namespace
 
-bool ForEachCsvRow(std::string_view text, const std::vector<ColumnMap>& maps,
-                   const std::function<void(const SourceRow&)>& on_row, std::vector<std::string>& column_notes,
-                   std::string& error) {
+bool ForEachCsvRow(std::string_view text, const std::vector<ColumnMap>& maps, bool skip_broken_rows,
+                   const std::function<void(const SourceRow&)>& on_row, CsvNotes& notes, std::string& error) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   CsvRowMaker maker(maps, on_row);
-  if (!ParseCsv(text, maker, error)) return false;
+  if (!ParseCsv(text, maker, skip_broken_rows, notes.rows_left_out, error)) return false;
   if (!maker.error().empty()) {
     error = maker.error();
     return false;
@@ -395,13 +476,15 @@ bool ForEachCsvRow(std::string_view text, const std::vector<ColumnMap>& maps,
     error = "the CSV file has no heading row";
     return false;
   }
-  column_notes = maker.ColumnNotes();
+  notes.columns = maker.ColumnNotes();
   return true;
 }
 
-bool ReadCsvRows(std::string_view text, const std::vector<ColumnMap>& maps, CsvInput& input, std::string& error) {
+bool ReadCsvRows(std::string_view text, const std::vector<ColumnMap>& maps, CsvInput& input, std::string& error,
+                 bool skip_broken_rows) {
   return ForEachCsvRow(
-      text, maps, [&input](const SourceRow& row) { input.rows.push_back(row); }, input.column_notes, error);
+      text, maps, skip_broken_rows, [&input](const SourceRow& row) { input.rows.push_back(row); }, input.notes,
+      error);
 }
 
 bool ReadVCardRows(std::string_view text, std::vector<SourceRow>& rows, std::string& error) {

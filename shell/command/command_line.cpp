@@ -128,7 +128,9 @@ int Import(const std::vector<std::string>& args, host::Dos& dos, host::TimeSourc
   std::string error = parsed.error;
   if (error.empty()) {
     OnlyKnownOptions(parsed,
-                     {"--format", "--map", "--encoding", "--dry-run", "--allow-duplicates", "--strict"}, error);
+                     {"--format", "--map", "--encoding", "--dry-run", "--allow-duplicates", "--strict",
+                      "--skip-broken-rows"},
+                     error);
   }
   if (!error.empty()) return Usage(io, error);
   if (parsed.words.size() != 2) return Usage(io, "import wants a LIST and a FILE");
@@ -139,6 +141,7 @@ int Import(const std::vector<std::string>& args, host::Dos& dos, host::TimeSourc
   options.dry_run = Has(parsed, "--dry-run");
   options.allow_duplicates = Has(parsed, "--allow-duplicates");
   options.strict = Has(parsed, "--strict");
+  options.skip_broken_rows = Has(parsed, "--skip-broken-rows");
   options.now = time.Now();
   for (const auto& [name, value] : parsed.options) {
     if (name != "--map") continue;

@@ -257,6 +257,119 @@ TEST_F(ImportListTest, AFailurePartWayLeavesListAndIndexesByteIdentical) {
   ExpectIndexesOf("CLUB", 3004);
 }
 
+// A list whose first record is an address (made or cut by other means):
+// the screens move it out of the header's slot; so does the import.
+TEST_F(ImportListTest, AListWithoutItsHeaderKeepsItsFirstAddress) {
+  const std::vector<data::AddressRecord> club = Club();
+  for (const size_t kept : {size_t{1}, club.size()}) {
+    SCOPED_TRACE(kept);
+    std::string bytes;
+    for (size_t i = 0; i < kept; ++i) {
+      const data::RecordBytes image = data::EncodeRecord(club[i]);
+      bytes.append(image.begin(), image.end());
+    }
+    Write(dir_ / "BARE.LST", bytes);
+    const ImportResult result = ImportIntoList(dos_, "BARE", "Last Name\r\nNewman\r\n", Options(InputFormat::kCsv));
+    ASSERT_EQ(result.outcome, ImportOutcome::kDone) << result.message;
+    const std::vector<data::AddressRecord> live = LiveRecords("BARE.LST");
+    ASSERT_EQ(live.size(), kept + 1);
+    std::vector<data::AddressRecord> old(live.begin(), live.end() - 1);
+    EXPECT_EQ(ByName(old), ByName(std::vector<data::AddressRecord>(club.begin(), club.begin() + kept)));
+    EXPECT_EQ(live.back().IdNumber, 13 - (kept == 1 ? 5 : 0));  // after the highest ID held
+    const std::string after = Read(dir_ / "BARE.LST");
+    EXPECT_TRUE(data::IsHeaderRecord(data::DecodeRecord(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(after.data()), data::kRecordLength))));
+    ExpectIndexesOf("BARE", kept + 1);
+    std::filesystem::remove(dir_ / "BARE.NAM");
+    std::filesystem::remove(dir_ / "BARE.NUM");
+  }
+}
+
+// IDs count in 64 bits against the highest the number index holds; an
+// import that would pass it changes nothing and says why.
+TEST_F(ImportListTest, AnImportPastTheHighestIdIsRefusedWhole) {
+  const struct {
+    int32_t header_highest;
+    int rows;
+    bool refused;
+  } cases[] = {
+      {999998, 1, false}, {999998, 2, true}, {999999, 1, true}, {2147483647, 1, true}, {2147483647, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.header_highest) + " + " + std::to_string(c.rows));
+    MakeList("FULL.LST", Club());
+    {
+      // The header claims more than the records hold.
+      data::AddressList list(dos_);
+      ASSERT_EQ(dos_.OpenFile("FULL.LST", 2, 0, list.ListHandle), 0);
+      list.Record = data::MakeHeaderRecord(c.header_highest, data::kNoDateNumber);
+      ASSERT_EQ(data::WriteRecord(list, 1), 0);
+      dos_.CloseFile(list.ListHandle);
+    }
+    const std::string before = Read(dir_ / "FULL.LST");
+    std::string csv = "Last Name\r\n";
+    for (int i = 0; i < c.rows; ++i) csv += "Row" + std::to_string(i) + "\r\n";
+    for (const bool dry_run : {true, false}) {
+      ImportOptions options = Options(InputFormat::kCsv);
+      options.dry_run = dry_run;
+      const ImportResult result = ImportIntoList(dos_, "FULL", csv, options);
+      if (c.refused) {
+        EXPECT_EQ(result.outcome, ImportOutcome::kListFull);
+        EXPECT_NE(result.message.find("above 999,999"), std::string::npos) << result.message;
+        EXPECT_NE(result.message.find("nothing was imported"), std::string::npos) << result.message;
+        EXPECT_NE(result.message.find("new list"), std::string::npos) << result.message;
+        EXPECT_EQ(Read(dir_ / "FULL.LST"), before);
+        EXPECT_FALSE(Exists(dir_ / "FULL.$$$"));
+        EXPECT_FALSE(Exists(dir_ / "FULL.IMP"));
+      } else {
+        ASSERT_EQ(result.outcome, ImportOutcome::kDone) << result.message;
+        if (!dry_run) {
+          const std::vector<data::AddressRecord> live = LiveRecords("FULL.LST");
+          ASSERT_EQ(live.size(), 3u + static_cast<size_t>(c.rows));
+          for (const auto& r : live) {
+            EXPECT_GT(r.IdNumber, 0);
+            EXPECT_LE(r.IdNumber, 999999);
+          }
+        }
+      }
+    }
+    for (const char* name : {"FULL.LST", "FULL.NAM", "FULL.NUM", "FULL.IMP"}) std::filesystem::remove(dir_ / name);
+  }
+}
+
+TEST_F(ImportListTest, AQuoteNeverClosedRefusesTheImportOrLeavesItsRowOut) {
+  MakeList("CLUB.LST", Club());
+  const std::string before = Read(dir_ / "CLUB.LST");
+  const std::string csv =
+      "Last Name,Notes\r\n"
+      "Able,\"fine\"\r\n"
+      "Baker,\"never closed\r\n"
+      "Cole,plain\r\n"
+      "Drew,also plain\r\n";
+  ImportResult result = ImportIntoList(dos_, "CLUB", csv, Options(InputFormat::kCsv));
+  EXPECT_EQ(result.outcome, ImportOutcome::kBadInput);
+  EXPECT_NE(result.message.find("row 3 (line 3): a quote opened on line 3 is never closed"), std::string::npos)
+      << result.message;
+  EXPECT_NE(result.message.find("--skip-broken-rows"), std::string::npos) << result.message;
+  EXPECT_EQ(Read(dir_ / "CLUB.LST"), before);
+
+  ImportOptions options = Options(InputFormat::kCsv);
+  options.skip_broken_rows = true;
+  result = ImportIntoList(dos_, "CLUB", csv, options);
+  ASSERT_EQ(result.outcome, ImportOutcome::kDone) << result.message;
+  EXPECT_EQ(result.report.imported, 3);
+  EXPECT_EQ(result.report.refused, 1);
+  EXPECT_EQ(result.report.rows, 4);
+  ASSERT_EQ(result.report.lines.size(), 1u);
+  EXPECT_EQ(result.report.lines[0], "row 3 (line 3): row left out: a quote opened on line 3 is never closed");
+  const std::vector<data::AddressRecord> live = LiveRecords("CLUB.LST");
+  ASSERT_EQ(live.size(), 6u);
+  EXPECT_EQ(data::TrimSpaces(data::FieldBytes(live[3].LastName)), "Able");
+  EXPECT_EQ(data::TrimSpaces(data::FieldBytes(live[4].LastName)), "Cole");
+  EXPECT_EQ(data::TrimSpaces(data::FieldBytes(live[4].Comment)), "plain");
+  EXPECT_EQ(data::TrimSpaces(data::FieldBytes(live[5].LastName)), "Drew");
+}
+
 TEST_F(ImportListTest, DryRunChangesNothing) {
   ImportOptions options = Options(InputFormat::kCsv);
   options.dry_run = true;
