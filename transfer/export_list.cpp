@@ -12,6 +12,7 @@
 #include "data/list_names.h"
 #include "host/open_handle.h"
 #include "index/list/list_keys.h"
+#include "transfer/phone_number.h"
 #include "transfer/vcard.h"
 
 namespace zant::transfer {
@@ -67,15 +68,6 @@ void AppendCsvRow(const FieldValues& values, std::string& out) {
   out += "\r\n";
 }
 
-// "(555) 555-0123 x12", the form the import splits back exactly.
-std::string TelText(int16_t area_code, int32_t phone, std::string_view extension) {
-  std::string text;
-  if (area_code != 0) text = "(" + std::to_string(area_code) + ") ";
-  text += data::PhoneText(phone);
-  if (!extension.empty()) text += (text.empty() ? "x" : " x") + std::string(extension);
-  return text;
-}
-
 }  // namespace
 
 void AppendCsvField(std::string_view text, std::string& out) {
@@ -125,11 +117,11 @@ std::string RecordCard(const data::AddressRecord& record) {
   }
   if (record.Phone1 != 0 || record.AreaCode1 != 0 || !v[Slot(Field::kExtension1)].empty()) {
     card += ContentLine("TEL;VALUE=text;PREF=1",
-                        EscapeText(TelText(record.AreaCode1, record.Phone1, v[Slot(Field::kExtension1)])));
+                        EscapeText(OwnTelText(record.AreaCode1, record.Phone1, v[Slot(Field::kExtension1)])));
   }
   if (record.Phone2 != 0 || record.AreaCode2 != 0 || !v[Slot(Field::kExtension2)].empty()) {
     card += ContentLine("TEL;VALUE=text;PREF=2",
-                        EscapeText(TelText(record.AreaCode2, record.Phone2, v[Slot(Field::kExtension2)])));
+                        EscapeText(OwnTelText(record.AreaCode2, record.Phone2, v[Slot(Field::kExtension2)])));
   }
   if (!v[Slot(Field::kComment)].empty()) card += ContentLine("NOTE", value(Field::kComment));
   card += ContentLine("X-ZANT-ID", value(Field::kId));

@@ -155,6 +155,7 @@ class RecordCollector {
     rules_.keep_own_values = facts.live == 0;
     rules_.strict = options.strict;
     rules_.today = DateNumber(options.now);
+    rules_.home_country = options.home_country;
   }
 
   void Add(const SourceRow& row) {
@@ -190,6 +191,13 @@ class RecordCollector {
   int64_t highest_needed() const { return facts_.highest_id; }
 
   void Finish() {
+    if (const int dropped = report_.home_country_dropped; dropped > 0) {
+      report_.lines.push_back(
+          std::to_string(dropped) + (dropped == 1 ? " record" : " records") + " named the home country (" +
+          options_.home_country + ") as " + (dropped == 1 ? "its" : "their") + " country; it was not stored, so " +
+          (dropped == 1 ? "its label prints" : "their labels print") +
+          " no country (--home-country sets the home country)");
+    }
     if (own_values_replaced_) {
       report_.lines.push_back(
           "the list already held records: imported records got new ID numbers and today's entry date instead of the "

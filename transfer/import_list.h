@@ -29,6 +29,9 @@ struct ImportOptions {
   // A CSV row whose quote is never closed is left out (reported) instead
   // of refusing the import.
   bool skip_broken_rows = false;
+  // ISO 3166 code of the user's country ("" none): a country naming it is
+  // not stored, and numbers without a country code read as its numbers.
+  std::string home_country;
   host::DateTime now;  // today's date for new records; the files' stamp
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "transfer/phone_number.h"
 #include "transfer/vcard.h"
 
 namespace zant::transfer {
@@ -344,8 +345,10 @@ void CsvRowMaker::MakeRow() {
   row_.row = records_;
   NameParts names;
   for (size_t i = 0; i < cells_used_; ++i) {
-    const std::string value = Trimmed(cells_[i]);
-    if (value.empty()) continue;
+    // The parser already trimmed an unquoted value; blanks inside quotes
+    // are the value's own (our export quotes a value with leading blanks).
+    const std::string& value = cells_[i];
+    if (Trimmed(value).empty()) continue;
     const bool known_column = i < headings_.size();
     const std::optional<Destination> to = known_column ? columns_[i] : std::nullopt;
     const std::string heading = known_column ? headings_[i] : "column " + std::to_string(i + 1);
@@ -417,6 +420,8 @@ std::string Joined(const std::vector<std::string>& parts, size_t from, size_t to
 SourceRow CardRow(const VCard& card) {
   SourceRow row;
   row.row = card.line;
+  bool ours = false;
+  for (const VCardProperty& p : card.properties) ours = ours || p.name == "X-ZANT-ID";
   NameParts names;
   bool have_address = false;
   for (const VCardProperty& p : card.properties) {
@@ -449,7 +454,23 @@ SourceRow CardRow(const VCard& card) {
       Put(row, Field::kCountry, "ADR", Joined(a, 6, 7, ""));
       have_address = true;
     } else if (p.name == "TEL") {
-      row.phones.emplace_back("TEL", UnescapeText(p.value));
+      const std::string text = UnescapeText(p.value);
+      // Our own cards: the first two telephones, in the form our export
+      // writes, go back to their fields exactly.
+      PhoneNumber tel;
+      const int slot = ours && p.params.find("PREF=1") != std::string::npos   ? 0
+                       : ours && p.params.find("PREF=2") != std::string::npos ? 1
+                                                                             : -1;
+      if (slot >= 0 && ParseOwnTel(text, tel)) {
+        const Field area = slot == 0 ? Field::kAreaCode1 : Field::kAreaCode2;
+        const Field number = slot == 0 ? Field::kPhone1 : Field::kPhone2;
+        const Field extension = slot == 0 ? Field::kExtension1 : Field::kExtension2;
+        if (tel.area_code != 0) Put(row, area, "TEL", std::to_string(tel.area_code));
+        if (tel.number != 0) Put(row, number, "TEL", std::to_string(tel.number));
+        Put(row, extension, "TEL", tel.extension);
+      } else {
+        row.phones.emplace_back("TEL", text);
+      }
     } else if (p.name == "NOTE") {
       Put(row, Field::kComment, "NOTE", UnescapeText(p.value));
     } else {

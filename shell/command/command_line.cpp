@@ -13,6 +13,7 @@
 #include "transfer/cp437_text.h"
 #include "transfer/export_list.h"
 #include "transfer/import_list.h"
+#include "transfer/places.h"
 #include "transfer/whole_file.h"
 
 namespace zant::shell {
@@ -129,7 +130,7 @@ int Import(const std::vector<std::string>& args, host::Dos& dos, host::TimeSourc
   if (error.empty()) {
     OnlyKnownOptions(parsed,
                      {"--format", "--map", "--encoding", "--dry-run", "--allow-duplicates", "--strict",
-                      "--skip-broken-rows"},
+                      "--skip-broken-rows", "--home-country"},
                      error);
   }
   if (!error.empty()) return Usage(io, error);
@@ -142,6 +143,12 @@ int Import(const std::vector<std::string>& args, host::Dos& dos, host::TimeSourc
   options.allow_duplicates = Has(parsed, "--allow-duplicates");
   options.strict = Has(parsed, "--strict");
   options.skip_broken_rows = Has(parsed, "--skip-broken-rows");
+  options.home_country = transfer::LocaleCountry();
+  if (const auto home = Value(parsed, "--home-country")) {
+    const auto code = home->empty() || *home == "none" ? std::optional<std::string>("") : transfer::CountryCode(*home);
+    if (!code) return Usage(io, "--home-country names no country: \"" + *home + "\"");
+    options.home_country = *code;
+  }
   options.now = time.Now();
   for (const auto& [name, value] : parsed.options) {
     if (name != "--map") continue;

@@ -10,7 +10,7 @@ const std::string_view kUsage =
     "                   [--not-mailed-since DATE] [-o FILE]\n"
     "       zant import LIST FILE [--format csv|vcard] [--map COLUMN=FIELD ...]\n"
     "                   [--encoding NAME] [--dry-run] [--allow-duplicates] [--strict]\n"
-    "                   [--skip-broken-rows]\n"
+    "                   [--skip-broken-rows] [--home-country CODE|none]\n"
     "       zant labels LIST [--sheet NAME] [--start N] [--order name|zip]\n"
     "                   [--select FIELD=LOW..HIGH] [--not-mailed-since DATE] [--no-count]\n"
     "                   [--offset DX,DY] [--save-offset] -o FILE.pdf\n"
@@ -39,6 +39,11 @@ const std::string_view kHelp =
     "        --dry-run only reports; --encoding names the file's character set\n"
     "        (UTF-8 unless given). A CSV quote that is never closed refuses the\n"
     "        import, naming its row; --skip-broken-rows leaves that row out.\n"
+    "        Only North American telephone numbers fill the telephone fields;\n"
+    "        others are kept as written in the comment, or reported. Regions\n"
+    "        become two-letter codes (US, Canada) or are reported, never cut.\n"
+    "        --home-country (default: the locale's territory) is the country\n"
+    "        whose name is not stored, so domestic labels print none.\n"
     "        Nothing is changed when the import fails, nor when the records\n"
     "        would need ID numbers above 999,999.\n"
     "labels  writes the mailing labels of LIST as a PDF on a sheet of labels\n"
@@ -65,7 +70,7 @@ namespace {
 bool TakesValue(std::string_view option) {
   return option == "--format" || option == "--select" || option == "--not-mailed-since" || option == "-o" ||
          option == "--map" || option == "--encoding" || option == "--sheet" || option == "--start" ||
-         option == "--order" || option == "--offset";
+         option == "--order" || option == "--offset" || option == "--home-country";
 }
 
 }  // namespace
