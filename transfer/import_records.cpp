@@ -321,6 +321,7 @@ std::optional<data::AddressRecord> BuildRecord(const SourceRow& row, const Build
     return std::nullopt;
   }
   for (const SourceValue& value : row.not_kept) b.Note(value.first, Quoted(value.second) + " not kept: no field for it");
+  for (const SourceValue& value : row.passed_over) b.Note(value.first, value.second);
   return record;
 }
 

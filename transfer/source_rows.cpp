@@ -391,6 +391,19 @@ std::vector<std::string> CsvRowMaker::ColumnNotes() const {
 
 // --- vCard -------------------------------------------------------------
 
+std::string BinaryKind(std::string_view name) {
+  if (name == "PHOTO") return "a photo";
+  if (name == "LOGO") return "a logo";
+  if (name == "SOUND") return "a sound";
+  return "a key";
+}
+
+std::string WithThousands(size_t value) {
+  std::string digits = std::to_string(value);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
+  return digits;
+}
+
 bool IsMetadata(std::string_view name) {
   return name == "VERSION" || name == "PRODID" || name == "REV" || name == "UID" || name == "KIND" ||
          name == "X-ABUID" || name == "SOURCE";
@@ -426,6 +439,11 @@ SourceRow CardRow(const VCard& card) {
   bool have_address = false;
   for (const VCardProperty& p : card.properties) {
     if (IsMetadata(p.name)) continue;
+    if (p.binary) {
+      row.passed_over.emplace_back(p.name, BinaryKind(p.name) + " of " + WithThousands(p.binary_bytes) +
+                                               " bytes passed over (not kept)");
+      continue;
+    }
     bool own = false;
     for (const auto& o : kOwnProperties) {
       if (p.name == o.property) {

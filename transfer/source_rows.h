@@ -24,6 +24,7 @@ struct SourceRow {
   std::array<std::string, kFieldCount + 1> sources;  // column or property of each value
   std::vector<SourceValue> phones;    // telephone texts in file order
   std::vector<SourceValue> not_kept;  // values no field holds
+  std::vector<SourceValue> passed_over;  // (where, what): data that is no text, by kind and size
 };
 
 // --map COLUMN=FIELD: COLUMN is a heading or a 1-based column number;

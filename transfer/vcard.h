@@ -3,6 +3,7 @@
 // structured values (N, ADR) split at unescaped semicolons.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,9 @@ namespace zant::transfer {
 struct VCardProperty {
   std::string name;    // upper-cased, group prefix removed
   std::string params;  // upper-cased parameter text after the name, ";TYPE=WORK"
-  std::string value;   // as written (still escaped)
+  std::string value;   // UTF-8, still escaped; empty for binary data
+  bool binary = false;      // a picture, sound or key carried in the card
+  size_t binary_bytes = 0;  // its size, decoded
 };
 
 struct VCard {
@@ -20,8 +23,12 @@ struct VCard {
   std::vector<VCardProperty> properties;
 };
 
-// Every card of the text (CRLF or LF line ends). A card without its END
-// line ends the text with `error` set and is not returned.
+// Every card of the text. Lines may end in CRLF, LF, CR or CR CR LF. vCard
+// 2.1 values are decoded: QUOTED-PRINTABLE (with its soft line breaks,
+// also as a bare parameter word) and CHARSET= of each property; other
+// values must be UTF-8. PHOTO, LOGO, SOUND and KEY data are not kept, only
+// their size. A card without its END line, or a value that is not text in
+// its character set, ends the text with `error` set and nothing returned.
 std::vector<VCard> ReadVCards(std::string_view text, std::string& error);
 
 // \n, \, \; and \\ undone.

@@ -13,6 +13,7 @@
 #include "transfer/cp437_text.h"
 #include "transfer/export_list.h"
 #include "transfer/import_list.h"
+#include "transfer/input_text.h"
 #include "transfer/places.h"
 #include "transfer/whole_file.h"
 
@@ -124,6 +125,13 @@ bool EndsWithNoCase(std::string_view text, std::string_view end) {
   return true;
 }
 
+bool FindNoCase(std::string_view text, std::string_view word) {
+  const auto at = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+  });
+  return at != text.end();
+}
+
 int Import(const std::vector<std::string>& args, host::Dos& dos, host::TimeSource& time, CommandStreams& io) {
   const Parsed parsed = Parse(args, 1);
   std::string error = parsed.error;
@@ -162,27 +170,22 @@ int Import(const std::vector<std::string>& args, host::Dos& dos, host::TimeSourc
     io.err << "zant: " << error << "\n";
     return kCommandFailed;
   }
-  if (const auto encoding = Value(parsed, "--encoding")) {
-    std::string converted;
-    if (!transfer::ConvertToUtf8(text, *encoding, converted, error)) {
-      io.err << "zant: " << file << ": " << error << "\n";
-      return kCommandFailed;
-    }
-    text = std::move(converted);
-  } else if (size_t bad = 0; !transfer::IsValidUtf8(text, bad)) {
-    io.err << "zant: " << file << ": not UTF-8 text (byte " << bad + 1
-           << "); name its character set with --encoding, e.g. --encoding windows-1252\n";
-    return kCommandFailed;
-  }
-
   const std::string format = Value(parsed, "--format").value_or("");
-  if (format == "vcard" || format == "vcf" ||
-      (format.empty() && (EndsWithNoCase(file, ".vcf") || EndsWithNoCase(file, ".vcard") ||
-                          text.find("BEGIN:VCARD") < 16))) {
-    options.format = transfer::InputFormat::kVCard;
-  } else if (!format.empty() && format != "csv") {
+  if (!format.empty() && format != "csv" && format != "vcard" && format != "vcf") {
     return Usage(io, "--format is csv or vcard");
   }
+  const auto looks_like_vcard = [&]() {
+    return format == "vcard" || format == "vcf" ||
+           (format.empty() && (EndsWithNoCase(file, ".vcf") || EndsWithNoCase(file, ".vcard") ||
+                               text.find("BEGIN:VCARD") < 16));
+  };
+  // A vCard 2.1 names the character set of each value that is not UTF-8.
+  const bool per_value_charsets = looks_like_vcard() && FindNoCase(text, "CHARSET=");
+  if (!transfer::InputToUtf8(text, Value(parsed, "--encoding"), per_value_charsets, error)) {
+    io.err << "zant: " << file << ": " << error << "\n";
+    return kCommandFailed;
+  }
+  if (looks_like_vcard()) options.format = transfer::InputFormat::kVCard;
 
   const transfer::ImportResult result = transfer::ImportIntoList(dos, list, text, options);
   if (result.outcome != transfer::ImportOutcome::kDone) {

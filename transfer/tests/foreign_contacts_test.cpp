@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "transfer/import_list.h"
+#include "transfer/input_text.h"
 #include "transfer/tests/transfer_fixture.h"
 
 namespace zant::transfer {
@@ -113,6 +114,106 @@ TEST_F(ForeignContactsTest, AddressesOfManyCountriesAreNeverBent) {
       "(--home-country sets the home country)",
   });
   ExpectIndexesOf("NEW", 10);
+}
+
+// The file's bytes as the command line hands them to the import.
+std::string FileText(const std::string& name) {
+  std::string text = Fixture(name);
+  std::string error;
+  EXPECT_TRUE(InputToUtf8(text, std::nullopt, text.find("CHARSET=") != std::string::npos, error)) << error;
+  return text;
+}
+
+// A phone's export: lines ending CR CR LF, grouped properties, a photo.
+TEST_F(ForeignContactsTest, PhoneExportWithCrCrLfAndAPhoto) {
+  ExpectRecords(Import(FileText("iphone.vcf"), Options(InputFormat::kVCard)),
+                {
+                    {.last = "Appleseed", .first = "Jane", .street = "3 Orchard Lane", .city = "Cupertino",
+                     .state = "CA", .zip = "95014", .area1 = 408, .phone1 = 5550110, .area2 = 408,
+                     .phone2 = 5550111},
+                    {.last = "Ito", .first = "Ken", .street = "2-1 Shibakoen", .city = "Minato-ku", .zip = "105-0011",
+                     .country = "Japan", .comment = "Tel +81 3-5555-0123"},
+                });
+  ExpectReport({
+      "row 1, X-ABADR: \"us\" not kept: no field for it",
+      "row 1, EMAIL: \"jane@example.com\" not kept: no field for it",
+      "row 1, PHOTO: a photo of 3,072 bytes passed over (not kept)",
+      "row 68, ADR: region \"Tokyo\" not stored: the State field holds two-letter codes",
+      "row 68, TEL: \"+81 3-5555-0123\" is not a North American number: kept in the comment as \"Tel +81 3-5555-0123\"",
+      "1 record named the home country (US) as its country; it was not stored, so its label prints no country "
+      "(--home-country sets the home country)",
+  });
+}
+
+// A phone's vCard 2.1: quoted-printable values with soft line breaks,
+// CHARSET on each value (UTF-8 and Shift_JIS), bare type words.
+TEST_F(ForeignContactsTest, PhoneVCard21QuotedPrintableAndShiftJis) {
+  ExpectRecords(Import(FileText("phone21.vcf"), Options(InputFormat::kVCard)),
+                {
+                    {.last = "N\xA3\xA4" "ez", .first = "Jos\x82", .street = "12 Calle Mayor, Apt 3", .city = "Miami",
+                     .state = "FL", .zip = "33101", .area1 = 305, .phone1 = 5550190, .area2 = 305, .phone2 = 5550191,
+                     .comment = "This is the NOTE field  second line of the note third line"},
+                    {.last = "shan tian", .first = "tai lang", .street = "wanno nei1-1", .city = "qian dai tian qu",
+                     .zip = "100-0005", .country = "ri ben", .comment = "Tel 03-5555-0100"},
+                });
+  ExpectReport({
+      "row 1, ADR: \"Florida\" stored as \"FL\" (Florida)",
+      "row 1, NOTE: \"This is the NOTE field \\r\\nsecond line of the note\\r\\nthird line\" stored as \"This is the NOTE "
+      "field  second line of the note third line\"",
+      "row 11, N: \"\xE5\xB1\xB1\xE7\x94\xB0\" stored as \"shan tian\"",
+      "row 11, N: \"\xE5\xA4\xAA\xE9\x83\x8E\" stored as \"tai lang\"",
+      "row 11, ADR: \"\xE4\xB8\xB8\xE3\x81\xAE\xE5\x86\x85" "1-1\" stored as \"wanno nei1-1\"",
+      "row 11, ADR: \"\xE5\x8D\x83\xE4\xBB\xA3\xE7\x94\xB0\xE5\x8C\xBA\" stored as \"qian dai tian qu\"",
+      "row 11, ADR: region \"\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD\" not stored: the State field holds two-letter codes",
+      "row 11, ADR: \"\xE6\x97\xA5\xE6\x9C\xAC\" stored as \"ri ben\"",
+      "row 11, TEL: \"03-5555-0100\" is not a North American number: kept in the comment as \"Tel 03-5555-0100\"",
+  });
+}
+
+// A desktop mail client's 2.1: raw windows-1250 bytes on values that
+// say so, an organisation, a logo.
+TEST_F(ForeignContactsTest, DesktopVCard21InWindows1250) {
+  ExpectRecords(Import(FileText("desktop21.vcf"), Options(InputFormat::kVCard)),
+                {
+                    {.last = "Dvor\xA0k", .first = "Anton\xA1n", .attention = "Nakladatelstv\xA1 Stastny",
+                     .street = "N\xA0mest\xA1 M\xA1ru 1", .city = "Praha", .zip = "120 00",
+                     .country = "Cesk\xA0 republika", .comment = "Tel +420 221 555 010"},
+                });
+  ExpectReport({
+      "row 1, N: \"Dvo\xC5\x99\xC3\xA1k\" stored as \"Dvor\xC3\xA1k\"",
+      "row 1, ORG: \"Nakladatelstv\xC3\xAD \xC5\xA0\xC5\xA5" "astn\xC3\xBD\" stored as \"Nakladatelstv\xC3\xAD Stastny\"",
+      "row 1, ADR: \"N\xC3\xA1m\xC4\x9Bst\xC3\xAD M\xC3\xADru 1\" stored as \"N\xC3\xA1mest\xC3\xAD M\xC3\xADru 1\"",
+      "row 1, ADR: \"\xC4\x8C" "esk\xC3\xA1 republika\" stored as \"Cesk\xC3\xA1 republika\"",
+      "row 1, TEL: \"+420 221 555 010\" is not a North American number: kept in the comment as \"Tel +420 221 555 010\"",
+      "row 1, LOGO: a logo of 42 bytes passed over (not kept)",
+  });
+}
+
+TEST_F(ForeignContactsTest, Utf16WithItsByteOrderMark) {
+  ExpectRecords(Import(FileText("utf16.vcf"), Options(InputFormat::kVCard)),
+                {{.last = "Ostergaard", .first = "Soren", .street = "Norregade 7", .city = "Kobenhavn", .zip = "1165",
+                  .country = "Denmark"}});
+  ASSERT_EQ(result_.report.lines.size(), 4u);
+  EXPECT_EQ(result_.report.lines[0], "row 1, N: \"\xC3\x98stergaard\" stored as \"Ostergaard\"");
+}
+
+TEST(InputText, AFileThatIsNotUtf8IsRefusedNamingLikelyEncodings) {
+  const struct {
+    std::string bytes, likely;
+  } cases[] = {
+      {"Last Name\r\nM\xFCller\r\n", "it reads best as windows-1252, windows-1250 or ISO-8859-15"},
+      {"Last Name\r\n\xC8\xE2\xE0\xED\xEE\xE2\r\n", "it reads best as windows-1251"},
+      {"Last Name\r\nM\x81ller\r\n", "it reads best as CP437, CP850 or MACINTOSH"},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.bytes, error;
+    EXPECT_FALSE(InputToUtf8(text, std::nullopt, false, error));
+    EXPECT_NE(error.find(c.likely), std::string::npos) << error;
+    EXPECT_EQ(text, c.bytes);
+  }
+  std::string latin = "Last Name\r\nM\xFCller\r\n", error;
+  ASSERT_TRUE(InputToUtf8(latin, "windows-1252", false, error)) << error;
+  EXPECT_EQ(latin, "Last Name\r\nM\xC3\xBCller\r\n");
 }
 
 }  // namespace
