@@ -6,38 +6,10 @@
 #include "transfer/cp437_text.h"
 #include "transfer/phone_number.h"
 #include "transfer/places.h"
+#include "transfer/report_text.h"
 
 namespace zant::transfer {
 namespace {
-
-// Values longer than this are shortened in the report.
-constexpr size_t kReportValueBytes = 80;
-
-// A value in the report: quoted, its line breaks and tabs shown as escapes
-// so that every entry stays on one line, and a long one shortened (never
-// inside a UTF-8 character).
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  bool shortened = false;
-  if (text.size() > kReportValueBytes) {
-    size_t end = kReportValueBytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    text = text.substr(0, end);
-    shortened = true;
-  }
-  for (const char c : text) {
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else {
-      out += c;
-    }
-  }
-  return out + (shortened ? "...\"" : "\"");
-}
 
 bool IsAllDigits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
@@ -321,7 +293,7 @@ std::optional<data::AddressRecord> BuildRecord(const SourceRow& row, const Build
     return std::nullopt;
   }
   for (const SourceValue& value : row.not_kept) b.Note(value.first, Quoted(value.second) + " not kept: no field for it");
-  for (const SourceValue& value : row.passed_over) b.Note(value.first, value.second);
+  for (const SourceValue& value : row.notes) b.Note(value.first, value.second);
   return record;
 }
 

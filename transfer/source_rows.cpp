@@ -5,96 +5,16 @@
 #include <algorithm>
 #include <optional>
 
+#include "transfer/contact_names.h"
+#include "transfer/csv_headings.h"
+#include "transfer/cp437_text.h"
 #include "transfer/phone_number.h"
+#include "transfer/report_text.h"
 #include "transfer/vcard.h"
 
 namespace zant::transfer {
-namespace {
 
-// What a column or property fills.
-enum class Target { kField, kFullName, kCompany, kStreet2, kPhone, kNone };
-
-struct Destination {
-  Target target = Target::kNone;
-  Field field = Field::kLastName;
-};
-
-// The headings contact and spreadsheet exports use (normalised: lower-case
-// letters and digits only).
-struct KnownName {
-  std::string_view name;
-  Destination to;
-};
-
-constexpr Destination F(Field field) { return {Target::kField, field}; }
-
-const KnownName kKnownNames[] = {
-    {"lastname", F(Field::kLastName)},     {"familyname", F(Field::kLastName)},
-    {"surname", F(Field::kLastName)},      {"last", F(Field::kLastName)},
-    {"firstname", F(Field::kFirstName)},   {"givenname", F(Field::kFirstName)},
-    {"first", F(Field::kFirstName)},       {"forename", F(Field::kFirstName)},
-    {"name", {Target::kFullName, {}}},     {"fullname", {Target::kFullName, {}}},
-    {"displayname", {Target::kFullName, {}}},
-    {"company", {Target::kCompany, {}}},   {"companyname", {Target::kCompany, {}}},
-    {"organization", {Target::kCompany, {}}}, {"organisation", {Target::kCompany, {}}},
-    {"organizationname", {Target::kCompany, {}}}, {"organization1name", {Target::kCompany, {}}},
-    {"business", {Target::kCompany, {}}},  {"businessname", {Target::kCompany, {}}},
-    {"org", {Target::kCompany, {}}},
-    {"attention", F(Field::kAttention)},   {"attn", F(Field::kAttention)},
-    {"careof", F(Field::kAttention)},
-    {"street", F(Field::kStreet)},         {"address", F(Field::kStreet)},
-    {"streetaddress", F(Field::kStreet)},  {"address1", F(Field::kStreet)},
-    {"addressline1", F(Field::kStreet)},   {"street1", F(Field::kStreet)},
-    {"address1street", F(Field::kStreet)}, {"homestreet", F(Field::kStreet)},
-    {"businessstreet", F(Field::kStreet)}, {"mailingstreet", F(Field::kStreet)},
-    {"address2", {Target::kStreet2, {}}},  {"addressline2", {Target::kStreet2, {}}},
-    {"street2", {Target::kStreet2, {}}},   {"homestreet2", {Target::kStreet2, {}}},
-    {"businessstreet2", {Target::kStreet2, {}}},
-    {"city", F(Field::kCity)},             {"town", F(Field::kCity)},
-    {"locality", F(Field::kCity)},         {"address1city", F(Field::kCity)},
-    {"homecity", F(Field::kCity)},         {"businesscity", F(Field::kCity)},
-    {"mailingcity", F(Field::kCity)},
-    {"state", F(Field::kState)},           {"province", F(Field::kState)},
-    {"region", F(Field::kState)},          {"stateprovince", F(Field::kState)},
-    {"address1region", F(Field::kState)},  {"homestate", F(Field::kState)},
-    {"businessstate", F(Field::kState)},   {"mailingstate", F(Field::kState)},
-    {"zip", F(Field::kZip)},               {"zipcode", F(Field::kZip)},
-    {"postalcode", F(Field::kZip)},        {"postcode", F(Field::kZip)},
-    {"postal", F(Field::kZip)},            {"address1postalcode", F(Field::kZip)},
-    {"homepostalcode", F(Field::kZip)},    {"businesspostalcode", F(Field::kZip)},
-    {"mailingzip", F(Field::kZip)},        {"mailingpostalcode", F(Field::kZip)},
-    {"country", F(Field::kCountry)},       {"countryregion", F(Field::kCountry)},
-    {"address1country", F(Field::kCountry)}, {"homecountryregion", F(Field::kCountry)},
-    {"businesscountryregion", F(Field::kCountry)}, {"homecountry", F(Field::kCountry)},
-    {"mailingcountry", F(Field::kCountry)},
-    {"phone", {Target::kPhone, {}}},       {"telephone", {Target::kPhone, {}}},
-    {"tel", {Target::kPhone, {}}},         {"phonenumber", {Target::kPhone, {}}},
-    {"mobile", {Target::kPhone, {}}},      {"mobilephone", {Target::kPhone, {}}},
-    {"cell", {Target::kPhone, {}}},        {"cellphone", {Target::kPhone, {}}},
-    {"homephone", {Target::kPhone, {}}},   {"businessphone", {Target::kPhone, {}}},
-    {"workphone", {Target::kPhone, {}}},   {"primaryphone", {Target::kPhone, {}}},
-    {"phone1value", {Target::kPhone, {}}}, {"phone2value", {Target::kPhone, {}}},
-    {"phone3value", {Target::kPhone, {}}}, {"businessphone2", {Target::kPhone, {}}},
-    {"homephone2", {Target::kPhone, {}}},  {"otherphone", {Target::kPhone, {}}},
-    {"notes", F(Field::kComment)},         {"note", F(Field::kComment)},
-    {"comment", F(Field::kComment)},       {"comments", F(Field::kComment)},
-    {"remarks", F(Field::kComment)},
-};
-
-std::optional<Destination> RecognisedColumn(std::string_view heading) {
-  if (const auto field = FieldOfName(heading); field && NormalizedName(heading) != std::to_string(Slot(*field))) {
-    return F(*field);
-  }
-  const std::string name = NormalizedName(heading);
-  for (const KnownName& known : kKnownNames) {
-    if (known.name == name) return known.to;
-  }
-  return std::nullopt;
-}
-
-// Puts a value in its field; a field already filled keeps its value and
-// the new one is reported as not kept.
-void Put(SourceRow& row, Field field, const std::string& source, const std::string& text) {
+void PutValue(SourceRow& row, Field field, const std::string& source, const std::string& text) {
   std::string& slot = row.values[Slot(field)];
   if (text.empty()) return;
   if (slot.empty()) {
@@ -105,32 +25,10 @@ void Put(SourceRow& row, Field field, const std::string& source, const std::stri
   }
 }
 
-// Whole names and company names settle once the row is complete: a company
-// is the business name when there is no last name, else the attention line;
-// a whole name is split at its last blank when nothing else names the row.
-struct NameParts {
-  SourceValue full, company;
-};
+namespace {
 
-void SettleNames(SourceRow& row, const NameParts& names) {
-  const size_t last = Slot(Field::kLastName);
-  if (!names.company.second.empty()) {
-    if (row.values[last].empty()) {
-      Put(row, Field::kLastName, names.company.first, names.company.second);
-    } else {
-      Put(row, Field::kAttention, names.company.first, names.company.second);
-    }
-  }
-  if (!names.full.second.empty() && row.values[last].empty()) {
-    const std::string& full = names.full.second;
-    const size_t blank = full.find_last_of(' ');
-    if (blank == std::string::npos) {
-      Put(row, Field::kLastName, names.full.first, full);
-    } else {
-      Put(row, Field::kLastName, names.full.first, full.substr(blank + 1));
-      Put(row, Field::kFirstName, names.full.first, full.substr(0, blank));
-    }
-  }
+void Put(SourceRow& row, Field field, const std::string& source, const std::string& text) {
+  PutValue(row, field, source, text);
 }
 
 // --- CSV ---------------------------------------------------------------
@@ -311,9 +209,57 @@ bool ResolveMaps(const std::vector<std::string>& headings, const std::vector<Col
       error = "--map names no field: \"" + map.field + "\"";
       return false;
     }
-    columns[*column] = F(*field);
+    columns[*column] = Destination{Target::kField, *field, {}};
   }
   return true;
+}
+
+constexpr size_t kStreetWidth = 30;
+
+// The values of one address set, in column order.
+struct AddressValue {
+  Destination to;
+  std::string source, value;
+};
+struct AddressSet {
+  std::string name;
+  std::vector<AddressValue> values;
+  bool HasStreetOrCity() const {
+    return std::any_of(values.begin(), values.end(), [](const AddressValue& v) {
+      return v.to.target == Target::kStreet2 || v.to.field == Field::kStreet || v.to.field == Field::kCity;
+    });
+  }
+};
+
+// One address set is taken whole: the first with a street or city (else
+// the first); a second street line joins the street when both fit. The
+// other sets' values are named as not kept.
+void SettleAddress(SourceRow& row, const std::vector<AddressSet>& sets) {
+  if (sets.empty()) return;
+  const auto chosen = std::find_if(sets.begin(), sets.end(), [](const AddressSet& set) { return set.HasStreetOrCity(); });
+  const AddressSet& taken = chosen == sets.end() ? sets.front() : *chosen;
+  for (const AddressSet& set : sets) {
+    for (const AddressValue& v : set.values) {
+      if (&set != &taken) {
+        row.notes.emplace_back(v.source, Quoted(v.value) + " not kept: a record holds one address, and the one of " +
+                                             Quoted(taken.values.front().source) + " was taken");
+      } else if (v.to.target == Target::kField) {
+        PutValue(row, v.to.field, v.source, v.value);
+      }
+    }
+  }
+  for (const AddressValue& v : taken.values) {
+    if (v.to.target != Target::kStreet2) continue;
+    std::string& street = row.values[Slot(Field::kStreet)];
+    bool changed = false;
+    if (street.empty()) {
+      PutValue(row, Field::kStreet, v.source, v.value);
+    } else if (Utf8ToCp437(street + ", " + v.value, changed).size() <= kStreetWidth) {
+      street += ", " + v.value;
+    } else {
+      row.notes.emplace_back(v.source, Quoted(v.value) + " not kept: the street has no room for it");
+    }
+  }
 }
 
 void CsvRowMaker::EndRow() {
@@ -341,9 +287,11 @@ void CsvRowMaker::MakeRow() {
   for (std::string& source : row_.sources) source.clear();
   row_.phones.clear();
   row_.not_kept.clear();
+  row_.notes.clear();
   // Rows are counted as the file's records, the heading being row 1.
   row_.row = records_;
   NameParts names;
+  std::vector<AddressSet> addresses;
   for (size_t i = 0; i < cells_used_; ++i) {
     // The parser already trimmed an unquoted value; blanks inside quotes
     // are the value's own (our export quotes a value with leading blanks).
@@ -360,20 +308,26 @@ void CsvRowMaker::MakeRow() {
       }
       continue;
     }
+    if (IsAddressPart(*to)) {
+      auto set = std::find_if(addresses.begin(), addresses.end(),
+                              [&](const AddressSet& s) { return s.name == to->address_set; });
+      if (set == addresses.end()) set = addresses.insert(addresses.end(), AddressSet{to->address_set, {}});
+      set->values.push_back({*to, heading, value});
+      continue;
+    }
     switch (to->target) {
       case Target::kField: Put(row_, to->field, heading, value); break;
       case Target::kFullName: names.full = {heading, value}; break;
       case Target::kCompany: names.company = {heading, value}; break;
+      case Target::kPrefix: names.prefix = {heading, value}; break;
+      case Target::kMiddleName: names.middle = {heading, value}; break;
+      case Target::kSuffix: names.suffix = {heading, value}; break;
       case Target::kPhone: row_.phones.emplace_back(heading, value); break;
-      case Target::kStreet2: {
-        std::string& street = row_.values[Slot(Field::kStreet)];
-        if (street.empty()) row_.sources[Slot(Field::kStreet)] = heading;
-        street += street.empty() ? value : ", " + value;
-        break;
-      }
+      case Target::kStreet2:
       case Target::kNone: break;
     }
   }
+  SettleAddress(row_, addresses);
   SettleNames(row_, names);
   on_row_(row_);
 }
@@ -437,10 +391,11 @@ SourceRow CardRow(const VCard& card) {
   for (const VCardProperty& p : card.properties) ours = ours || p.name == "X-ZANT-ID";
   NameParts names;
   bool have_address = false;
+  bool n_without_family = false;
   for (const VCardProperty& p : card.properties) {
     if (IsMetadata(p.name)) continue;
     if (p.binary) {
-      row.passed_over.emplace_back(p.name, BinaryKind(p.name) + " of " + WithThousands(p.binary_bytes) +
+      row.notes.emplace_back(p.name, BinaryKind(p.name) + " of " + WithThousands(p.binary_bytes) +
                                                " bytes passed over (not kept)");
       continue;
     }
@@ -457,11 +412,16 @@ SourceRow CardRow(const VCard& card) {
       // family;given;additional;prefixes;suffixes
       Put(row, Field::kLastName, "N", Joined(n, 0, 1, " "));
       Put(row, Field::kFirstName, "N", Joined(n, 1, 3, " "));
-      if (const std::string rest = Joined(n, 3, 5, " "); !rest.empty()) row.not_kept.emplace_back("N", rest);
+      names.prefix = {"N", Joined(n, 3, 4, " ")};
+      names.suffix = {"N", Joined(n, 4, 5, " ")};
+      n_without_family = Joined(n, 0, 1, " ").empty();
     } else if (p.name == "FN") {
       names.full = {"FN", UnescapeText(p.value)};
     } else if (p.name == "ORG") {
-      names.company = {"ORG", Joined(SplitStructured(p.value), 0, 99, " ")};
+      // organisation;unit;unit...
+      const std::vector<std::string> org = SplitStructured(p.value);
+      names.company = {"ORG", Joined(org, 0, 1, "")};
+      names.company_units = {"ORG", Joined(org, 1, org.size(), ", ")};
     } else if (p.name == "ADR" && !have_address) {
       // pobox;extended;street;locality;region;code;country
       const std::vector<std::string> a = SplitStructured(p.value);
@@ -495,6 +455,15 @@ SourceRow CardRow(const VCard& card) {
       const std::string text = p.name == "ADR" ? Joined(SplitStructured(p.value), 0, 7, ", ") : UnescapeText(p.value);
       if (!text.empty()) row.not_kept.emplace_back(p.name, text);
     }
+  }
+  // N without a family name beside an ORG: an organisation's card, its
+  // name whole as the business name.
+  if (n_without_family && !names.company.second.empty()) {
+    const std::string& full = names.full.second;
+    if (!full.empty() && full != names.company.second && full != row.values[Slot(Field::kFirstName)]) {
+      row.not_kept.push_back(names.full);
+    }
+    names.full = {};
   }
   SettleNames(row, names);
   return row;

@@ -24,8 +24,14 @@ struct SourceRow {
   std::array<std::string, kFieldCount + 1> sources;  // column or property of each value
   std::vector<SourceValue> phones;    // telephone texts in file order
   std::vector<SourceValue> not_kept;  // values no field holds
-  std::vector<SourceValue> passed_over;  // (where, what): data that is no text, by kind and size
+  // (where, what): decisions the report states as they are -- data that
+  // is no text passed over, a whole name read apart.
+  std::vector<SourceValue> notes;
 };
+
+// Puts a value in its field; a field already filled keeps its value and
+// the new one is noted as not kept.
+void PutValue(SourceRow& row, Field field, const std::string& source, const std::string& text);
 
 // --map COLUMN=FIELD: COLUMN is a heading or a 1-based column number;
 // FIELD a field heading or number, or "none" to leave the column out.

@@ -216,5 +216,110 @@ TEST(InputText, AFileThatIsNotUtf8IsRefusedNamingLikelyEncodings) {
   EXPECT_EQ(latin, "Last Name\r\nM\xC3\xBCller\r\n");
 }
 
+// Cards that name their contact only in FN, or only by organisation.
+TEST_F(ForeignContactsTest, NamesFromFnAndOrganisations) {
+  ExpectRecords(Import(FileText("names.vcf"), Options(InputFormat::kVCard)),
+                {
+                    {.last = "Smith Jr.", .first = "John", .area1 = 617, .phone1 = 5550150},
+                    {.last = "Acme Corp."},
+                    {.last = "Doe", .first = "Dr. Jane"},
+                    {.last = "Widgets Ltd.", .attention = "Sales"},
+                    {.last = "Howell III", .first = "Mr. Thurston"},
+                    {.last = "Major", .first = "Mary", .attention = "Example Shipping Company"},
+                });
+  ExpectReport({
+      "row 1, FN: \"John Smith Jr.\" read as first name \"John\", last name \"Smith Jr.\"",
+      "row 6, FN: \"Acme Corp.\" taken whole as a business name (\"Corp.\" names a company)",
+      "row 10, FN: \"Dr. Jane Doe\" read as first name \"Dr. Jane\", last name \"Doe\"",
+      "row 25, FN: \"Mary Major\" read as first name \"Mary\", last name \"Major\"",
+  });
+}
+
+// A desktop mail client's CSV: business and home address sets (the one
+// with a street is taken), title, middle name and suffix columns, a
+// second street line that does not fit.
+TEST_F(ForeignContactsTest, DesktopMailCsvWithHomeAndBusinessAddresses) {
+  ExpectRecords(Import(FileText("desktop_a.csv"), Options(InputFormat::kCsv)),
+                {
+                    {.last = "Brown Jr.", .first = "Dr. Robert J", .attention = "Brown Dental",
+                     .street = "42 Maple Avenue", .city = "Columbus", .state = "OH", .zip = "43215", .area1 = 614,
+                     .phone1 = 5550100, .area2 = 614, .phone2 = 5550101, .comment = "Prefers mornings"},
+                    {.last = "Chen", .first = "Ms. Alice", .attention = "Northwind Traders",
+                     .street = "1 Commerce Plaza", .city = "Toronto", .state = "ON", .zip = "M5J 2N8",
+                     .country = "Canada", .area1 = 416, .phone1 = 5550120, .ext1 = "305"},
+                });
+  ExpectReport({
+      "column \"Department\" was not imported (1 values)",
+      "column \"Job Title\" was not imported (2 values)",
+      "column \"Business Fax\" was not imported (1 values)",
+      "column \"E-mail Address\" was not imported (2 values)",
+      "row 2, Home State: \"Ohio\" stored as \"OH\" (Ohio)",
+      "row 3, Business Street 2: \"Suite 1200 North Tower\" not kept: the street has no room for it",
+      "1 record named the home country (US) as its country; it was not stored, so its label prints no country "
+      "(--home-country sets the home country)",
+  });
+}
+
+// Another desktop client: "Home Address", "Work Address 2", "Work ZipCode".
+TEST_F(ForeignContactsTest, DesktopMailCsvWithWorkAddressHeadings) {
+  ExpectRecords(Import(FileText("desktop_b.csv"), Options(InputFormat::kCsv)),
+                {
+                    {.last = "Ruiz", .first = "Carlos", .attention = "Lone Star Labs",
+                     .street = "500 Congress Ave, Floor 3", .city = "Austin", .state = "TX", .zip = "78701",
+                     .area1 = 512, .phone1 = 5550177},
+                    {.last = "Bakery", .first = "Lakeside", .street = "12 High Street", .city = "Bath",
+                     .zip = "BA1 1AA", .country = "United Kingdom", .comment = "Bread on Fridays; Tel +44 20 7946 0018"},
+                });
+  ExpectReport({
+      "column \"Nickname\" was not imported (1 values)",
+      "column \"Primary Email\" was not imported (2 values)",
+      "column \"Job Title\" was not imported (1 values)",
+      "column \"Department\" was not imported (1 values)",
+      "row 3, Work Phone: \"+44 20 7946 0018\" is not a North American number: kept in the comment as "
+      "\"Tel +44 20 7946 0018\"",
+      "row 3, Display Name: \"Lakeside Bakery\" read as first name \"Lakeside\", last name \"Bakery\"",
+      "1 record named the home country (US) as its country; it was not stored, so its label prints no country "
+      "(--home-country sets the home country)",
+  });
+}
+
+// A web mail service's CSV: "Address 1 - Street", "Phone 2 - Value".
+TEST_F(ForeignContactsTest, WebMailCsv) {
+  ExpectRecords(Import(FileText("webmail.csv"), Options(InputFormat::kCsv)),
+                {
+                    {.last = "Hopper", .first = "Grace", .attention = "US Navy", .street = "1 Navy Way",
+                     .city = "Arlington", .state = "VA", .zip = "22202", .area1 = 202, .phone1 = 5550143,
+                     .comment = "Tel +33 1 23 45 67 89"},
+                    {.last = "Berg", .first = "Lena", .street = "Storgatan 5", .city = "Malm\x94", .zip = "211 34",
+                     .country = "Sweden", .comment = "Met in Malm\x94; Tel +46 40 555 01 23"},
+                });
+  ExpectReport({
+      "column \"E-mail 1 - Type\" was not imported (1 values)",
+      "column \"E-mail 1 - Value\" was not imported (1 values)",
+      "column \"Phone 1 - Type\" was not imported (1 values)",
+      "column \"Phone 2 - Type\" was not imported (1 values)",
+      "column \"Address 1 - Type\" was not imported (1 values)",
+      "column \"Address 1 - Formatted\" was not imported (1 values)",
+      "column \"Organization 1 - Title\" was not imported (1 values)",
+      "row 2, Address 1 - Region: \"Virginia\" stored as \"VA\" (Virginia)",
+      "row 2, Phone 2 - Value: \"+33 1 23 45 67 89\" is not a North American number: kept in the comment as "
+      "\"Tel +33 1 23 45 67 89\"",
+      "row 3, Address 1 - Region: region \"Sk\xC3\xA5ne\" not stored: the State field holds two-letter codes",
+      "row 3, Phone 1 - Value: \"+46 40 555 01 23\" is not a North American number: kept in the comment as "
+      "\"Tel +46 40 555 01 23\"",
+      "1 record named the home country (US) as its country; it was not stored, so its label prints no country "
+      "(--home-country sets the home country)",
+  });
+}
+
+// Without a home country every country is kept, and numbers with no
+// country code count as North American only in the plan's shape.
+TEST_F(ForeignContactsTest, NoHomeCountryKeepsEveryCountry) {
+  const auto got = Import(FileText("webmail.csv"), Options(InputFormat::kCsv, ""));
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(data::TrimSpaces(data::FieldBytes(got[0].Country)), "United States");
+  EXPECT_EQ(got[0].AreaCode1, 202);
+}
+
 }  // namespace
 }  // namespace zant::transfer
