@@ -1,5 +1,6 @@
 #include "transfer/import_records.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "data/dates.h"
@@ -10,6 +11,11 @@
 
 namespace zant::transfer {
 namespace {
+
+// Digits and the separators the record's own telephone columns allow.
+bool IsDialDigits(std::string_view text) {
+  return text.find_first_not_of("0123456789 ()-./\\") == std::string_view::npos;
+}
 
 bool IsAllDigits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
@@ -257,17 +263,29 @@ std::optional<data::AddressRecord> BuildRecord(const SourceRow& row, const Build
   const std::string& country = row.values[Slot(Field::kCountry)];
   const std::string country_code = country.empty() ? rules.home_country : CountryCode(country).value_or("?");
   const std::string phone_region = country_code == "?" ? rules.home_country : country_code;
+  const auto address_ok = [&] {
+    return row.own ? b.Text(Field::kState, record.State) && b.Text(Field::kZip, record.ZipCode) &&
+                         b.Text(Field::kCountry, record.Country)
+                   : b.State(country_code, record.State) && b.Zip(country_code, record.ZipCode) &&
+                         b.Country(rules.home_country, record.Country);
+  };
   const bool ok = b.Text(Field::kLastName, record.LastName) && b.Text(Field::kFirstName, record.FirstName) &&
                   b.Text(Field::kAttention, record.Attention) && b.Text(Field::kStreet, record.Street) &&
-                  b.Text(Field::kCity, record.City) && b.State(country_code, record.State) &&
-                  b.Zip(country_code, record.ZipCode) && b.Country(rules.home_country, record.Country) &&
+                  b.Text(Field::kCity, record.City) && address_ok() &&
                   b.Text(Field::kExtension1, record.Extension1) && b.Text(Field::kExtension2, record.Extension2) &&
                   b.Text(Field::kComment, record.Comment) && b.Date(Field::kLastMailed, record.LastMailDate);
   if (!ok) return std::nullopt;
   bool filled[2] = {false, false};
   const Field own[2][2] = {{Field::kAreaCode1, Field::kPhone1}, {Field::kAreaCode2, Field::kPhone2}};
+  std::vector<SourceValue> phones = row.phones;
   for (int i = 0; i < 2; ++i) {
     if (row.values[Slot(own[i][0])].empty() && row.values[Slot(own[i][1])].empty()) continue;
+    // A "Phone 1" column of another program: a number as it writes them.
+    if (!row.own && row.values[Slot(own[i][0])].empty() && !IsDialDigits(row.values[Slot(own[i][1])])) {
+      const auto at = static_cast<std::ptrdiff_t>(std::min(phones.size(), static_cast<size_t>(i)));
+      phones.insert(phones.begin() + at, {row.sources[Slot(own[i][1])], row.values[Slot(own[i][1])]});
+      continue;
+    }
     filled[i] = true;
     if (!b.OwnPhone(own[i][0], own[i][1], i == 0 ? record.AreaCode1 : record.AreaCode2,
                     i == 0 ? record.Phone1 : record.Phone2)) {
@@ -277,7 +295,7 @@ std::optional<data::AddressRecord> BuildRecord(const SourceRow& row, const Build
   // An extension of our own columns holds its telephone's place.
   filled[0] = filled[0] || !row.values[Slot(Field::kExtension1)].empty();
   filled[1] = filled[1] || !row.values[Slot(Field::kExtension2)].empty();
-  for (const SourceValue& phone : row.phones) b.ForeignPhone(phone, phone_region, record, filled);
+  for (const SourceValue& phone : phones) b.ForeignPhone(phone, phone_region, record, filled);
   b.KeepOtherPhones(record.Comment);
   int32_t count = 0;
   if (!b.Number(Field::kLabelCount, count, SHRT_MAX)) return std::nullopt;

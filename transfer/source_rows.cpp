@@ -65,6 +65,7 @@ class CsvRowMaker {
   std::vector<std::string> headings_;
   std::vector<std::optional<Destination>> columns_;
   std::vector<int> unused_values_;
+  bool own_ = false;  // the heading row is our export's
   int records_ = 0;
   std::string error_;
   SourceRow row_;
@@ -272,6 +273,11 @@ void CsvRowMaker::EndRow() {
     columns_.resize(headings_.size());
     for (size_t i = 0; i < headings_.size(); ++i) columns_[i] = RecognisedColumn(headings_[i]);
     unused_values_.assign(headings_.size(), 0);
+    // Our export's heading row, column for column.
+    own_ = headings_.size() == static_cast<size_t>(kFieldCount);
+    for (size_t i = 0; own_ && i < headings_.size(); ++i) {
+      own_ = headings_[i] == FieldHeading(static_cast<Field>(i + 1));
+    }
     ResolveMaps(headings_, maps_, columns_, error_);
     return;
   }
@@ -288,6 +294,7 @@ void CsvRowMaker::MakeRow() {
   row_.phones.clear();
   row_.not_kept.clear();
   row_.notes.clear();
+  row_.own = own_;
   // Rows are counted as the file's records, the heading being row 1.
   row_.row = records_;
   NameParts names;
@@ -389,6 +396,7 @@ SourceRow CardRow(const VCard& card) {
   row.row = card.line;
   bool ours = false;
   for (const VCardProperty& p : card.properties) ours = ours || p.name == "X-ZANT-ID";
+  row.own = ours;
   NameParts names;
   bool have_address = false;
   bool n_without_family = false;

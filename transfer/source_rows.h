@@ -20,6 +20,10 @@ using SourceValue = std::pair<std::string, std::string>;
 
 struct SourceRow {
   int row = 0;  // the file's row (CSV, header = 1) or line of BEGIN:VCARD
+  // From our own export (its CSV headings, or a card with X-ZANT-ID): the
+  // values are the list's own and are stored as they are, never read as
+  // another program's (no region codes, ZIP dash or home country).
+  bool own = false;
   FieldValues values;
   std::array<std::string, kFieldCount + 1> sources;  // column or property of each value
   std::vector<SourceValue> phones;    // telephone texts in file order

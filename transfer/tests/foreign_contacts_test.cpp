@@ -312,6 +312,17 @@ TEST_F(ForeignContactsTest, WebMailCsv) {
   });
 }
 
+// A spreadsheet's "Phone 1" column holding numbers as people write them.
+TEST_F(ForeignContactsTest, PhoneColumnsNamedLikeOursButWrittenFreely) {
+  const auto got = Import("Last Name,Phone 1,Phone 2\r\nKim,+82 2 555 0100,(212) 555-0100 ext 7\r\n",
+                          Options(InputFormat::kCsv));
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].AreaCode1, 212);
+  EXPECT_EQ(got[0].Phone1, 5550100);
+  EXPECT_EQ(data::TrimSpaces(data::FieldBytes(got[0].Extension1)), "7");
+  EXPECT_EQ(data::TrimSpaces(data::FieldBytes(got[0].Comment)), "Tel +82 2 555 0100");
+}
+
 // Without a home country every country is kept, and numbers with no
 // country code count as North American only in the plan's shape.
 TEST_F(ForeignContactsTest, NoHomeCountryKeepsEveryCountry) {

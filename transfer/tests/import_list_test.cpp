@@ -66,6 +66,45 @@ TEST_F(ImportListTest, RoundTripsKeepEveryRecordWhole) {
   }
 }
 
+// Every value the record can hold comes back byte for byte: leading
+// blanks, the no-date entry date, short telephone numbers, extensions
+// with letters and signs, every CP437 character, company words in a
+// business name, a region and a country that the import would otherwise
+// read.
+std::vector<data::AddressRecord> OddValues() {
+  std::string glyphs, high;
+  for (int b = 1; b < 0x20; ++b) glyphs += static_cast<char>(b);
+  for (int b = 0x7F; b <= 0xFE; ++b) high += static_cast<char>(b);
+  Person blanks{.id = 3, .last = "  Smith", .first = " Ann", .street = " 1 Elm", .entry = data::kNoDateNumber,
+                .mailed = data::kNoDateNumber};
+  Person phones{.id = 4, .last = "Short", .first = "Numbers", .state = "Ne", .country = "United States",
+                .area1 = 0, .phone1 = 1111, .ext1 = "12A", .area2 = 7, .phone2 = 12, .ext2 = "#5",
+                .entry = 20491231, .mailed = 19991231, .labels = 32767};
+  Person wide{.id = 999999, .last = "Acme Corp.", .zip = "627041234", .area1 = 32767, .phone1 = 2147483647,
+              .comment = "+64 9 555 0000"};
+  Person letters{.id = 5, .last = high.substr(0, 30), .first = high.substr(30, 20), .attention = high.substr(50, 30),
+                 .street = high.substr(80, 30), .city = high.substr(110, 20), .ext1 = "\x9B\x9C",
+                 .comment = glyphs + "\x7F \xFE", .labels = 1};
+  Person org{.id = 6, .last = "Dr. Who Jr.", .first = "", .attention = "Attn: \"Q\"; x, y\\z"};
+  return {RecordOf(blanks), RecordOf(phones), RecordOf(wide), RecordOf(letters), RecordOf(org)};
+}
+
+TEST_F(ImportListTest, RoundTripsKeepEveryOddValueByteForByte) {
+  MakeList("ODD.LST", OddValues());
+  for (const OutputFormat format : {OutputFormat::kCsv, OutputFormat::kVCard}) {
+    SCOPED_TRACE(format == OutputFormat::kCsv ? "csv" : "vcard");
+    const std::string text = Export(dos_, "ODD", format);
+    std::filesystem::remove(dir_ / "COPY.LST");
+    ImportOptions options = Options(format == OutputFormat::kCsv ? InputFormat::kCsv : InputFormat::kVCard);
+    options.home_country = "US";
+    const ImportResult result = ImportIntoList(dos_, "COPY", text, options);
+    ASSERT_EQ(result.outcome, ImportOutcome::kDone) << result.message;
+    EXPECT_EQ(result.report.imported, 5);
+    for (const auto& line : result.report.lines) ADD_FAILURE() << line;
+    EXPECT_EQ(LiveRecords("COPY.LST"), ByName(OddValues()));
+  }
+}
+
 TEST_F(ImportListTest, NewRecordsIntoAListGetNewIdsAndToday) {
   MakeList("CLUB.LST", Club());
   const std::string csv = "Last Name,First Name,ID,Entry Date\r\nGreen,Gail,7,1990-01-01\r\n";
