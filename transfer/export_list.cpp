@@ -5,6 +5,7 @@
 #include <memory>
 #include <cctype>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "data/address_file.h"
@@ -17,6 +18,11 @@
 
 namespace zant::transfer {
 namespace {
+
+// Records read at once to learn the name order; text handed to the sink
+// at once.
+constexpr int32_t kReadBlockRecords = 512;
+constexpr size_t kSinkBytes = 256 * 1024;
 
 std::string Upper(std::string_view text) {
   std::string out;
@@ -131,7 +137,8 @@ std::string RecordCard(const data::AddressRecord& record) {
   return card + "END:VCARD\r\n";
 }
 
-ExportResult ExportList(host::Dos& dos, std::string_view list_name, const ExportOptions& options, std::string& out) {
+ExportResult ExportList(host::Dos& dos, std::string_view list_name, const ExportOptions& options,
+                        const std::function<bool(std::string_view)>& sink) {
   ExportResult result;
   const std::string list_file = data::ListFileName(list_name);
   data::ListLock lock(dos);
@@ -149,49 +156,61 @@ ExportResult ExportList(host::Dos& dos, std::string_view list_name, const Export
     result.message = list_file + ": the list cannot be opened (DOS error " + std::to_string(status) + ")";
     return result;
   }
-  const int32_t count = data::RecordCountOfLength(dos.FileLength(file.get()));
-  const size_t size = static_cast<size_t>(count) * data::kRecordLength;
-  // The whole file at once; every byte is read over, so none is cleared.
-  const std::unique_ptr<uint8_t[]> bytes(new uint8_t[size]);
-  uint32_t done = 0;
-  dos.SeekTo(file.get(), 1);
-  dos.ReadBlock(file.get(), bytes.get(), static_cast<uint32_t>(size), done, status);
-  if (status > 0) {
+  const auto unreadable = [&](int code) {
     result.outcome = ExportOutcome::kFailed;
-    result.message = list_file + ": the list cannot be read (DOS error " + std::to_string(status) + ")";
+    result.message = list_file + ": the list cannot be read (DOS error " + std::to_string(code) + ")";
     return result;
-  }
-  const int32_t whole = static_cast<int32_t>(done / data::kRecordLength);
-  const auto record_at = [&bytes](int32_t n) {
-    return data::DecodeRecord(std::span<const uint8_t>(bytes.get() + static_cast<size_t>(n - 1) * data::kRecordLength,
-                                                       data::kRecordLength));
   };
+  const int32_t count = data::RecordCountOfLength(dos.FileLength(file.get()));
   // Name order is the name index's order: the name key with the record
-  // number that makes it unique.
+  // number that makes it unique. Only the keys are held (40 bytes a
+  // record); the records are read again one by one as they are written.
   struct Entry {
     std::array<char, index::kNameKeyLength> key;
     int32_t record;
     // Bytes compare unsigned, as the index compares them.
-    bool operator<(const Entry& other) const { return std::memcmp(key.data(), other.key.data(), key.size()) < 0; }
+    bool operator<(const Entry& other) const {
+      return std::memcmp(key.data(), other.key.data(), key.size()) < 0;
+    }
   };
   std::vector<Entry> order;
-  order.reserve(static_cast<size_t>(whole));
+  std::vector<uint8_t> block(static_cast<size_t>(kReadBlockRecords) * data::kRecordLength);
   std::string key;
-  for (int32_t n = 1; n <= whole; ++n) {
-    const data::AddressRecord record = record_at(n);
-    if (!data::IsLiveRecord(record)) continue;
-    index::MakeNameKey(data::FieldBytes(record.LastName), data::FieldBytes(record.FirstName), n, key);
-    Entry entry{};
-    std::copy_n(key.begin(), std::min(key.size(), entry.key.size()), entry.key.begin());
-    entry.record = n;
-    order.push_back(entry);
+  dos.SeekTo(file.get(), 1);
+  for (int32_t n = 1; n <= count;) {
+    uint32_t done = 0;
+    dos.ReadBlock(file.get(), block.data(), static_cast<uint32_t>(block.size()), done, status);
+    if (status > 0) return unreadable(status);
+    const int32_t got = static_cast<int32_t>(done / data::kRecordLength);
+    if (got == 0) break;
+    for (int32_t i = 0; i < got && n <= count; ++i, ++n) {
+      const data::AddressRecord record = data::DecodeRecord(std::span<const uint8_t>(
+          block.data() + static_cast<size_t>(i) * data::kRecordLength, data::kRecordLength));
+      if (!data::IsLiveRecord(record)) continue;
+      index::MakeNameKey(data::FieldBytes(record.LastName), data::FieldBytes(record.FirstName), n, key);
+      Entry entry{};
+      std::copy_n(key.begin(), std::min(key.size(), entry.key.size()), entry.key.begin());
+      entry.record = n;
+      order.push_back(entry);
+    }
   }
   std::sort(order.begin(), order.end());
+  std::vector<uint8_t>().swap(block);
 
-  out.reserve(out.size() + order.size() * (options.format == OutputFormat::kCsv ? 160 : 400));
+  std::string out;
+  const auto flush = [&]() {
+    const bool ok = out.empty() || sink(out);
+    out.clear();
+    return ok;
+  };
   if (options.format == OutputFormat::kCsv) out += CsvHeading();
+  std::array<uint8_t, data::kRecordLength> image{};
   for (const Entry& entry : order) {
-    const data::AddressRecord record = record_at(entry.record);
+    uint32_t done = 0;
+    dos.SeekTo(file.get(), data::RecordPosition(entry.record));
+    dos.ReadBlock(file.get(), image.data(), data::kRecordLength, done, status);
+    if (status > 0 || done != data::kRecordLength) return unreadable(status);
+    const data::AddressRecord record = data::DecodeRecord(image);
     const FieldValues values = ExportValues(record);
     if (!Selected(record, values, options)) continue;
     if (options.format == OutputFormat::kCsv) {
@@ -200,8 +219,24 @@ ExportResult ExportList(host::Dos& dos, std::string_view list_name, const Export
       out += RecordCard(record);
     }
     ++result.exported;
+    if (out.size() >= kSinkBytes && !flush()) {
+      result.outcome = ExportOutcome::kFailed;
+      result.message = "the export could not be written";
+      return result;
+    }
+  }
+  if (!flush()) {
+    result.outcome = ExportOutcome::kFailed;
+    result.message = "the export could not be written";
   }
   return result;
+}
+
+ExportResult ExportList(host::Dos& dos, std::string_view list_name, const ExportOptions& options, std::string& out) {
+  return ExportList(dos, list_name, options, [&out](std::string_view text) {
+    out += text;
+    return true;
+  });
 }
 
 }  // namespace zant::transfer

@@ -1,7 +1,10 @@
 #include "transfer/import_list.h"
 
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <functional>
 #include <optional>
-#include <unordered_set>
 
 #include "data/address_file.h"
 #include "data/dates.h"
@@ -44,8 +47,13 @@ struct ListFacts {
   // Record 1 is an address, not the header (a list made or cut by other
   // means): it moves to the end, as the index rebuild moves it.
   std::optional<data::AddressRecord> first_address;
-  std::unordered_set<std::string> keys;  // duplicate keys of live records
+  // The duplicate keys of the live records, held as (hash, record number)
+  // in hash order: 16 bytes a record where the keys themselves would take
+  // ten times that. A hash that matches is confirmed against the record.
+  std::vector<std::pair<uint64_t, int32_t>> key_hashes;
 };
+
+uint64_t KeyHash(const std::string& key) { return std::hash<std::string>{}(key); }
 
 int ReadFacts(host::Dos& dos, const std::string& list_file, ListFacts& facts) {
   host::OpenHandle file(dos);
@@ -69,12 +77,51 @@ int ReadFacts(host::Dos& dos, const std::string& list_file, ListFacts& facts) {
       } else if (data::IsLiveRecord(record)) {
         ++facts.live;
         facts.highest_id = std::max<int64_t>(facts.highest_id, record.IdNumber);
-        facts.keys.insert(data::DuplicateKey(record, data::NamePart::kBothTrimmed));
+        facts.key_hashes.emplace_back(KeyHash(data::DuplicateKey(record, data::NamePart::kBothTrimmed)), n + 1);
       }
     }
   }
+  std::sort(facts.key_hashes.begin(), facts.key_hashes.end());
   return 0;
 }
+
+// Whether the list holds a live record with this duplicate key.
+class DuplicateFinder {
+ public:
+  DuplicateFinder(host::Dos& dos, const std::string& list_file, const ListFacts& facts)
+      : dos_(dos), list_file_(list_file), facts_(facts), file_(dos) {}
+
+  bool Holds(const std::string& key) {
+    const uint64_t hash = KeyHash(key);
+    auto at = std::lower_bound(facts_.key_hashes.begin(), facts_.key_hashes.end(), std::make_pair(hash, INT32_MIN));
+    for (; at != facts_.key_hashes.end() && at->first == hash; ++at) {
+      if (RecordKey(at->second) == key) return true;
+    }
+    return false;
+  }
+
+  // The list is replaced after the rows are read: its file is let go first.
+  void Close() { file_.Close(); }
+
+ private:
+  // The key of record n, read again; "" when it cannot be read (the hash
+  // alone then decides, as it will for all but one key in 2^64).
+  std::string RecordKey(int32_t n) {
+    if (!file_.open() && dos_.OpenFile(list_file_, 0, 0, file_.get()) != 0) return "";
+    std::array<uint8_t, data::kRecordLength> image{};
+    uint32_t done = 0;
+    int status = 0;
+    dos_.SeekTo(file_.get(), data::RecordPosition(n));
+    dos_.ReadBlock(file_.get(), image.data(), data::kRecordLength, done, status);
+    if (status > 0 || done != data::kRecordLength) return "";
+    return data::DuplicateKey(data::DecodeRecord(image), data::NamePart::kBothTrimmed);
+  }
+
+  host::Dos& dos_;
+  const std::string& list_file_;
+  const ListFacts& facts_;
+  host::OpenHandle file_;
+};
 
 int32_t DateNumber(const host::DateTime& when) { return when.year * 10000 + when.month * 100 + when.day; }
 
@@ -150,8 +197,9 @@ class SuccessorWriter {
 class RecordCollector {
  public:
   // `writer` is null on a dry run.
-  RecordCollector(ListFacts& facts, const ImportOptions& options, ImportReport& report, SuccessorWriter* writer)
-      : facts_(facts), options_(options), report_(report), writer_(writer) {
+  RecordCollector(ListFacts& facts, DuplicateFinder& duplicates, const ImportOptions& options, ImportReport& report,
+                  SuccessorWriter* writer)
+      : facts_(facts), duplicates_(duplicates), options_(options), report_(report), writer_(writer) {
     rules_.keep_own_values = facts.live == 0;
     rules_.strict = options.strict;
     rules_.today = DateNumber(options.now);
@@ -162,7 +210,7 @@ class RecordCollector {
     std::optional<data::AddressRecord> record = BuildRecord(row, rules_, report_);
     if (!record) return;
     if (!options_.allow_duplicates &&
-        facts_.keys.contains(data::DuplicateKey(*record, data::NamePart::kBothTrimmed))) {
+        duplicates_.Holds(data::DuplicateKey(*record, data::NamePart::kBothTrimmed))) {
       report_.Add(row.row, "", "skipped: the list already holds this address (--allow-duplicates imports it)");
       ++report_.duplicates;
       return;
@@ -170,7 +218,7 @@ class RecordCollector {
     own_values_replaced_ = own_values_replaced_ ||
                            (!rules_.keep_own_values &&
                             (!row.values[Slot(Field::kId)].empty() || !row.values[Slot(Field::kEntryDate)].empty()));
-    if (record->IdNumber > 0 && taken_ids_.contains(record->IdNumber)) {
+    if (record->IdNumber > 0 && taken_ids_[static_cast<size_t>(record->IdNumber)]) {
       const int64_t fresh = ++facts_.highest_id;
       report_.Add(row.row, row.sources[Slot(Field::kId)],
                   "ID " + std::to_string(record->IdNumber) + " is taken; the record gets ID " + std::to_string(fresh));
@@ -179,7 +227,7 @@ class RecordCollector {
     }
     if (record->IdNumber <= 0) record->IdNumber = IdWithinIndex(++facts_.highest_id);
     facts_.highest_id = std::max<int64_t>(facts_.highest_id, record->IdNumber);
-    taken_ids_.insert(record->IdNumber);
+    if (record->IdNumber > 0) taken_ids_[static_cast<size_t>(record->IdNumber)] = true;
     ++report_.imported;
     // Past the limit the import is refused whole: nothing more to write.
     if (writer_ != nullptr && ids_needed_beyond_ == 0) writer_->Append(*record);
@@ -207,6 +255,7 @@ class RecordCollector {
 
  private:
   ListFacts& facts_;
+  DuplicateFinder& duplicates_;
   const ImportOptions& options_;
   ImportReport& report_;
   SuccessorWriter* writer_;
@@ -218,7 +267,9 @@ class RecordCollector {
     return 0;
   }
 
-  std::unordered_set<int32_t> taken_ids_;  // IDs kept from the file so far
+  // IDs kept from the file so far, one bit each up to the highest the
+  // number index holds.
+  std::vector<bool> taken_ids_ = std::vector<bool>(static_cast<size_t>(index::kHighestIndexedId) + 1);
   bool own_values_replaced_ = false;
   int64_t ids_needed_beyond_ = 0;
 };
@@ -253,10 +304,7 @@ bool CollectRows(std::string_view text, const ImportOptions& options, RecordColl
     report.rows += static_cast<int>(notes.rows_left_out.size());
     return true;
   }
-  std::vector<SourceRow> rows;
-  if (!ReadVCardRows(text, rows, error)) return false;
-  for (const SourceRow& row : rows) add(row);
-  return true;
+  return ForEachVCardRow(text, add, error);
 }
 
 int Commit(host::Dos& dos, const std::string& name) {
@@ -360,9 +408,11 @@ ImportResult ImportIntoList(host::Dos& dos, std::string_view list_name, std::str
 
   SuccessorWriter writer(dos, files);
   status = options.dry_run ? 0 : writer.Begin(facts);
-  RecordCollector collector(facts, options, result.report, options.dry_run ? nullptr : &writer);
+  DuplicateFinder duplicates(dos, files.list, facts);
+  RecordCollector collector(facts, duplicates, options, result.report, options.dry_run ? nullptr : &writer);
   std::string error;
   if (status == 0 && !CollectRows(text, options, collector, result.report, error)) {
+    duplicates.Close();
     dos.DeleteFile(files.successor);
     if (created) dos.DeleteFile(files.list);
     ImportResult refused;
@@ -371,6 +421,7 @@ ImportResult ImportIntoList(host::Dos& dos, std::string_view list_name, std::str
     return refused;
   }
   collector.Finish();
+  duplicates.Close();
   if (collector.ids_needed_beyond() > 0) {
     dos.DeleteFile(files.successor);
     if (created) dos.DeleteFile(files.list);

@@ -503,16 +503,27 @@ bool ReadCsvRows(std::string_view text, const std::vector<ColumnMap>& maps, CsvI
       error);
 }
 
-bool ReadVCardRows(std::string_view text, std::vector<SourceRow>& rows, std::string& error) {
+bool ForEachVCardRow(std::string_view text, const std::function<void(const SourceRow&)>& on_row, std::string& error) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  const std::vector<VCard> cards = ReadVCards(text, error);
-  if (!error.empty()) return false;
-  if (cards.empty()) {
+  bool any = false;
+  if (!ForEachVCard(
+          text,
+          [&](const VCard& card) {
+            any = true;
+            on_row(CardRow(card));
+          },
+          error)) {
+    return false;
+  }
+  if (!any) {
     error = "the file holds no vCard";
     return false;
   }
-  for (const VCard& card : cards) rows.push_back(CardRow(card));
   return true;
+}
+
+bool ReadVCardRows(std::string_view text, std::vector<SourceRow>& rows, std::string& error) {
+  return ForEachVCardRow(text, [&rows](const SourceRow& row) { rows.push_back(row); }, error);
 }
 
 }  // namespace zant::transfer

@@ -72,7 +72,10 @@ bool ReadCsvRows(std::string_view text, const std::vector<ColumnMap>& maps, CsvI
 bool ForEachCsvRow(std::string_view text, const std::vector<ColumnMap>& maps, bool skip_broken_rows,
                    const std::function<void(const SourceRow&)>& on_row, CsvNotes& notes, std::string& error);
 
-// Every card of a vCard 3.0 or 4.0 file.
+// Every card of a vCard file (2.1, 3.0 or 4.0).
 bool ReadVCardRows(std::string_view text, std::vector<SourceRow>& rows, std::string& error);
+// The same, card by card; rows handed over before a failure are for the
+// caller to discard.
+bool ForEachVCardRow(std::string_view text, const std::function<void(const SourceRow&)>& on_row, std::string& error);
 
 }  // namespace zant::transfer

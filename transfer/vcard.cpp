@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "transfer/cp437_text.h"
 
@@ -42,27 +43,31 @@ bool IsQuotedPrintableHead(std::string_view line) {
   return head.find("QUOTED-PRINTABLE") != std::string::npos;
 }
 
-std::vector<Unfolded> Unfold(std::string_view text) {
-  std::vector<Unfolded> lines;
+// Hands each logical line over as soon as the next physical line shows it
+// complete: folds (a line starting with a blank) and quoted-printable soft
+// breaks (a line ending in "=") undone. Stops when `on_line` says false.
+void ForEachUnfolded(std::string_view text, const std::function<bool(const Unfolded&)>& on_line) {
+  Unfolded pending{0, {}};
   int number = 0;
   size_t pos = 0;
-  bool soft_break = false;  // the last line ended a quoted-printable "="
+  bool soft_break = false;  // the pending line ends in a quoted-printable "="
   while (pos < text.size()) {
     const std::string_view line = NextLine(text, pos, number);
-    if (soft_break && !lines.empty()) {
+    if (soft_break) {
       // vCard 2.1: a quoted-printable value goes on after its "=".
-      lines.back().text.pop_back();
-      lines.back().text.append(line);
+      pending.text.pop_back();
+      pending.text.append(line);
     } else if (line.empty()) {
       continue;
-    } else if ((line.front() == ' ' || line.front() == '\t') && !lines.empty()) {
-      lines.back().text.append(line.substr(1));
+    } else if ((line.front() == ' ' || line.front() == '\t') && !pending.text.empty()) {
+      pending.text.append(line.substr(1));
     } else {
-      lines.push_back({number, std::string(line)});
+      if (!pending.text.empty() && !on_line(pending)) return;
+      pending = {number, std::string(line)};
     }
-    soft_break = !lines.empty() && lines.back().text.ends_with('=') && IsQuotedPrintableHead(lines.back().text);
+    soft_break = pending.text.ends_with('=') && IsQuotedPrintableHead(pending.text);
   }
-  return lines;
+  if (!pending.text.empty()) on_line(pending);
 }
 
 int HexValue(char c) {
@@ -188,26 +193,31 @@ bool SplitLine(const std::string& line, VCardProperty& property) {
 
 }  // namespace
 
-std::vector<VCard> ReadVCards(std::string_view text, std::string& error) {
-  std::vector<VCard> cards;
+bool ForEachVCard(std::string_view text, const std::function<void(const VCard&)>& on_card, std::string& error) {
   bool inside = false;
   VCard card;
-  for (const Unfolded& line : Unfold(text)) {
-    if (line.text.empty()) continue;
+  ForEachUnfolded(text, [&](const Unfolded& line) {
     VCardProperty property;
-    if (!SplitLine(line.text, property)) continue;
+    if (!SplitLine(line.text, property)) return true;
     if (property.name == "BEGIN" && Upper(property.value) == "VCARD") {
       inside = true;
       card = VCard{line.line, {}};
     } else if (property.name == "END" && Upper(property.value) == "VCARD") {
-      if (inside) cards.push_back(std::move(card));
+      if (inside) on_card(card);
       inside = false;
     } else if (inside) {
-      if (!DecodeValue(property, line.line, error)) return {};
+      if (!DecodeValue(property, line.line, error)) return false;
       card.properties.push_back(std::move(property));
     }
-  }
-  if (inside) error = "the card that starts on line " + std::to_string(card.line) + " has no END:VCARD";
+    return true;
+  });
+  if (error.empty() && inside) error = "the card that starts on line " + std::to_string(card.line) + " has no END:VCARD";
+  return error.empty();
+}
+
+std::vector<VCard> ReadVCards(std::string_view text, std::string& error) {
+  std::vector<VCard> cards;
+  if (!ForEachVCard(text, [&cards](const VCard& card) { cards.push_back(card); }, error)) return {};
   return cards;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,10 @@ struct VCard {
 // their size. A card without its END line, or a value that is not text in
 // its character set, ends the text with `error` set and nothing returned.
 std::vector<VCard> ReadVCards(std::string_view text, std::string& error);
+// The same, handing each card over as it is read, so that memory holds one
+// card at a time. Cards handed over before a failure further on are for
+// the caller to discard.
+bool ForEachVCard(std::string_view text, const std::function<void(const VCard&)>& on_card, std::string& error);
 
 // \n, \, \; and \\ undone.
 std::string UnescapeText(std::string_view value);

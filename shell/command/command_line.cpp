@@ -94,19 +94,29 @@ int Export(const std::vector<std::string>& args, host::Dos& dos, CommandStreams&
     if (!date || since->empty()) return Usage(io, "--not-mailed-since: \"" + *since + "\" is not a date");
     options.not_mailed_since = *date;
   }
+  const auto output = Value(parsed, "-o");
   std::string text;
-  const transfer::ExportResult result = transfer::ExportList(dos, parsed.words[0], options, text);
+  // Standard output takes the export piece by piece as it is made.
+  const transfer::ExportResult result =
+      output ? transfer::ExportList(dos, parsed.words[0], options, text)
+             : transfer::ExportList(dos, parsed.words[0], options, [&io](std::string_view piece) {
+                 io.out << piece;
+                 return static_cast<bool>(io.out);
+               });
+  if (!output && result.outcome == transfer::ExportOutcome::kFailed && !io.out) {
+    io.err << "zant: the export could not be written to standard output\n";
+    return kCommandFailed;
+  }
   if (result.outcome != transfer::ExportOutcome::kDone) {
     io.err << "zant: " << result.message << "\n";
     return kCommandFailed;
   }
-  if (const auto output = Value(parsed, "-o")) {
+  if (output) {
     if (const int status = transfer::WriteWholeFile(dos, *output, text); status != 0) {
       io.err << "zant: " << *output << ": cannot be written (DOS error " << status << ")\n";
       return kCommandFailed;
     }
   } else {
-    io.out << text;
     io.out.flush();
     if (!io.out) {
       io.err << "zant: the export could not be written to standard output\n";
