@@ -1,6 +1,8 @@
-// vCard text (RFC 6350, and the 3.0 form of RFC 2426 that phones export):
-// content lines folded at 75 octets, values escaped with backslashes,
-// structured values (N, ADR) split at unescaped semicolons.
+// vCard text (RFC 6350, the 3.0 form of RFC 2426 and the 2.1 form that
+// phones and desktop mail programs still export): content lines folded at
+// 75 octets, values escaped with backslashes (2.1: quoted-printable, in the
+// CHARSET each value names), structured values (N, ADR) split at unescaped
+// semicolons.
 #pragma once
 
 #include <cstddef>
