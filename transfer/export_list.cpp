@@ -22,6 +22,7 @@ namespace {
 // Records read at once to learn the name order; text handed to the sink
 // at once.
 constexpr int32_t kReadBlockRecords = 512;
+constexpr size_t kWindowRecords = 4096;
 constexpr size_t kSinkBytes = 256 * 1024;
 
 std::string Upper(std::string_view text) {
@@ -195,7 +196,6 @@ ExportResult ExportList(host::Dos& dos, std::string_view list_name, const Export
     }
   }
   std::sort(order.begin(), order.end());
-  std::vector<uint8_t>().swap(block);
 
   std::string out;
   const auto flush = [&]() {
@@ -204,21 +204,34 @@ ExportResult ExportList(host::Dos& dos, std::string_view list_name, const Export
     return ok;
   };
   if (options.format == OutputFormat::kCsv) out += CsvHeading();
-  std::array<uint8_t, data::kRecordLength> image{};
-  for (const Entry& entry : order) {
-    uint32_t done = 0;
-    dos.SeekTo(file.get(), data::RecordPosition(entry.record));
-    dos.ReadBlock(file.get(), image.data(), data::kRecordLength, done, status);
-    if (status > 0 || done != data::kRecordLength) return unreadable(status);
-    const data::AddressRecord record = data::DecodeRecord(image);
-    const FieldValues values = ExportValues(record);
-    if (!Selected(record, values, options)) continue;
-    if (options.format == OutputFormat::kCsv) {
-      AppendCsvRow(values, out);
-    } else {
-      out += RecordCard(record);
+  // The records of a window of the name order are read in file order (the
+  // disk reads ahead), then written in name order.
+  std::vector<uint8_t> images(kWindowRecords * data::kRecordLength);
+  std::vector<size_t> by_position;
+  for (size_t first = 0; first < order.size(); first += kWindowRecords) {
+    const size_t count_here = std::min(order.size() - first, kWindowRecords);
+    by_position.resize(count_here);
+    for (size_t i = 0; i < count_here; ++i) by_position[i] = i;
+    std::sort(by_position.begin(), by_position.end(),
+              [&](size_t a, size_t b) { return order[first + a].record < order[first + b].record; });
+    for (const size_t i : by_position) {
+      uint32_t done = 0;
+      const int64_t offset = int64_t{order[first + i].record - 1} * data::kRecordLength;
+      dos.ReadBlockAt(file.get(), offset, images.data() + i * data::kRecordLength, data::kRecordLength, done, status);
+      if (status > 0 || done != data::kRecordLength) return unreadable(status);
     }
-    ++result.exported;
+    for (size_t i = 0; i < count_here; ++i) {
+      const data::AddressRecord record = data::DecodeRecord(
+          std::span<const uint8_t>(images.data() + i * data::kRecordLength, data::kRecordLength));
+      const FieldValues values = ExportValues(record);
+      if (!Selected(record, values, options)) continue;
+      if (options.format == OutputFormat::kCsv) {
+        AppendCsvRow(values, out);
+      } else {
+        out += RecordCard(record);
+      }
+      ++result.exported;
+    }
     if (out.size() >= kSinkBytes && !flush()) {
       result.outcome = ExportOutcome::kFailed;
       result.message = "the export could not be written";

@@ -111,8 +111,8 @@ class DuplicateFinder {
     std::array<uint8_t, data::kRecordLength> image{};
     uint32_t done = 0;
     int status = 0;
-    dos_.SeekTo(file_.get(), data::RecordPosition(n));
-    dos_.ReadBlock(file_.get(), image.data(), data::kRecordLength, done, status);
+    dos_.ReadBlockAt(file_.get(), int64_t{n - 1} * data::kRecordLength, image.data(), data::kRecordLength, done,
+                     status);
     if (status > 0 || done != data::kRecordLength) return "";
     return data::DuplicateKey(data::DecodeRecord(image), data::NamePart::kBothTrimmed);
   }
@@ -379,7 +379,7 @@ std::string ImportReportFile(std::string_view list_name) {
   return data::ListFamilyFile(data::ListBaseName(list_name), kReportExtension);
 }
 
-ImportResult ImportIntoList(host::Dos& dos, std::string_view list_name, std::string_view text,
+ImportResult ImportIntoList(host::Dos& dos, std::string_view list_name, std::string text,
                             const ImportOptions& options) {
   ImportResult result;
   const ListFiles files = FilesOf(list_name);
@@ -422,6 +422,7 @@ ImportResult ImportIntoList(host::Dos& dos, std::string_view list_name, std::str
   }
   collector.Finish();
   duplicates.Close();
+  std::string().swap(text);
   if (collector.ids_needed_beyond() > 0) {
     dos.DeleteFile(files.successor);
     if (created) dos.DeleteFile(files.list);

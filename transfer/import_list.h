@@ -54,7 +54,9 @@ struct ImportResult {
 std::string ImportReportFile(std::string_view list_name);
 
 // `text` is the input in UTF-8. A list that does not exist is created.
-ImportResult ImportIntoList(host::Dos& dos, std::string_view list_name, std::string_view text,
+// The text is let go once its rows are read, before the indexes are
+// built, so that the two never take memory at once.
+ImportResult ImportIntoList(host::Dos& dos, std::string_view list_name, std::string text,
                             const ImportOptions& options);
 
 }  // namespace zant::transfer

@@ -90,12 +90,8 @@ unsigned char GuessDelimiter(std::string_view text) {
   return ',';
 }
 
-std::string Trimmed(std::string_view text) {
-  size_t begin = 0, end = text.size();
-  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
-  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r')) --end;
-  return std::string(text.substr(begin, end - begin));
-}
+// Only blanks, tabs and a stray carriage return: no value.
+bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r") == std::string_view::npos; }
 
 // Line ends: LF, CR LF, a lone CR, and runs of them (CR CR LF) count as
 // one end, so line numbers match what an editor shows.
@@ -287,7 +283,7 @@ void CsvRowMaker::EndRow() {
 
 void CsvRowMaker::MakeRow() {
   bool blank = true;
-  for (size_t i = 0; i < cells_used_; ++i) blank = blank && Trimmed(cells_[i]).empty();
+  for (size_t i = 0; i < cells_used_; ++i) blank = blank && IsBlank(cells_[i]);
   if (blank) return;  // an empty line holds no record
   for (std::string& value : row_.values) value.clear();
   for (std::string& source : row_.sources) source.clear();
@@ -303,7 +299,7 @@ void CsvRowMaker::MakeRow() {
     // The parser already trimmed an unquoted value; blanks inside quotes
     // are the value's own (our export quotes a value with leading blanks).
     const std::string& value = cells_[i];
-    if (Trimmed(value).empty()) continue;
+    if (IsBlank(value)) continue;
     const bool known_column = i < headings_.size();
     const std::optional<Destination> to = known_column ? columns_[i] : std::nullopt;
     const std::string heading = known_column ? headings_[i] : "column " + std::to_string(i + 1);

@@ -197,7 +197,7 @@ int Import(const std::vector<std::string>& args, host::Dos& dos, host::TimeSourc
   }
   if (looks_like_vcard()) options.format = transfer::InputFormat::kVCard;
 
-  const transfer::ImportResult result = transfer::ImportIntoList(dos, list, text, options);
+  const transfer::ImportResult result = transfer::ImportIntoList(dos, list, std::move(text), options);
   if (result.outcome != transfer::ImportOutcome::kDone) {
     io.err << "zant: " << (result.outcome == transfer::ImportOutcome::kBadInput ? file + ": " : "") << result.message
            << "\n";
