@@ -409,6 +409,28 @@ TEST_F(ImportListTest, AQuoteNeverClosedRefusesTheImportOrLeavesItsRowOut) {
   EXPECT_EQ(data::TrimSpaces(data::FieldBytes(live[5].LastName)), "Drew");
 }
 
+// The export hands its text on in pieces; a sink that cannot take one
+// stops it, and the pieces together are the whole export.
+TEST_F(ImportListTest, ExportStreamsInPiecesAndStopsWhenTheSinkFails) {
+  std::vector<data::AddressRecord> many;
+  for (int i = 1; i <= 9000; ++i) many.push_back(RecordOf({.id = i, .last = "Person" + std::to_string(i), .first = "Pat"}));
+  MakeList("MANY.LST", many);
+  std::string whole;
+  ASSERT_EQ(ExportList(dos_, "MANY", {}, whole).exported, 9000);
+  std::string pieces;
+  int calls = 0;
+  const ExportResult streamed = ExportList(dos_, "MANY", {}, [&](std::string_view piece) {
+    ++calls;
+    pieces += piece;
+    return true;
+  });
+  EXPECT_EQ(streamed.exported, 9000);
+  EXPECT_GT(calls, 1);
+  EXPECT_EQ(pieces, whole);
+  const ExportResult stopped = ExportList(dos_, "MANY", {}, [](std::string_view) { return false; });
+  EXPECT_EQ(stopped.outcome, ExportOutcome::kFailed);
+}
+
 TEST_F(ImportListTest, DryRunChangesNothing) {
   ImportOptions options = Options(InputFormat::kCsv);
   options.dry_run = true;
