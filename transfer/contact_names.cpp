@@ -15,7 +15,8 @@ constexpr size_t kFirstNameWidth = 20;
 std::string Word(std::string_view text) {
   std::string out;
   for (const char c : text) {
-    if (std::isalpha(static_cast<unsigned char>(c))) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (std::isalpha(static_cast<unsigned char>(c)))
+      out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
   return out;
 }

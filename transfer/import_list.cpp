@@ -15,6 +15,7 @@
 #include "index/btree/btree.h"
 #include "index/list/list_indexes.h"
 #include "index/list/list_keys.h"
+#include "transfer/report_text.h"
 #include "transfer/whole_file.h"
 
 namespace zant::transfer {
@@ -274,12 +275,6 @@ class RecordCollector {
   int64_t ids_needed_beyond_ = 0;
 };
 
-std::string WithThousands(int64_t value) {
-  std::string digits = std::to_string(value);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
-  return digits;
-}
-
 // Why an import that would need IDs past the number index is refused, and
 // what the user can do.
 std::string IdLimitMessage(const std::string& list_file, int64_t highest_before, int64_t beyond) {
@@ -337,7 +332,8 @@ int BuildSuccessorIndexes(host::Dos& dos, const ListFiles& files) {
   const index::OpenResult rebuilt = index::RebuildListIndexes(list, indexes, {});
   index::CloseListIndexes(indexes, status);
   list.ListHandle = data::kNoHandle;
-  if (rebuilt.outcome != index::OpenOutcome::kRebuilt) return rebuilt.status != 0 ? rebuilt.status : host::kDosWriteFault;
+  if (rebuilt.outcome != index::OpenOutcome::kRebuilt)
+    return rebuilt.status != 0 ? rebuilt.status : host::kDosWriteFault;
   if (status != 0) return host::kDosWriteFault;
   if (const int s = dos.CommitFile(file.get()); s != 0) return s;
   if (const int s = Commit(dos, files.names_successor); s != 0) return s;

@@ -310,7 +310,8 @@ std::optional<data::AddressRecord> BuildRecord(const SourceRow& row, const Build
     b.Refuse("", "no last name or business name");
     return std::nullopt;
   }
-  for (const SourceValue& value : row.not_kept) b.Note(value.first, Quoted(value.second) + " not kept: no field for it");
+  for (const SourceValue& value : row.not_kept)
+    b.Note(value.first, Quoted(value.second) + " not kept: no field for it");
   for (const SourceValue& value : row.notes) b.Note(value.first, value.second);
   return record;
 }

@@ -95,7 +95,8 @@ std::vector<std::string> LikelyEncodings(const std::string& bytes) {
     if (!ConvertToUtf8(bytes, name, utf8, error)) continue;
     readings.push_back({name, Plausibility(CodePoints(utf8))});
   }
-  std::stable_sort(readings.begin(), readings.end(), [](const Reading& a, const Reading& b) { return a.score > b.score; });
+  std::stable_sort(readings.begin(), readings.end(),
+                   [](const Reading& a, const Reading& b) { return a.score > b.score; });
   std::vector<std::string> likely;
   for (const Reading& reading : readings) {
     if (likely.size() == 3 || reading.score < readings.front().score) break;

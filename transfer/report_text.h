@@ -33,4 +33,12 @@ inline std::string Quoted(std::string_view text) {
   return out + (shortened ? "...\"" : "\"");
 }
 
+// 1,234,567: counts and sizes the user reads.
+inline std::string WithThousands(long long value) {
+  std::string digits = std::to_string(value);
+  const int first = digits.front() == '-' ? 1 : 0;
+  for (int at = static_cast<int>(digits.size()) - 3; at > first; at -= 3) digits.insert(static_cast<size_t>(at), ",");
+  return digits;
+}
+
 }  // namespace zant::transfer

@@ -233,7 +233,8 @@ struct AddressSet {
 // other sets' values are named as not kept.
 void SettleAddress(SourceRow& row, const std::vector<AddressSet>& sets) {
   if (sets.empty()) return;
-  const auto chosen = std::find_if(sets.begin(), sets.end(), [](const AddressSet& set) { return set.HasStreetOrCity(); });
+  const auto chosen =
+      std::find_if(sets.begin(), sets.end(), [](const AddressSet& set) { return set.HasStreetOrCity(); });
   const AddressSet& taken = chosen == sets.end() ? sets.front() : *chosen;
   for (const AddressSet& set : sets) {
     for (const AddressValue& v : set.values) {
@@ -355,12 +356,6 @@ std::string BinaryKind(std::string_view name) {
   return "a key";
 }
 
-std::string WithThousands(size_t value) {
-  std::string digits = std::to_string(value);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
-  return digits;
-}
-
 bool IsMetadata(std::string_view name) {
   return name == "VERSION" || name == "PRODID" || name == "REV" || name == "UID" || name == "KIND" ||
          name == "X-ABUID" || name == "SOURCE";
@@ -399,8 +394,9 @@ SourceRow CardRow(const VCard& card) {
   for (const VCardProperty& p : card.properties) {
     if (IsMetadata(p.name)) continue;
     if (p.binary) {
-      row.notes.emplace_back(p.name, BinaryKind(p.name) + " of " + WithThousands(p.binary_bytes) +
-                                               " bytes passed over (not kept)");
+      row.notes.emplace_back(p.name, BinaryKind(p.name) + " of " +
+                                         WithThousands(static_cast<long long>(p.binary_bytes)) +
+                                         " bytes passed over (not kept)");
       continue;
     }
     bool own = false;

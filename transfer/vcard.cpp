@@ -112,20 +112,6 @@ std::string Parameter(std::string_view params, std::string_view name) {
   return "";
 }
 
-bool IsValidUtf8Text(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || (length == 2 && lead < 0xC2) || i + length > text.size()) return false;
-    for (size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += length;
-  }
-  return true;
-}
-
 bool IsBinaryKind(std::string_view name) {
   return name == "PHOTO" || name == "LOGO" || name == "SOUND" || name == "KEY";
 }
@@ -139,7 +125,8 @@ bool DecodeValue(VCardProperty& property, int line, std::string& error) {
   const bool base64 = encoding == "B" || encoding == "BASE64" || !Parameter(property.params, "BASE64").empty();
   if (IsBinaryKind(property.name) && (base64 || Upper(property.value.substr(0, 5)) == "DATA:")) {
     std::string_view data = property.value;
-    if (const size_t comma = data.find(','); Upper(property.value.substr(0, 5)) == "DATA:" && comma != std::string::npos) {
+    if (const size_t comma = data.find(',');
+        Upper(property.value.substr(0, 5)) == "DATA:" && comma != std::string::npos) {
       data.remove_prefix(comma + 1);
     }
     size_t symbols = 0;
@@ -161,7 +148,7 @@ bool DecodeValue(VCardProperty& property, int line, std::string& error) {
       return false;
     }
     property.value = std::move(converted);
-  } else if (!IsValidUtf8Text(property.value)) {
+  } else if (size_t bad = 0; !IsValidUtf8(property.value, bad)) {
     error = "line " + std::to_string(line) + ": the " + property.name +
             " value is not UTF-8 text and names no CHARSET; name the file's character set with --encoding";
     return false;
@@ -211,7 +198,8 @@ bool ForEachVCard(std::string_view text, const std::function<void(const VCard&)>
     }
     return true;
   });
-  if (error.empty() && inside) error = "the card that starts on line " + std::to_string(card.line) + " has no END:VCARD";
+  if (error.empty() && inside)
+    error = "the card that starts on line " + std::to_string(card.line) + " has no END:VCARD";
   return error.empty();
 }
 

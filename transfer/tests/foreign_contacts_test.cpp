@@ -96,17 +96,21 @@ TEST_F(ForeignContactsTest, AddressesOfManyCountriesAreNeverBent) {
       "row 20, ADR: region \"Leinster\" not stored: the State field holds two-letter codes",
       "row 25, ADR: region \"Berlin\" not stored: the State field holds two-letter codes",
       "row 25, TEL: \"+49 30 1234567\" left out: not a North American number, and the comment has no room for it",
-      "row 32, ADR: \"Qu\xC3\xA9" "bec\" stored as \"QC\" (Quebec)",
+      "row 32, ADR: \"Qu\xC3\xA9"
+      "bec\" stored as \"QC\" (Quebec)",
       "row 38, ADR: \"Illinois\" stored as \"IL\" (Illinois)",
       "row 38, ADR: \"627041234\" stored as \"62704-1234\"",
       "row 45, N: \"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2\" stored as \"Ivanov\"",
       "row 45, N: \"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\" stored as \"Ivan\"",
-      "row 45, ADR: \"\xD1\x83\xD0\xBB. \xD0\xA2\xD0\xB2\xD0\xB5\xD1\x80\xD1\x81\xD0\xBA\xD0\xB0\xD1\x8F 1\" stored as \"ul. Tverskaa 1\"",
+      "row 45, ADR: \"\xD1\x83\xD0\xBB. \xD0\xA2\xD0\xB2\xD0\xB5\xD1\x80\xD1\x81\xD0\xBA\xD0\xB0\xD1\x8F 1\" stored as "
+      "\"ul. Tverskaa 1\"",
       "row 45, ADR: \"\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0\" stored as \"Moskva\"",
       "row 45, ADR: \"\xD0\xA0\xD0\xBE\xD1\x81\xD1\x81\xD0\xB8\xD1\x8F\" stored as \"Rossia\"",
-      "row 50, N: \"\xCE\xA0\xCE\xB1\xCF\x80\xCE\xB1\xCE\xB4\xCF\x8C\xCF\x80\xCE\xBF\xCF\x85\xCE\xBB\xCE\xBF\xCF\x82\" stored as \"Papadopoulos\"",
+      "row 50, N: \"\xCE\xA0\xCE\xB1\xCF\x80\xCE\xB1\xCE\xB4\xCF\x8C\xCF\x80\xCE\xBF\xCF\x85\xCE\xBB\xCE\xBF\xCF\x82\" "
+      "stored as \"Papadopoulos\"",
       "row 50, N: \"\xCE\x93\xCE\xB9\xCF\x8E\xCF\x81\xCE\xB3\xCE\xBF\xCF\x82\" stored as \"Giorgos\"",
-      "row 50, ADR: \"\xCE\x9F\xCE\xB4\xCF\x8C\xCF\x82 \xCE\x95\xCF\x81\xCE\xBC\xCE\xBF\xCF\x8D 10\" stored as \"Odos Ermou 10\"",
+      "row 50, ADR: \"\xCE\x9F\xCE\xB4\xCF\x8C\xCF\x82 \xCE\x95\xCF\x81\xCE\xBC\xCE\xBF\xCF\x8D 10\" stored as \"Odos "
+      "Ermou 10\"",
       "row 50, ADR: \"\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1\" stored as \"Athena\"",
       "row 55, N: \"\xE5\xB1\xB1\xE7\x94\xB0\" stored as \"shan tian\"",
       "row 55, N: \"\xE5\xA4\xAA\xE9\x83\x8E\" stored as \"tai lang\"",
@@ -158,11 +162,13 @@ TEST_F(ForeignContactsTest, PhoneVCard21QuotedPrintableAndShiftJis) {
                 });
   ExpectReport({
       "row 1, ADR: \"Florida\" stored as \"FL\" (Florida)",
-      "row 1, NOTE: \"This is the NOTE field \\r\\nsecond line of the note\\r\\nthird line\" stored as \"This is the NOTE "
+      "row 1, NOTE: \"This is the NOTE field \\r\\nsecond line of the note\\r\\nthird line\" stored as \"This is the "
+      "NOTE "
       "field  second line of the note third line\"",
       "row 11, N: \"\xE5\xB1\xB1\xE7\x94\xB0\" stored as \"shan tian\"",
       "row 11, N: \"\xE5\xA4\xAA\xE9\x83\x8E\" stored as \"tai lang\"",
-      "row 11, ADR: \"\xE4\xB8\xB8\xE3\x81\xAE\xE5\x86\x85" "1-1\" stored as \"wanno nei1-1\"",
+      "row 11, ADR: \"\xE4\xB8\xB8\xE3\x81\xAE\xE5\x86\x85"
+      "1-1\" stored as \"wanno nei1-1\"",
       "row 11, ADR: \"\xE5\x8D\x83\xE4\xBB\xA3\xE7\x94\xB0\xE5\x8C\xBA\" stored as \"qian dai tian qu\"",
       "row 11, ADR: region \"\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD\" not stored: the State field holds two-letter codes",
       "row 11, ADR: \"\xE6\x97\xA5\xE6\x9C\xAC\" stored as \"ri ben\"",
@@ -181,10 +187,13 @@ TEST_F(ForeignContactsTest, DesktopVCard21InWindows1250) {
                 });
   ExpectReport({
       "row 1, N: \"Dvo\xC5\x99\xC3\xA1k\" stored as \"Dvor\xC3\xA1k\"",
-      "row 1, ORG: \"Nakladatelstv\xC3\xAD \xC5\xA0\xC5\xA5" "astn\xC3\xBD\" stored as \"Nakladatelstv\xC3\xAD Stastny\"",
+      "row 1, ORG: \"Nakladatelstv\xC3\xAD \xC5\xA0\xC5\xA5"
+      "astn\xC3\xBD\" stored as \"Nakladatelstv\xC3\xAD Stastny\"",
       "row 1, ADR: \"N\xC3\xA1m\xC4\x9Bst\xC3\xAD M\xC3\xADru 1\" stored as \"N\xC3\xA1mest\xC3\xAD M\xC3\xADru 1\"",
-      "row 1, ADR: \"\xC4\x8C" "esk\xC3\xA1 republika\" stored as \"Cesk\xC3\xA1 republika\"",
-      "row 1, TEL: \"+420 221 555 010\" is not a North American number: kept in the comment as \"Tel +420 221 555 010\"",
+      "row 1, ADR: \"\xC4\x8C"
+      "esk\xC3\xA1 republika\" stored as \"Cesk\xC3\xA1 republika\"",
+      "row 1, TEL: \"+420 221 555 010\" is not a North American number: kept in the comment as \"Tel +420 221 555 "
+      "010\"",
       "row 1, LOGO: a logo of 42 bytes passed over (not kept)",
   });
 }
@@ -264,11 +273,22 @@ TEST_F(ForeignContactsTest, DesktopMailCsvWithHomeAndBusinessAddresses) {
 TEST_F(ForeignContactsTest, DesktopMailCsvWithWorkAddressHeadings) {
   ExpectRecords(Import(FileText("desktop_b.csv"), Options(InputFormat::kCsv)),
                 {
-                    {.last = "Ruiz", .first = "Carlos", .attention = "Lone Star Labs",
-                     .street = "500 Congress Ave, Floor 3", .city = "Austin", .state = "TX", .zip = "78701",
-                     .area1 = 512, .phone1 = 5550177},
-                    {.last = "Bakery", .first = "Lakeside", .street = "12 High Street", .city = "Bath",
-                     .zip = "BA1 1AA", .country = "United Kingdom", .comment = "Bread on Fridays; Tel +44 20 7946 0018"},
+                    {.last = "Ruiz",
+                     .first = "Carlos",
+                     .attention = "Lone Star Labs",
+                     .street = "500 Congress Ave, Floor 3",
+                     .city = "Austin",
+                     .state = "TX",
+                     .zip = "78701",
+                     .area1 = 512,
+                     .phone1 = 5550177},
+                    {.last = "Bakery",
+                     .first = "Lakeside",
+                     .street = "12 High Street",
+                     .city = "Bath",
+                     .zip = "BA1 1AA",
+                     .country = "United Kingdom",
+                     .comment = "Bread on Fridays; Tel +44 20 7946 0018"},
                 });
   ExpectReport({
       "column \"Nickname\" was not imported (1 values)",

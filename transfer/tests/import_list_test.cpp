@@ -166,7 +166,8 @@ TEST_F(ImportListTest, EveryRefusalCutAndChangeIsReported) {
   EXPECT_NE(report.find("row 2, Last Name: \"Dvo\xC5\x99\xC3\xA1k\" stored as \"Dvor\xC3\xA1k\""), std::string::npos)
       << report;
   EXPECT_NE(report.find("row 3: row refused: no last name"), std::string::npos) << report;
-  EXPECT_NE(report.find("row 4, City: cut to 20 characters, \"gogerychwyrndrobwll\" left out"), std::string::npos) << report;
+  EXPECT_NE(report.find("row 4, City: cut to 20 characters, \"gogerychwyrndrobwll\" left out"), std::string::npos)
+      << report;
   EXPECT_NE(report.find("row 6, Other Phone: \"555-0003\" not kept"), std::string::npos) << report;
   EXPECT_NE(report.find("column \"Fax\" was not imported (1 values)"), std::string::npos) << report;
   EXPECT_EQ(result.report.refused, 1);
@@ -413,7 +414,8 @@ TEST_F(ImportListTest, AQuoteNeverClosedRefusesTheImportOrLeavesItsRowOut) {
 // stops it, and the pieces together are the whole export.
 TEST_F(ImportListTest, ExportStreamsInPiecesAndStopsWhenTheSinkFails) {
   std::vector<data::AddressRecord> many;
-  for (int i = 1; i <= 9000; ++i) many.push_back(RecordOf({.id = i, .last = "Person" + std::to_string(i), .first = "Pat"}));
+  for (int i = 1; i <= 9000; ++i)
+    many.push_back(RecordOf({.id = i, .last = "Person" + std::to_string(i), .first = "Pat"}));
   MakeList("MANY.LST", many);
   std::string whole;
   ASSERT_EQ(ExportList(dos_, "MANY", {}, whole).exported, 9000);
@@ -450,8 +452,9 @@ TEST_F(ImportListTest, ExportSelectsAndOrdersByName) {
   options.high = "S";
   std::string out;
   ASSERT_EQ(ExportList(dos_, "CLUB", options, out).exported, 2);
-  EXPECT_NE(out.find("\r\n9,1999-01-01,,Brown,Bob,,,,,,,,,5,,,,\xE2\x98\xBA \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97,1\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      out.find("\r\n9,1999-01-01,,Brown,Bob,,,,,,,,,5,,,,\xE2\x98\xBA \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97,1\r\n"),
+      std::string::npos)
       << out;
   EXPECT_LT(out.find("Brown"), out.find("Smith"));
   // Name order is the name index's: bytes unsigned, so a PC letter sorts
