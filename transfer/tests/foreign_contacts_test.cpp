@@ -343,6 +343,38 @@ TEST_F(ForeignContactsTest, PhoneColumnsNamedLikeOursButWrittenFreely) {
   EXPECT_EQ(data::TrimSpaces(data::FieldBytes(got[0].Comment)), "Tel +82 2 555 0100");
 }
 
+// Rules that decide a row: a region named in full, a ZIP+4, a title that
+// is no prefix, and --strict refusing a region it cannot store.
+TEST_F(ForeignContactsTest, RegionZipAndTitleRules) {
+  const std::string csv =
+      "Last Name,First Name,Title,State,ZIP,Country\r\n"
+      "Ames,Al,Chief Engineer,N.Y.,100011234,\r\n"   // a title that is no prefix stays out of the name
+      "Bode,Bo,,New South Wales,2000,Australia\r\n"  // a code of three letters does not fit
+      "Cruz,Cy,,Jalisco,44100,Mexico\r\n"            // no codes for Mexico's states here
+      "Diaz,Di,,Ontario,123456789,Canada\r\n";       // nine digits are a ZIP+4 only in the US
+  ExpectRecords(Import(csv, Options(InputFormat::kCsv)),
+                {
+                    {.last = "Ames", .first = "Al", .state = "NY", .zip = "10001-1234"},
+                    {.last = "Bode", .first = "Bo", .zip = "2000", .country = "Australia"},
+                    {.last = "Cruz", .first = "Cy", .zip = "44100", .country = "Mexico"},
+                    {.last = "Diaz", .first = "Di", .state = "ON", .zip = "123456789", .country = "Canada"},
+                });
+  ExpectReport({
+      "row 2, State: \"N.Y.\" stored as \"NY\" (New York)",
+      "row 2, ZIP: \"100011234\" stored as \"10001-1234\"",
+      "row 2, Title: \"Chief Engineer\" not kept: no field for it",
+      "row 3, State: region \"New South Wales\" not stored: its code \"NSW\" does not fit the two-letter State field",
+      "row 4, State: region \"Jalisco\" not stored: the State field holds two-letter codes",
+      "row 5, State: \"Ontario\" stored as \"ON\" (Ontario)",
+  });
+  std::filesystem::remove(dir_ / "NEW.LST");
+  ImportOptions strict = Options(InputFormat::kCsv);
+  strict.strict = true;
+  const auto kept = Import(csv, strict);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(result_.report.refused, 2);
+}
+
 // Without a home country every country is kept, and numbers with no
 // country code count as North American only in the plan's shape.
 TEST_F(ForeignContactsTest, NoHomeCountryKeepsEveryCountry) {
