@@ -82,6 +82,18 @@ std::string ListOf(const std::vector<std::string>& names) {
   return text;
 }
 
+// The whole lines within 32 KiB of the first byte that is not UTF-8: what
+// the guess reads, however large the file (a line break is a line break in
+// every candidate, so no character is cut).
+std::string SampleAround(const std::string& text, size_t bad) {
+  constexpr size_t kReach = 32 * 1024;
+  size_t begin = bad > kReach ? text.rfind('\n', bad - kReach) : std::string::npos;
+  begin = begin == std::string::npos ? 0 : begin + 1;
+  size_t end = text.find('\n', std::min(text.size(), bad + kReach));
+  end = end == std::string::npos ? text.size() : end;
+  return text.substr(begin, end - begin);
+}
+
 }  // namespace
 
 std::vector<std::string> LikelyEncodings(const std::string& bytes) {
@@ -121,7 +133,7 @@ bool InputToUtf8(std::string& text, const std::optional<std::string>& encoding, 
   }
   size_t bad = 0;
   if (per_value_charsets || IsValidUtf8(text, bad)) return true;
-  const std::vector<std::string> likely = LikelyEncodings(text);
+  const std::vector<std::string> likely = LikelyEncodings(SampleAround(text, bad));
   error = "not UTF-8 text (byte " + std::to_string(bad + 1) + ")";
   if (!likely.empty()) {
     error += "; it reads best as " + ListOf(likely) + ": name its character set with --encoding, e.g. --encoding " +
