@@ -6,6 +6,8 @@
 # quarter to a half faster). Idempotent; says what it installs.
 set -euo pipefail
 run_packages=(cmake ninja-build g++ pkg-config libncurses-dev libcsv-dev locales
+              # import: romanising other scripts, reading telephone numbers
+              libicu-dev libphonenumber-dev
               # PDF output
               libcairo2-dev libpango1.0-dev libpaper-dev fonts-dejavu-core)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev sqlite3 tmux

@@ -2,13 +2,18 @@
 
 #include <iconv.h>
 #include <locale.h>
+#include <unicode/normalizer2.h>
+#include <unicode/translit.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/unistr.h>
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "host/compose.h"
 #include "host/cp437.h"
 #include "host/utf8.h"
 
@@ -57,8 +62,55 @@ std::optional<char32_t> NextCodePoint(std::string_view text, size_t& pos) {
   return cp;
 }
 
-// glibc's transliteration into CP437 under the C.UTF-8 locale, whose
-// tables drop accents CP437 cannot show ("c" for a c with caron).
+// ICU's romanisation: any script into Latin letters, then Latin letters
+// into plain ASCII ones. Made once; building it reads ICU's rule data.
+class Romaniser {
+ public:
+  Romaniser() {
+    UErrorCode status = U_ZERO_ERROR;
+    transliterator_.reset(icu::Transliterator::createInstance("Any-Latin; Latin-ASCII", UTRANS_FORWARD, status));
+    if (U_FAILURE(status)) transliterator_.reset();
+    UErrorCode nfc_status = U_ZERO_ERROR;
+    nfc_ = icu::Normalizer2::getNFCInstance(nfc_status);
+    if (U_FAILURE(nfc_status)) nfc_ = nullptr;
+  }
+
+  // The code points of `text` in Latin letters; nothing when ICU is missing.
+  std::vector<char32_t> Romanise(const std::vector<char32_t>& text) const {
+    if (!transliterator_) return {};
+    icu::UnicodeString unicode;
+    for (const char32_t cp : text) unicode.append(static_cast<UChar32>(cp));
+    transliterator_->transliterate(unicode);
+    return PointsOf(unicode);
+  }
+
+  // NFC: a letter and its combining accents as the one letter they make.
+  std::vector<char32_t> Composed(const std::vector<char32_t>& text) const {
+    icu::UnicodeString unicode;
+    for (const char32_t cp : text) unicode.append(static_cast<UChar32>(cp));
+    if (nfc_ == nullptr) return text;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString composed = nfc_->normalize(unicode, status);
+    return U_FAILURE(status) ? text : PointsOf(composed);
+  }
+
+ private:
+  static std::vector<char32_t> PointsOf(const icu::UnicodeString& unicode) {
+    std::vector<char32_t> out;
+    for (int32_t i = 0; i < unicode.length();) {
+      const UChar32 cp = unicode.char32At(i);
+      out.push_back(static_cast<char32_t>(cp));
+      i += U16_LENGTH(cp);
+    }
+    return out;
+  }
+
+  std::unique_ptr<icu::Transliterator> transliterator_;
+  const icu::Normalizer2* nfc_ = nullptr;
+};
+
+// glibc's transliteration into CP437 under the C.UTF-8 locale: the
+// symbols ICU leaves as they are ("EUR" for the euro sign).
 class Transliterator {
  public:
   Transliterator() {
@@ -72,9 +124,9 @@ class Transliterator {
   Transliterator(const Transliterator&) = delete;
   Transliterator& operator=(const Transliterator&) = delete;
 
-  // CP437 bytes for one character; "?" when there is no form.
+  // CP437 bytes for one character; "" when there is no form.
   std::string Convert(char32_t cp) {
-    if (converter_ == reinterpret_cast<iconv_t>(-1)) return "?";
+    if (converter_ == reinterpret_cast<iconv_t>(-1)) return "";
     std::string in;
     host::AppendUtf8(in, cp);
     std::array<char, 32> out{};
@@ -86,9 +138,9 @@ class Transliterator {
     iconv(converter_, nullptr, nullptr, nullptr, nullptr);
     const size_t done = iconv(converter_, &in_ptr, &in_left, &out_ptr, &out_left);
     if (previous != nullptr) uselocale(previous);
-    if (done == static_cast<size_t>(-1) || in_left != 0) return "?";
+    if (done == static_cast<size_t>(-1) || in_left != 0) return "";
     std::string result(out.data(), out.size() - out_left);
-    return result.empty() ? "?" : result;
+    return result == "?" ? "" : result;
   }
 
  private:
@@ -99,6 +151,79 @@ class Transliterator {
 Transliterator& SharedTransliterator() {
   static Transliterator transliterator;
   return transliterator;
+}
+
+
+const Romaniser& SharedRomaniser() {
+  static const Romaniser romaniser;
+  return romaniser;
+}
+
+bool InCp437(char32_t cp) {
+  const auto byte = host::UnicodeToCp437(cp);
+  return byte && *byte != 0;
+}
+
+// A letter of a script other than Latin: its whole word is romanised, so
+// that a Greek or Cyrillic word is not left half in the few letters of its
+// alphabet that CP437 has.
+bool IsOtherScriptLetter(char32_t cp) {
+  if (!u_isalpha(static_cast<UChar32>(cp))) return false;
+  UErrorCode status = U_ZERO_ERROR;
+  const UScriptCode script = uscript_getScript(static_cast<UChar32>(cp), &status);
+  return U_SUCCESS(status) && script != USCRIPT_LATIN && script != USCRIPT_COMMON && script != USCRIPT_INHERITED;
+}
+
+bool IsWordPart(char32_t cp) {
+  return u_isalpha(static_cast<UChar32>(cp)) || u_getCombiningClass(static_cast<UChar32>(cp)) != 0;
+}
+
+// Appends the CP437 bytes of `points`: each character CP437 has as its
+// byte, every other one romanised. A character with no Latin form at all
+// (a symbol, say) is left out; the caller reports the change.
+void AppendCp437(const std::vector<char32_t>& points, std::string& out) {
+  const Romaniser& romaniser = SharedRomaniser();
+  const auto append_romanised = [&](const std::vector<char32_t>& run) {
+    for (const char32_t cp : romaniser.Romanise(run)) {
+      if (cp < 0x20 || cp == 0x7F) continue;
+      out += InCp437(cp) ? std::string(1, static_cast<char>(*host::UnicodeToCp437(cp)))
+                         : SharedTransliterator().Convert(cp);
+    }
+  };
+  for (size_t i = 0; i < points.size();) {
+    const char32_t cp = points[i];
+    if (cp < 0x20 || cp == 0x7F) {
+      // Line breaks and tabs become one space; a CR LF pair counts once.
+      if (out.empty() || out.back() != ' ' || cp != '\n') out += ' ';
+      ++i;
+      continue;
+    }
+    if (IsWordPart(cp)) {
+      size_t end = i;
+      bool other_script = false;
+      while (end < points.size() && IsWordPart(points[end])) {
+        other_script = other_script || (!InCp437(points[end]) && IsOtherScriptLetter(points[end]));
+        ++end;
+      }
+      if (other_script) {
+        append_romanised(std::vector<char32_t>(points.begin() + static_cast<std::ptrdiff_t>(i),
+                                               points.begin() + static_cast<std::ptrdiff_t>(end)));
+        i = end;
+        continue;
+      }
+    }
+    if (InCp437(cp)) {
+      out += static_cast<char>(*host::UnicodeToCp437(cp));
+      ++i;
+      continue;
+    }
+    // A run of characters CP437 lacks, romanised together.
+    size_t end = i;
+    while (end < points.size() && !InCp437(points[end]) && points[end] >= 0x20 && points[end] != 0x7F) ++end;
+    append_romanised(std::vector<char32_t>(points.begin() + static_cast<std::ptrdiff_t>(i),
+                                           points.begin() + static_cast<std::ptrdiff_t>(end)));
+    i = end;
+  }
 }
 
 }  // namespace
@@ -136,32 +261,15 @@ std::string Utf8ToCp437(std::string_view utf8, bool& changed) {
   for (size_t pos = 0; pos < utf8.size();) {
     const std::optional<char32_t> cp = NextCodePoint(utf8, pos);
     if (!cp) {
+      // Only text read without its encoding named can hold these; the
+      // byte is left out and the change reported.
       invalid = true;
-      points.push_back(U'?');
       continue;
-    }
-    if (host::IsCombiningMark(*cp) && !points.empty()) {
-      if (const auto composed = host::Compose(points.back(), *cp)) {
-        points.back() = *composed;
-        continue;
-      }
     }
     points.push_back(*cp);
   }
   std::string out;
-  for (const char32_t cp : points) {
-    if (cp < 0x20 || cp == 0x7F) {
-      // Line breaks and tabs become one space; a CR LF pair counts once.
-      if (out.empty() || out.back() != ' ' || cp != '\n') out += ' ';
-      continue;
-    }
-    if (host::IsCombiningMark(cp)) continue;  // an accent CP437 cannot carry
-    if (const auto byte = host::UnicodeToCp437(cp); byte && *byte != 0) {
-      out += static_cast<char>(*byte);
-    } else {
-      out += SharedTransliterator().Convert(cp);
-    }
-  }
+  AppendCp437(SharedRomaniser().Composed(points), out);
   std::string back;
   for (const char byte : out) host::AppendUtf8(back, host::kCp437ToUnicode[static_cast<uint8_t>(byte)]);
   changed = invalid || back != utf8;

@@ -1,9 +1,10 @@
 // The one conversion between the list's character set (CP437) and the
 // UTF-8 that files of other programs carry. Into CP437, text is composed
-// first (a letter followed by combining accents becomes the accented
-// letter where CP437 has one), then every character CP437 lacks is
-// transliterated (glibc iconv), and the caller learns whether anything
-// changed so that no change goes unreported.
+// first (NFC: a letter followed by combining accents becomes the accented
+// letter), then every character CP437 lacks is romanised with ICU ("Any-
+// Latin; Latin-ASCII"): "Dvořák" becomes "Dvorák", a word of another
+// script is romanised whole ("Иванов" becomes "Ivanov"). The caller learns
+// whether anything changed so that no change goes unreported.
 #pragma once
 
 #include <string>
@@ -17,7 +18,8 @@ std::string Cp437ToUtf8(std::string_view cp437);
 
 // UTF-8 into CP437. Control characters (line breaks, tabs) become single
 // spaces. `changed` is set when the result does not read back as the
-// input. Invalid UTF-8 sequences become "?".
+// input. Never a "?" for a character: one with no Latin form (a symbol
+// CP437 lacks) or a byte that is not UTF-8 is left out, and `changed` set.
 std::string Utf8ToCp437(std::string_view utf8, bool& changed);
 
 // True when `text` is well-formed UTF-8; otherwise `bad_offset` is the

@@ -5,6 +5,7 @@
 #include <memory>
 #include <cctype>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "data/address_file.h"
@@ -13,10 +14,17 @@
 #include "data/list_names.h"
 #include "host/open_handle.h"
 #include "index/list/list_keys.h"
+#include "transfer/phone_number.h"
 #include "transfer/vcard.h"
 
 namespace zant::transfer {
 namespace {
+
+// Records read at once to learn the name order; text handed to the sink
+// at once.
+constexpr int32_t kReadBlockRecords = 512;
+constexpr size_t kWindowRecords = 4096;
+constexpr size_t kSinkBytes = 256 * 1024;
 
 std::string Upper(std::string_view text) {
   std::string out;
@@ -68,15 +76,6 @@ void AppendCsvRow(const FieldValues& values, std::string& out) {
   out += "\r\n";
 }
 
-// "(555) 555-0123 x12", the form the import splits back exactly.
-std::string TelText(int16_t area_code, int32_t phone, std::string_view extension) {
-  std::string text;
-  if (area_code != 0) text = "(" + std::to_string(area_code) + ") ";
-  text += data::PhoneText(phone);
-  if (!extension.empty()) text += (text.empty() ? "x" : " x") + std::string(extension);
-  return text;
-}
-
 }  // namespace
 
 void AppendCsvField(std::string_view text, std::string& out) {
@@ -126,11 +125,11 @@ std::string RecordCard(const data::AddressRecord& record) {
   }
   if (record.Phone1 != 0 || record.AreaCode1 != 0 || !v[Slot(Field::kExtension1)].empty()) {
     card += ContentLine("TEL;VALUE=text;PREF=1",
-                        EscapeText(TelText(record.AreaCode1, record.Phone1, v[Slot(Field::kExtension1)])));
+                        EscapeText(OwnTelText(record.AreaCode1, record.Phone1, v[Slot(Field::kExtension1)])));
   }
   if (record.Phone2 != 0 || record.AreaCode2 != 0 || !v[Slot(Field::kExtension2)].empty()) {
     card += ContentLine("TEL;VALUE=text;PREF=2",
-                        EscapeText(TelText(record.AreaCode2, record.Phone2, v[Slot(Field::kExtension2)])));
+                        EscapeText(OwnTelText(record.AreaCode2, record.Phone2, v[Slot(Field::kExtension2)])));
   }
   if (!v[Slot(Field::kComment)].empty()) card += ContentLine("NOTE", value(Field::kComment));
   card += ContentLine("X-ZANT-ID", value(Field::kId));
@@ -140,7 +139,8 @@ std::string RecordCard(const data::AddressRecord& record) {
   return card + "END:VCARD\r\n";
 }
 
-ExportResult ExportList(host::Dos& dos, std::string_view list_name, const ExportOptions& options, std::string& out) {
+ExportResult ExportList(host::Dos& dos, std::string_view list_name, const ExportOptions& options,
+                        const std::function<bool(std::string_view)>& sink) {
   ExportResult result;
   const std::string list_file = data::ListFileName(list_name);
   data::ListLock lock(dos);
@@ -158,59 +158,99 @@ ExportResult ExportList(host::Dos& dos, std::string_view list_name, const Export
     result.message = list_file + ": the list cannot be opened (" + host::DosStatusText(status) + ")";
     return result;
   }
-  const int32_t count = data::RecordCountOfLength(dos.FileLength(file.get()));
-  const size_t size = static_cast<size_t>(count) * data::kRecordLength;
-  // The whole file at once; every byte is read over, so none is cleared.
-  const std::unique_ptr<uint8_t[]> bytes(new uint8_t[size]);
-  uint32_t done = 0;
-  dos.SeekTo(file.get(), 1);
-  dos.ReadBlock(file.get(), bytes.get(), static_cast<uint32_t>(size), done, status);
-  if (status > 0) {
+  const auto unreadable = [&](int code) {
     result.outcome = ExportOutcome::kFailed;
-    result.message = list_file + ": the list cannot be read (" + host::DosStatusText(status) + ")";
+    result.message = list_file + ": the list cannot be read (" + host::DosStatusText(code) + ")";
     return result;
-  }
-  const int32_t whole = static_cast<int32_t>(done / data::kRecordLength);
-  const auto record_at = [&bytes](int32_t n) {
-    return data::DecodeRecord(std::span<const uint8_t>(bytes.get() + static_cast<size_t>(n - 1) * data::kRecordLength,
-                                                       data::kRecordLength));
   };
+  const int32_t count = data::RecordCountOfLength(dos.FileLength(file.get()));
   // Name order is the name index's order: the name key with the record
-  // number that makes it unique.
+  // number that makes it unique. Only the keys are held (40 bytes a
+  // record); the records are read again one by one as they are written.
   struct Entry {
     std::array<char, index::kNameKeyLength> key;
     int32_t record;
     // Bytes compare unsigned, as the index compares them.
-    bool operator<(const Entry& other) const { return std::memcmp(key.data(), other.key.data(), key.size()) < 0; }
+    bool operator<(const Entry& other) const {
+      return std::memcmp(key.data(), other.key.data(), key.size()) < 0;
+    }
   };
   std::vector<Entry> order;
-  order.reserve(static_cast<size_t>(whole));
+  std::vector<uint8_t> block(static_cast<size_t>(kReadBlockRecords) * data::kRecordLength);
   std::string key;
-  for (int32_t n = 1; n <= whole; ++n) {
-    const data::AddressRecord record = record_at(n);
-    if (!data::IsLiveRecord(record)) continue;
-    index::MakeNameKey(data::FieldBytes(record.LastName), data::FieldBytes(record.FirstName), n, key);
-    Entry entry{};
-    std::copy_n(key.begin(), std::min(key.size(), entry.key.size()), entry.key.begin());
-    entry.record = n;
-    order.push_back(entry);
+  dos.SeekTo(file.get(), 1);
+  for (int32_t n = 1; n <= count;) {
+    uint32_t done = 0;
+    dos.ReadBlock(file.get(), block.data(), static_cast<uint32_t>(block.size()), done, status);
+    if (status > 0) return unreadable(status);
+    const int32_t got = static_cast<int32_t>(done / data::kRecordLength);
+    if (got == 0) break;
+    for (int32_t i = 0; i < got && n <= count; ++i, ++n) {
+      const data::AddressRecord record = data::DecodeRecord(std::span<const uint8_t>(
+          block.data() + static_cast<size_t>(i) * data::kRecordLength, data::kRecordLength));
+      if (!data::IsLiveRecord(record)) continue;
+      index::MakeNameKey(data::FieldBytes(record.LastName), data::FieldBytes(record.FirstName), n, key);
+      Entry entry{};
+      std::copy_n(key.begin(), std::min(key.size(), entry.key.size()), entry.key.begin());
+      entry.record = n;
+      order.push_back(entry);
+    }
   }
   std::sort(order.begin(), order.end());
 
-  out.reserve(out.size() + order.size() * (options.format == OutputFormat::kCsv ? 160 : 400));
+  std::string out;
+  const auto flush = [&]() {
+    const bool ok = out.empty() || sink(out);
+    out.clear();
+    return ok;
+  };
   if (options.format == OutputFormat::kCsv) out += CsvHeading();
-  for (const Entry& entry : order) {
-    const data::AddressRecord record = record_at(entry.record);
-    const FieldValues values = ExportValues(record);
-    if (!Selected(record, values, options)) continue;
-    if (options.format == OutputFormat::kCsv) {
-      AppendCsvRow(values, out);
-    } else {
-      out += RecordCard(record);
+  // The records of a window of the name order are read in file order (the
+  // disk reads ahead), then written in name order.
+  std::vector<uint8_t> images(kWindowRecords * data::kRecordLength);
+  std::vector<size_t> by_position;
+  for (size_t first = 0; first < order.size(); first += kWindowRecords) {
+    const size_t count_here = std::min(order.size() - first, kWindowRecords);
+    by_position.resize(count_here);
+    for (size_t i = 0; i < count_here; ++i) by_position[i] = i;
+    std::sort(by_position.begin(), by_position.end(),
+              [&](size_t a, size_t b) { return order[first + a].record < order[first + b].record; });
+    for (const size_t i : by_position) {
+      uint32_t done = 0;
+      const int64_t offset = int64_t{order[first + i].record - 1} * data::kRecordLength;
+      dos.ReadBlockAt(file.get(), offset, images.data() + i * data::kRecordLength, data::kRecordLength, done, status);
+      if (status > 0 || done != data::kRecordLength) return unreadable(status);
     }
-    ++result.exported;
+    for (size_t i = 0; i < count_here; ++i) {
+      const data::AddressRecord record = data::DecodeRecord(
+          std::span<const uint8_t>(images.data() + i * data::kRecordLength, data::kRecordLength));
+      const FieldValues values = ExportValues(record);
+      if (!Selected(record, values, options)) continue;
+      if (options.format == OutputFormat::kCsv) {
+        AppendCsvRow(values, out);
+      } else {
+        out += RecordCard(record);
+      }
+      ++result.exported;
+    }
+    if (out.size() >= kSinkBytes && !flush()) {
+      result.outcome = ExportOutcome::kFailed;
+      result.message = "the export could not be written";
+      return result;
+    }
+  }
+  if (!flush()) {
+    result.outcome = ExportOutcome::kFailed;
+    result.message = "the export could not be written";
   }
   return result;
+}
+
+ExportResult ExportList(host::Dos& dos, std::string_view list_name, const ExportOptions& options, std::string& out) {
+  return ExportList(dos, list_name, options, [&out](std::string_view text) {
+    out += text;
+    return true;
+  });
 }
 
 }  // namespace zant::transfer

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,7 +37,12 @@ struct ExportResult {
   int exported = 0;
 };
 
-// Appends the export to `out`. The list's lock is held while it is read.
+// Hands the export to `sink` in pieces as it is made (false from the sink
+// stops it: kFailed). The list's lock is held while it is read. Memory
+// holds the name order (40 bytes a record) and one piece of text.
+ExportResult ExportList(host::Dos& dos, std::string_view list_name, const ExportOptions& options,
+                        const std::function<bool(std::string_view)>& sink);
+// The same, appending the whole export to `out`.
 ExportResult ExportList(host::Dos& dos, std::string_view list_name, const ExportOptions& options, std::string& out);
 
 // One CSV field as RFC 4180 writes it: quoted when it holds a comma, a

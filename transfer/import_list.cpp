@@ -1,6 +1,10 @@
 #include "transfer/import_list.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <functional>
+#include <optional>
 
 #include "data/address_file.h"
 #include "data/dates.h"
@@ -11,6 +15,7 @@
 #include "index/btree/btree.h"
 #include "index/list/list_indexes.h"
 #include "index/list/list_keys.h"
+#include "transfer/report_text.h"
 #include "transfer/whole_file.h"
 
 namespace zant::transfer {
@@ -18,7 +23,6 @@ namespace {
 
 // Records written per block while appending.
 constexpr int32_t kAppendBlockRecords = 512;
-constexpr std::string_view kReportExtension = ".IMP";
 
 struct ListFiles {
   std::string list, names, numbers, successor, names_successor, numbers_successor;
@@ -38,9 +42,18 @@ ListFiles FilesOf(std::string_view list_name) {
 struct ListFacts {
   int32_t records = 0;  // RecordCount, header included
   int32_t live = 0;
-  int32_t highest_id = 0;
-  std::unordered_set<std::string> keys;  // duplicate keys of live records
+  // Wide enough that a header claiming INT32_MAX still counts up.
+  int64_t highest_id = 0;
+  // Record 1 is an address, not the header (a list made or cut by other
+  // means): it moves to the end, as the index rebuild moves it.
+  std::optional<data::AddressRecord> first_address;
+  // The duplicate keys of the live records, held as (hash, record number)
+  // in hash order: 16 bytes a record where the keys themselves would take
+  // ten times that. A hash that matches is confirmed against the record.
+  std::vector<std::pair<uint64_t, int32_t>> key_hashes;
 };
+
+uint64_t KeyHash(const std::string& key) { return std::hash<std::string>{}(key); }
 
 int ReadFacts(host::Dos& dos, const std::string& list_file, ListFacts& facts) {
   host::OpenHandle file(dos);
@@ -58,17 +71,57 @@ int ReadFacts(host::Dos& dos, const std::string& list_file, ListFacts& facts) {
     for (int32_t i = 0; i < got && n < facts.records; ++i, ++n) {
       const data::AddressRecord record = data::DecodeRecord(
           std::span<const uint8_t>(block.data() + static_cast<size_t>(i) * data::kRecordLength, data::kRecordLength));
+      if (n == 0 && data::IsAddress(record)) facts.first_address = record;
       if (data::IsHeaderRecord(record)) {
-        facts.highest_id = std::max(facts.highest_id, record.LastMailDate);
+        facts.highest_id = std::max<int64_t>(facts.highest_id, record.LastMailDate);
       } else if (data::IsLiveRecord(record)) {
         ++facts.live;
-        facts.highest_id = std::max(facts.highest_id, record.IdNumber);
-        facts.keys.insert(data::DuplicateKey(record, data::NamePart::kBothTrimmed));
+        facts.highest_id = std::max<int64_t>(facts.highest_id, record.IdNumber);
+        facts.key_hashes.emplace_back(KeyHash(data::DuplicateKey(record, data::NamePart::kBothTrimmed)), n + 1);
       }
     }
   }
+  std::sort(facts.key_hashes.begin(), facts.key_hashes.end());
   return 0;
 }
+
+// Whether the list holds a live record with this duplicate key.
+class DuplicateFinder {
+ public:
+  DuplicateFinder(host::Dos& dos, const std::string& list_file, const ListFacts& facts)
+      : dos_(dos), list_file_(list_file), facts_(facts), file_(dos) {}
+
+  bool Holds(const std::string& key) {
+    const uint64_t hash = KeyHash(key);
+    auto at = std::lower_bound(facts_.key_hashes.begin(), facts_.key_hashes.end(), std::make_pair(hash, INT32_MIN));
+    for (; at != facts_.key_hashes.end() && at->first == hash; ++at) {
+      if (RecordKey(at->second) == key) return true;
+    }
+    return false;
+  }
+
+  // The list is replaced after the rows are read: its file is let go first.
+  void Close() { file_.Close(); }
+
+ private:
+  // The key of record n, read again; "" when it cannot be read (the hash
+  // alone then decides, as it will for all but one key in 2^64).
+  std::string RecordKey(int32_t n) {
+    if (!file_.open() && dos_.OpenFile(list_file_, 0, 0, file_.get()) != 0) return "";
+    std::array<uint8_t, data::kRecordLength> image{};
+    uint32_t done = 0;
+    int status = 0;
+    dos_.ReadBlockAt(file_.get(), int64_t{n - 1} * data::kRecordLength, image.data(), data::kRecordLength, done,
+                     status);
+    if (status > 0 || done != data::kRecordLength) return "";
+    return data::DuplicateKey(data::DecodeRecord(image), data::NamePart::kBothTrimmed);
+  }
+
+  host::Dos& dos_;
+  const std::string& list_file_;
+  const ListFacts& facts_;
+  host::OpenHandle file_;
+};
 
 int32_t DateNumber(const host::DateTime& when) { return when.year * 10000 + when.month * 100 + when.day; }
 
@@ -90,7 +143,7 @@ class SuccessorWriter {
 
   int Begin(const ListFacts& facts) {
     dos_.DeleteFile(files_.successor);
-    if (facts.records >= 2) {
+    if (facts.records >= 2 || facts.first_address) {
       if (const int status = dos_.CopyFile(files_.list, files_.successor); status != 0) return status;
     } else {
       host::Handle created = -1;
@@ -100,6 +153,8 @@ class SuccessorWriter {
     if (const int status = dos_.OpenFile(files_.successor, 2, 0, file_.get()); status != 0) return status;
     bytes_.reserve(kBlockBytes);
     dos_.SeekTo(file_.get(), data::RecordPosition(std::max(facts.records, int32_t{1}) + 1));
+    // Slot 1 takes the header at the end; its address goes first.
+    if (facts.first_address) Append(*facts.first_address);
     return 0;
   }
 
@@ -142,18 +197,20 @@ class SuccessorWriter {
 class RecordCollector {
  public:
   // `writer` is null on a dry run.
-  RecordCollector(ListFacts& facts, const ImportOptions& options, ImportReport& report, SuccessorWriter* writer)
-      : facts_(facts), options_(options), report_(report), writer_(writer) {
+  RecordCollector(ListFacts& facts, DuplicateFinder& duplicates, const ImportOptions& options, ImportReport& report,
+                  SuccessorWriter* writer)
+      : facts_(facts), duplicates_(duplicates), options_(options), report_(report), writer_(writer) {
     rules_.keep_own_values = facts.live == 0;
     rules_.strict = options.strict;
     rules_.today = DateNumber(options.now);
+    rules_.home_country = options.home_country;
   }
 
   void Add(const SourceRow& row) {
     std::optional<data::AddressRecord> record = BuildRecord(row, rules_, report_);
     if (!record) return;
     if (!options_.allow_duplicates &&
-        facts_.keys.contains(data::DuplicateKey(*record, data::NamePart::kBothTrimmed))) {
+        duplicates_.Holds(data::DuplicateKey(*record, data::NamePart::kBothTrimmed))) {
       report_.Add(row.row, "", "skipped: the list already holds this address (--allow-duplicates imports it)");
       ++report_.duplicates;
       return;
@@ -161,21 +218,34 @@ class RecordCollector {
     own_values_replaced_ = own_values_replaced_ ||
                            (!rules_.keep_own_values &&
                             (!row.values[Slot(Field::kId)].empty() || !row.values[Slot(Field::kEntryDate)].empty()));
-    if (record->IdNumber > 0 && taken_ids_.contains(record->IdNumber)) {
-      const int32_t fresh = ++facts_.highest_id;
+    if (record->IdNumber > 0 && taken_ids_[static_cast<size_t>(record->IdNumber)]) {
+      const int64_t fresh = ++facts_.highest_id;
       report_.Add(row.row, row.sources[Slot(Field::kId)],
                   "ID " + std::to_string(record->IdNumber) + " is taken; the record gets ID " + std::to_string(fresh));
       ++report_.changed;
-      record->IdNumber = fresh;
+      record->IdNumber = IdWithinIndex(fresh);
     }
-    if (record->IdNumber <= 0) record->IdNumber = ++facts_.highest_id;
-    facts_.highest_id = std::max(facts_.highest_id, record->IdNumber);
-    taken_ids_.insert(record->IdNumber);
+    if (record->IdNumber <= 0) record->IdNumber = IdWithinIndex(++facts_.highest_id);
+    facts_.highest_id = std::max<int64_t>(facts_.highest_id, record->IdNumber);
+    if (record->IdNumber > 0) taken_ids_[static_cast<size_t>(record->IdNumber)] = true;
     ++report_.imported;
-    if (writer_ != nullptr) writer_->Append(*record);
+    // Past the limit the import is refused whole: nothing more to write.
+    if (writer_ != nullptr && ids_needed_beyond_ == 0) writer_->Append(*record);
   }
 
+  // The IDs the import would need past the highest the number index
+  // holds; the import is refused when there are any.
+  int64_t ids_needed_beyond() const { return ids_needed_beyond_; }
+  int64_t highest_needed() const { return facts_.highest_id; }
+
   void Finish() {
+    if (const int dropped = report_.home_country_dropped; dropped > 0) {
+      report_.lines.push_back(
+          std::to_string(dropped) + (dropped == 1 ? " record" : " records") + " named the home country (" +
+          options_.home_country + ") as " + (dropped == 1 ? "its" : "their") + " country; it was not stored, so " +
+          (dropped == 1 ? "its label prints" : "their labels print") +
+          " no country (--home-country sets the home country)");
+    }
     if (own_values_replaced_) {
       report_.lines.push_back(
           "the list already held records: imported records got new ID numbers and today's entry date instead of the "
@@ -185,29 +255,50 @@ class RecordCollector {
 
  private:
   ListFacts& facts_;
+  DuplicateFinder& duplicates_;
   const ImportOptions& options_;
   ImportReport& report_;
   SuccessorWriter* writer_;
   BuildRules rules_;
-  std::unordered_set<int32_t> taken_ids_;  // IDs kept from the file so far
+  // An ID the number index cannot hold is counted, never stored.
+  int32_t IdWithinIndex(int64_t id) {
+    if (id <= index::kHighestIndexedId) return static_cast<int32_t>(id);
+    ++ids_needed_beyond_;
+    return 0;
+  }
+
+  // IDs kept from the file so far, one bit each up to the highest the
+  // number index holds.
+  std::vector<bool> taken_ids_ = std::vector<bool>(static_cast<size_t>(index::kHighestIndexedId) + 1);
   bool own_values_replaced_ = false;
+  int64_t ids_needed_beyond_ = 0;
 };
+
+// Why an import that would need IDs past the number index is refused, and
+// what the user can do.
+std::string IdLimitMessage(const std::string& list_file, int64_t highest_before, int64_t beyond) {
+  return list_file + ": the import needs " + WithThousands(beyond) + " ID number" + (beyond == 1 ? "" : "s") +
+         " above " + WithThousands(index::kHighestIndexedId) +
+         ", the highest a list can hold (the list's highest ID is " + WithThousands(highest_before) +
+         "); nothing was imported. Import into a new list, or merge this list into a new one with the toolbox "
+         "(zanttool), which numbers the records afresh from 1001.";
+}
 
 // Reads the input, handing each row to the collector. False with `error`.
 bool CollectRows(std::string_view text, const ImportOptions& options, RecordCollector& collector,
                  ImportReport& report, std::string& error) {
   const auto add = [&collector](const SourceRow& row) { collector.Add(row); };
   if (options.format == InputFormat::kCsv) {
-    std::vector<std::string> column_notes;
-    if (!ForEachCsvRow(text, options.maps, add, column_notes, error)) return false;
-    report.lines.insert(report.lines.begin(), column_notes.begin(), column_notes.end());
-    report.columns_left_out = static_cast<int>(column_notes.size());
+    CsvNotes notes;
+    if (!ForEachCsvRow(text, options.maps, options.skip_broken_rows, add, notes, error)) return false;
+    report.lines.insert(report.lines.begin(), notes.columns.begin(), notes.columns.end());
+    report.columns_left_out = static_cast<int>(notes.columns.size());
+    report.lines.insert(report.lines.end(), notes.rows_left_out.begin(), notes.rows_left_out.end());
+    report.refused += static_cast<int>(notes.rows_left_out.size());
+    report.rows += static_cast<int>(notes.rows_left_out.size());
     return true;
   }
-  std::vector<SourceRow> rows;
-  if (!ReadVCardRows(text, rows, error)) return false;
-  for (const SourceRow& row : rows) add(row);
-  return true;
+  return ForEachVCardRow(text, add, error);
 }
 
 int Commit(host::Dos& dos, const std::string& name) {
@@ -240,7 +331,8 @@ int BuildSuccessorIndexes(host::Dos& dos, const ListFiles& files) {
   const index::OpenResult rebuilt = index::RebuildListIndexes(list, indexes, {});
   index::CloseListIndexes(indexes, status);
   list.ListHandle = data::kNoHandle;
-  if (rebuilt.outcome != index::OpenOutcome::kRebuilt) return rebuilt.status != 0 ? rebuilt.status : host::kDosWriteFault;
+  if (rebuilt.outcome != index::OpenOutcome::kRebuilt)
+    return rebuilt.status != 0 ? rebuilt.status : host::kDosWriteFault;
   if (status != 0) return host::kDosWriteFault;
   if (const int s = dos.CommitFile(file.get()); s != 0) return s;
   if (const int s = Commit(dos, files.names_successor); s != 0) return s;
@@ -279,10 +371,10 @@ void WriteReport(host::Dos& dos, const std::string& name, const ImportReport& re
 }  // namespace
 
 std::string ImportReportFile(std::string_view list_name) {
-  return data::ListFamilyFile(data::ListBaseName(list_name), kReportExtension);
+  return data::ListFamilyFile(data::ListBaseName(list_name), data::kImportReportExtension);
 }
 
-ImportResult ImportIntoList(host::Dos& dos, std::string_view list_name, std::string_view text,
+ImportResult ImportIntoList(host::Dos& dos, std::string_view list_name, std::string text,
                             const ImportOptions& options) {
   ImportResult result;
   const ListFiles files = FilesOf(list_name);
@@ -300,19 +392,22 @@ ImportResult ImportIntoList(host::Dos& dos, std::string_view list_name, std::str
   }
   ListFacts facts;
   if (status == 0) status = ReadFacts(dos, files.list, facts);
+  const int64_t highest_before = facts.highest_id;
   if (status == host::kDosFileNotFound && options.dry_run) status = 0;
   if (status != 0) {
     result.outcome = ImportOutcome::kFailed;
-    result.message = files.list + ": the list cannot be opened (DOS error " + std::to_string(status) + ")";
+    result.message = files.list + ": the list cannot be opened (" + host::DosStatusText(status) + ")";
     if (created) dos.DeleteFile(files.list);
     return result;
   }
 
   SuccessorWriter writer(dos, files);
   status = options.dry_run ? 0 : writer.Begin(facts);
-  RecordCollector collector(facts, options, result.report, options.dry_run ? nullptr : &writer);
+  DuplicateFinder duplicates(dos, files.list, facts);
+  RecordCollector collector(facts, duplicates, options, result.report, options.dry_run ? nullptr : &writer);
   std::string error;
   if (status == 0 && !CollectRows(text, options, collector, result.report, error)) {
+    duplicates.Close();
     dos.DeleteFile(files.successor);
     if (created) dos.DeleteFile(files.list);
     ImportResult refused;
@@ -321,9 +416,20 @@ ImportResult ImportIntoList(host::Dos& dos, std::string_view list_name, std::str
     return refused;
   }
   collector.Finish();
+  duplicates.Close();
+  std::string().swap(text);
+  if (collector.ids_needed_beyond() > 0) {
+    dos.DeleteFile(files.successor);
+    if (created) dos.DeleteFile(files.list);
+    ImportResult refused;
+    refused.outcome = ImportOutcome::kListFull;
+    refused.message = IdLimitMessage(files.list, highest_before, collector.ids_needed_beyond());
+    return refused;
+  }
   if (options.dry_run) return result;
 
-  if (status == 0) status = writer.Finish(facts.highest_id);
+  // Within the limit, or the header's own value when nothing was added.
+  if (status == 0) status = writer.Finish(static_cast<int32_t>(facts.highest_id));
   if (status == 0) status = BuildSuccessorIndexes(dos, files);
   if (status == 0) {
     StampSuccessors(dos, files, options.now);
@@ -335,8 +441,7 @@ ImportResult ImportIntoList(host::Dos& dos, std::string_view list_name, std::str
     dos.DeleteFile(files.numbers_successor);
     if (created) dos.DeleteFile(files.list);
     result.outcome = ImportOutcome::kFailed;
-    result.message = files.list + ": the import failed (DOS error " + std::to_string(status) +
-                     "); the list is as it was";
+    result.message = files.list + ": the import failed (" + host::DosStatusText(status) + "); the list is as it was";
     return result;
   }
   // The list now holds the import; indexes that fail to take their names

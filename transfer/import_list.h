@@ -26,6 +26,12 @@ struct ImportOptions {
   bool dry_run = false;
   bool allow_duplicates = false;
   bool strict = false;
+  // A CSV row whose quote is never closed is left out (reported) instead
+  // of refusing the import.
+  bool skip_broken_rows = false;
+  // ISO 3166 code of the user's country ("" none): a country naming it is
+  // not stored, and numbers without a country code read as its numbers.
+  std::string home_country;
   host::DateTime now;  // today's date for new records; the files' stamp
 };
 
@@ -33,6 +39,7 @@ enum class ImportOutcome {
   kDone,      // imported (or, on a dry run, checked)
   kInUse,     // another program holds the list; nothing changed
   kBadInput,  // the input cannot be read; nothing changed
+  kListFull,  // the records would need IDs the number index cannot hold; nothing changed
   kFailed,    // a file operation failed; nothing changed
 };
 
@@ -47,7 +54,9 @@ struct ImportResult {
 std::string ImportReportFile(std::string_view list_name);
 
 // `text` is the input in UTF-8. A list that does not exist is created.
-ImportResult ImportIntoList(host::Dos& dos, std::string_view list_name, std::string_view text,
+// The text is let go once its rows are read, before the indexes are
+// built, so that the two never take memory at once.
+ImportResult ImportIntoList(host::Dos& dos, std::string_view list_name, std::string text,
                             const ImportOptions& options);
 
 }  // namespace zant::transfer

@@ -21,6 +21,7 @@ struct ImportReport {
   int duplicates = 0;
   int changed = 0;  // values converted or cut
   int columns_left_out = 0;  // CSV columns no field takes
+  int home_country_dropped = 0;  // countries naming the home country, not stored
 
   void Add(int row, std::string_view column, std::string_view text);
 };
@@ -31,6 +32,9 @@ struct BuildRules {
   // A value that must be cut refuses its row.
   bool strict = false;
   int32_t today = 0;  // YYYYMMDD
+  // ISO code of the user's own country ("" none): numbers without a
+  // country code read as its numbers, and its name is not stored.
+  std::string home_country;
 };
 
 // The record of a row, or nothing when the row is refused (reported).

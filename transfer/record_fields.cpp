@@ -85,7 +85,9 @@ std::optional<int32_t> DateOfText(std::string_view text) {
 FieldValues ExportValues(const data::AddressRecord& record) {
   FieldValues v;
   v[Slot(Field::kId)] = std::to_string(record.IdNumber);
-  v[Slot(Field::kEntryDate)] = IsoDate(record.EntryDate);
+  // An entry date may be "no date"; written out, it reads back as itself
+  // instead of as today.
+  v[Slot(Field::kEntryDate)] = record.EntryDate == data::kNoDateNumber ? "1950-01-01" : IsoDate(record.EntryDate);
   v[Slot(Field::kLastMailed)] = IsoDate(record.LastMailDate);
   v[Slot(Field::kLastName)] = Text(record.LastName);
   v[Slot(Field::kFirstName)] = Text(record.FirstName);

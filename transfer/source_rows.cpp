@@ -2,97 +2,19 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <optional>
 
+#include "transfer/contact_names.h"
+#include "transfer/csv_headings.h"
+#include "transfer/cp437_text.h"
+#include "transfer/phone_number.h"
+#include "transfer/report_text.h"
 #include "transfer/vcard.h"
 
 namespace zant::transfer {
-namespace {
 
-// What a column or property fills.
-enum class Target { kField, kFullName, kCompany, kStreet2, kPhone, kNone };
-
-struct Destination {
-  Target target = Target::kNone;
-  Field field = Field::kLastName;
-};
-
-// The headings contact and spreadsheet exports use (normalised: lower-case
-// letters and digits only).
-struct KnownName {
-  std::string_view name;
-  Destination to;
-};
-
-constexpr Destination F(Field field) { return {Target::kField, field}; }
-
-const KnownName kKnownNames[] = {
-    {"lastname", F(Field::kLastName)},     {"familyname", F(Field::kLastName)},
-    {"surname", F(Field::kLastName)},      {"last", F(Field::kLastName)},
-    {"firstname", F(Field::kFirstName)},   {"givenname", F(Field::kFirstName)},
-    {"first", F(Field::kFirstName)},       {"forename", F(Field::kFirstName)},
-    {"name", {Target::kFullName, {}}},     {"fullname", {Target::kFullName, {}}},
-    {"displayname", {Target::kFullName, {}}},
-    {"company", {Target::kCompany, {}}},   {"companyname", {Target::kCompany, {}}},
-    {"organization", {Target::kCompany, {}}}, {"organisation", {Target::kCompany, {}}},
-    {"organizationname", {Target::kCompany, {}}}, {"organization1name", {Target::kCompany, {}}},
-    {"business", {Target::kCompany, {}}},  {"businessname", {Target::kCompany, {}}},
-    {"org", {Target::kCompany, {}}},
-    {"attention", F(Field::kAttention)},   {"attn", F(Field::kAttention)},
-    {"careof", F(Field::kAttention)},
-    {"street", F(Field::kStreet)},         {"address", F(Field::kStreet)},
-    {"streetaddress", F(Field::kStreet)},  {"address1", F(Field::kStreet)},
-    {"addressline1", F(Field::kStreet)},   {"street1", F(Field::kStreet)},
-    {"address1street", F(Field::kStreet)}, {"homestreet", F(Field::kStreet)},
-    {"businessstreet", F(Field::kStreet)}, {"mailingstreet", F(Field::kStreet)},
-    {"address2", {Target::kStreet2, {}}},  {"addressline2", {Target::kStreet2, {}}},
-    {"street2", {Target::kStreet2, {}}},   {"homestreet2", {Target::kStreet2, {}}},
-    {"businessstreet2", {Target::kStreet2, {}}},
-    {"city", F(Field::kCity)},             {"town", F(Field::kCity)},
-    {"locality", F(Field::kCity)},         {"address1city", F(Field::kCity)},
-    {"homecity", F(Field::kCity)},         {"businesscity", F(Field::kCity)},
-    {"mailingcity", F(Field::kCity)},
-    {"state", F(Field::kState)},           {"province", F(Field::kState)},
-    {"region", F(Field::kState)},          {"stateprovince", F(Field::kState)},
-    {"address1region", F(Field::kState)},  {"homestate", F(Field::kState)},
-    {"businessstate", F(Field::kState)},   {"mailingstate", F(Field::kState)},
-    {"zip", F(Field::kZip)},               {"zipcode", F(Field::kZip)},
-    {"postalcode", F(Field::kZip)},        {"postcode", F(Field::kZip)},
-    {"postal", F(Field::kZip)},            {"address1postalcode", F(Field::kZip)},
-    {"homepostalcode", F(Field::kZip)},    {"businesspostalcode", F(Field::kZip)},
-    {"mailingzip", F(Field::kZip)},        {"mailingpostalcode", F(Field::kZip)},
-    {"country", F(Field::kCountry)},       {"countryregion", F(Field::kCountry)},
-    {"address1country", F(Field::kCountry)}, {"homecountryregion", F(Field::kCountry)},
-    {"businesscountryregion", F(Field::kCountry)}, {"homecountry", F(Field::kCountry)},
-    {"mailingcountry", F(Field::kCountry)},
-    {"phone", {Target::kPhone, {}}},       {"telephone", {Target::kPhone, {}}},
-    {"tel", {Target::kPhone, {}}},         {"phonenumber", {Target::kPhone, {}}},
-    {"mobile", {Target::kPhone, {}}},      {"mobilephone", {Target::kPhone, {}}},
-    {"cell", {Target::kPhone, {}}},        {"cellphone", {Target::kPhone, {}}},
-    {"homephone", {Target::kPhone, {}}},   {"businessphone", {Target::kPhone, {}}},
-    {"workphone", {Target::kPhone, {}}},   {"primaryphone", {Target::kPhone, {}}},
-    {"phone1value", {Target::kPhone, {}}}, {"phone2value", {Target::kPhone, {}}},
-    {"phone3value", {Target::kPhone, {}}}, {"businessphone2", {Target::kPhone, {}}},
-    {"homephone2", {Target::kPhone, {}}},  {"otherphone", {Target::kPhone, {}}},
-    {"notes", F(Field::kComment)},         {"note", F(Field::kComment)},
-    {"comment", F(Field::kComment)},       {"comments", F(Field::kComment)},
-    {"remarks", F(Field::kComment)},
-};
-
-std::optional<Destination> RecognisedColumn(std::string_view heading) {
-  if (const auto field = FieldOfName(heading); field && NormalizedName(heading) != std::to_string(Slot(*field))) {
-    return F(*field);
-  }
-  const std::string name = NormalizedName(heading);
-  for (const KnownName& known : kKnownNames) {
-    if (known.name == name) return known.to;
-  }
-  return std::nullopt;
-}
-
-// Puts a value in its field; a field already filled keeps its value and
-// the new one is reported as not kept.
-void Put(SourceRow& row, Field field, const std::string& source, const std::string& text) {
+void PutValue(SourceRow& row, Field field, const std::string& source, const std::string& text) {
   std::string& slot = row.values[Slot(field)];
   if (text.empty()) return;
   if (slot.empty()) {
@@ -103,32 +25,10 @@ void Put(SourceRow& row, Field field, const std::string& source, const std::stri
   }
 }
 
-// Whole names and company names settle once the row is complete: a company
-// is the business name when there is no last name, else the attention line;
-// a whole name is split at its last blank when nothing else names the row.
-struct NameParts {
-  SourceValue full, company;
-};
+namespace {
 
-void SettleNames(SourceRow& row, const NameParts& names) {
-  const size_t last = Slot(Field::kLastName);
-  if (!names.company.second.empty()) {
-    if (row.values[last].empty()) {
-      Put(row, Field::kLastName, names.company.first, names.company.second);
-    } else {
-      Put(row, Field::kAttention, names.company.first, names.company.second);
-    }
-  }
-  if (!names.full.second.empty() && row.values[last].empty()) {
-    const std::string& full = names.full.second;
-    const size_t blank = full.find_last_of(' ');
-    if (blank == std::string::npos) {
-      Put(row, Field::kLastName, names.full.first, full);
-    } else {
-      Put(row, Field::kLastName, names.full.first, full.substr(blank + 1));
-      Put(row, Field::kFirstName, names.full.first, full.substr(0, blank));
-    }
-  }
+void Put(SourceRow& row, Field field, const std::string& source, const std::string& text) {
+  PutValue(row, field, source, text);
 }
 
 // --- CSV ---------------------------------------------------------------
@@ -147,6 +47,11 @@ class CsvRowMaker {
   void EndRow();
 
   bool seen_headings() const { return !headings_.empty(); }
+  // Records ended so far, the heading row included.
+  int records() const { return records_; }
+  // A row left out still counts, so later rows keep their numbers.
+  void SkipRow() { ++records_; }
+  void DropCells() { cells_used_ = 0; }
   const std::string& error() const { return error_; }
   std::vector<std::string> ColumnNotes() const;
 
@@ -160,6 +65,7 @@ class CsvRowMaker {
   std::vector<std::string> headings_;
   std::vector<std::optional<Destination>> columns_;
   std::vector<int> unused_values_;
+  bool own_ = false;  // the heading row is our export's
   int records_ = 0;
   std::string error_;
   SourceRow row_;
@@ -184,25 +90,97 @@ unsigned char GuessDelimiter(std::string_view text) {
   return ',';
 }
 
-std::string Trimmed(std::string_view text) {
-  size_t begin = 0, end = text.size();
-  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
-  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r')) --end;
-  return std::string(text.substr(begin, end - begin));
+// Only blanks, tabs and a stray carriage return: no value.
+bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r") == std::string_view::npos; }
+
+// Line ends: LF, CR LF, a lone CR, and runs of them (CR CR LF) count as
+// one end, so line numbers match what an editor shows.
+size_t EndOfLineBreaks(std::string_view text, size_t at, int& line) {
+  const size_t end = std::min(text.find_first_not_of("\r\n", at), text.size());
+  const std::string_view breaks = text.substr(at, end - at);
+  const size_t feeds = static_cast<size_t>(std::count(breaks.begin(), breaks.end(), '\n'));
+  line += static_cast<int>(std::max<size_t>(feeds, breaks.empty() ? 0 : 1));
+  return end;
 }
 
-bool ParseCsv(std::string_view text, CsvRowMaker& maker, std::string& error) {
-  csv_parser parser;
-  if (csv_init(&parser, 0) != 0) {
-    error = "the CSV reader could not start";
-    return false;
+// Where the row that starts at `row_begin` (on `line`) stops being
+// readable: past the line on which its last quote was opened. `line`
+// becomes the line of that quote, `next_line` the line reading goes on at.
+size_t AfterUnclosedQuoteLine(std::string_view text, size_t row_begin, int& line, int& next_line) {
+  size_t opened = row_begin;
+  int opened_line = line;
+  bool inside = false;
+  int at_line = line;
+  for (size_t i = row_begin; i < text.size(); ++i) {
+    if (text[i] == '"') {
+      inside = !inside;
+      if (inside) opened = i, opened_line = at_line;
+    } else if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+      ++at_line;
+    }
   }
-  csv_set_delim(&parser, GuessDelimiter(text));
-  const size_t done = csv_parse(&parser, text.data(), text.size(), OnField, OnRow, &maker);
-  const bool ok = done == text.size() && csv_fini(&parser, OnField, OnRow, &maker) == 0;
-  if (!ok) error = std::string("the CSV file cannot be read: ") + csv_strerror(csv_error(&parser));
-  csv_free(&parser);
-  return ok;
+  line = next_line = opened_line;
+  const size_t end_of_line = std::min(text.find_first_of("\r\n", opened), text.size());
+  return EndOfLineBreaks(text, end_of_line, next_line);
+}
+
+// libcsv's parser states (its struct is public, its state names are not):
+// between rows, and inside a field.
+constexpr int kCsvRowNotBegun = 0;
+constexpr int kCsvFieldBegun = 2;
+
+// The text is handed to the parser a line at a time, so that the start of
+// every row is known: a quote that is never closed is then named by the
+// row and line it opened on, and the row can be left out whole without
+// taking the rows after it along.
+bool ParseCsv(std::string_view text, CsvRowMaker& maker, bool skip_broken_rows, std::vector<std::string>& left_out,
+              std::string& error) {
+  const unsigned char delimiter = GuessDelimiter(text);
+  size_t start = 0;
+  int start_line = 1;
+  for (;;) {
+    csv_parser parser;
+    if (csv_init(&parser, 0) != 0) {
+      error = "the CSV reader could not start";
+      return false;
+    }
+    csv_set_delim(&parser, delimiter);
+    size_t row_begin = start;
+    int row_line = start_line;
+    int line = start_line;
+    bool ok = true;
+    for (size_t pos = start; pos < text.size() && ok;) {
+      const size_t end = EndOfLineBreaks(text, std::min(text.find_first_of("\r\n", pos), text.size()), line);
+      ok = csv_parse(&parser, text.data() + pos, end - pos, OnField, OnRow, &maker) == end - pos;
+      pos = end;
+      if (parser.pstate == kCsvRowNotBegun) row_begin = pos, row_line = line;
+    }
+    // The end of the text inside a quoted field: the quote is never closed.
+    const bool unclosed = ok && parser.quoted != 0 && parser.pstate == kCsvFieldBegun;
+    if (ok && !unclosed && csv_fini(&parser, OnField, OnRow, &maker) == 0) {
+      csv_free(&parser);
+      return true;
+    }
+    if (!unclosed) error = std::string("the CSV file cannot be read: ") + csv_strerror(csv_error(&parser));
+    csv_free(&parser);
+    if (!unclosed) return false;
+    const int row = maker.records() + 1;
+    int quote_line = row_line, next_line = row_line;
+    const size_t next = AfterUnclosedQuoteLine(text, row_begin, quote_line, next_line);
+    const std::string where = "row " + std::to_string(row) + " (line " + std::to_string(row_line) + ")";
+    const std::string what = "a quote opened on line " + std::to_string(quote_line) + " is never closed";
+    if (!skip_broken_rows || !maker.seen_headings()) {
+      error = where + ": " + what + ", so the rest of the file would be read as one value; nothing was imported" +
+              (maker.seen_headings() ? " (--skip-broken-rows leaves that row out and reads on)" : "");
+      return false;
+    }
+    left_out.push_back(where + ": row left out: " + what);
+    maker.SkipRow();
+    // The row's cells read so far go with it.
+    maker.DropCells();
+    start = next;
+    start_line = next_line;
+  }
 }
 
 bool ResolveMaps(const std::vector<std::string>& headings, const std::vector<ColumnMap>& maps,
@@ -228,9 +206,58 @@ bool ResolveMaps(const std::vector<std::string>& headings, const std::vector<Col
       error = "--map names no field: \"" + map.field + "\"";
       return false;
     }
-    columns[*column] = F(*field);
+    columns[*column] = Destination{Target::kField, *field, {}};
   }
   return true;
+}
+
+constexpr size_t kStreetWidth = 30;
+
+// The values of one address set, in column order.
+struct AddressValue {
+  Destination to;
+  std::string source, value;
+};
+struct AddressSet {
+  std::string name;
+  std::vector<AddressValue> values;
+  bool HasStreetOrCity() const {
+    return std::any_of(values.begin(), values.end(), [](const AddressValue& v) {
+      return v.to.target == Target::kStreet2 || v.to.field == Field::kStreet || v.to.field == Field::kCity;
+    });
+  }
+};
+
+// One address set is taken whole: the first with a street or city (else
+// the first); a second street line joins the street when both fit. The
+// other sets' values are named as not kept.
+void SettleAddress(SourceRow& row, const std::vector<AddressSet>& sets) {
+  if (sets.empty()) return;
+  const auto chosen =
+      std::find_if(sets.begin(), sets.end(), [](const AddressSet& set) { return set.HasStreetOrCity(); });
+  const AddressSet& taken = chosen == sets.end() ? sets.front() : *chosen;
+  for (const AddressSet& set : sets) {
+    for (const AddressValue& v : set.values) {
+      if (&set != &taken) {
+        row.notes.emplace_back(v.source, Quoted(v.value) + " not kept: a record holds one address, and the one of " +
+                                             Quoted(taken.values.front().source) + " was taken");
+      } else if (v.to.target == Target::kField) {
+        PutValue(row, v.to.field, v.source, v.value);
+      }
+    }
+  }
+  for (const AddressValue& v : taken.values) {
+    if (v.to.target != Target::kStreet2) continue;
+    std::string& street = row.values[Slot(Field::kStreet)];
+    bool changed = false;
+    if (street.empty()) {
+      PutValue(row, Field::kStreet, v.source, v.value);
+    } else if (Utf8ToCp437(street + ", " + v.value, changed).size() <= kStreetWidth) {
+      street += ", " + v.value;
+    } else {
+      row.notes.emplace_back(v.source, Quoted(v.value) + " not kept: the street has no room for it");
+    }
+  }
 }
 
 void CsvRowMaker::EndRow() {
@@ -243,6 +270,11 @@ void CsvRowMaker::EndRow() {
     columns_.resize(headings_.size());
     for (size_t i = 0; i < headings_.size(); ++i) columns_[i] = RecognisedColumn(headings_[i]);
     unused_values_.assign(headings_.size(), 0);
+    // Our export's heading row, column for column.
+    own_ = headings_.size() == static_cast<size_t>(kFieldCount);
+    for (size_t i = 0; own_ && i < headings_.size(); ++i) {
+      own_ = headings_[i] == FieldHeading(static_cast<Field>(i + 1));
+    }
     ResolveMaps(headings_, maps_, columns_, error_);
     return;
   }
@@ -252,18 +284,23 @@ void CsvRowMaker::EndRow() {
 
 void CsvRowMaker::MakeRow() {
   bool blank = true;
-  for (size_t i = 0; i < cells_used_; ++i) blank = blank && Trimmed(cells_[i]).empty();
+  for (size_t i = 0; i < cells_used_; ++i) blank = blank && IsBlank(cells_[i]);
   if (blank) return;  // an empty line holds no record
   for (std::string& value : row_.values) value.clear();
   for (std::string& source : row_.sources) source.clear();
   row_.phones.clear();
   row_.not_kept.clear();
+  row_.notes.clear();
+  row_.own = own_;
   // Rows are counted as the file's records, the heading being row 1.
   row_.row = records_;
   NameParts names;
+  std::vector<AddressSet> addresses;
   for (size_t i = 0; i < cells_used_; ++i) {
-    const std::string value = Trimmed(cells_[i]);
-    if (value.empty()) continue;
+    // The parser already trimmed an unquoted value; blanks inside quotes
+    // are the value's own (our export quotes a value with leading blanks).
+    const std::string& value = cells_[i];
+    if (IsBlank(value)) continue;
     const bool known_column = i < headings_.size();
     const std::optional<Destination> to = known_column ? columns_[i] : std::nullopt;
     const std::string heading = known_column ? headings_[i] : "column " + std::to_string(i + 1);
@@ -275,20 +312,26 @@ void CsvRowMaker::MakeRow() {
       }
       continue;
     }
+    if (IsAddressPart(*to)) {
+      auto set = std::find_if(addresses.begin(), addresses.end(),
+                              [&](const AddressSet& s) { return s.name == to->address_set; });
+      if (set == addresses.end()) set = addresses.insert(addresses.end(), AddressSet{to->address_set, {}});
+      set->values.push_back({*to, heading, value});
+      continue;
+    }
     switch (to->target) {
       case Target::kField: Put(row_, to->field, heading, value); break;
       case Target::kFullName: names.full = {heading, value}; break;
       case Target::kCompany: names.company = {heading, value}; break;
+      case Target::kPrefix: names.prefix = {heading, value}; break;
+      case Target::kMiddleName: names.middle = {heading, value}; break;
+      case Target::kSuffix: names.suffix = {heading, value}; break;
       case Target::kPhone: row_.phones.emplace_back(heading, value); break;
-      case Target::kStreet2: {
-        std::string& street = row_.values[Slot(Field::kStreet)];
-        if (street.empty()) row_.sources[Slot(Field::kStreet)] = heading;
-        street += street.empty() ? value : ", " + value;
-        break;
-      }
+      case Target::kStreet2:
       case Target::kNone: break;
     }
   }
+  SettleAddress(row_, addresses);
   SettleNames(row_, names);
   on_row_(row_);
 }
@@ -305,6 +348,13 @@ std::vector<std::string> CsvRowMaker::ColumnNotes() const {
 }
 
 // --- vCard -------------------------------------------------------------
+
+std::string BinaryKind(std::string_view name) {
+  if (name == "PHOTO") return "a photo";
+  if (name == "LOGO") return "a logo";
+  if (name == "SOUND") return "a sound";
+  return "a key";
+}
 
 bool IsMetadata(std::string_view name) {
   return name == "VERSION" || name == "PRODID" || name == "REV" || name == "UID" || name == "KIND" ||
@@ -335,10 +385,20 @@ std::string Joined(const std::vector<std::string>& parts, size_t from, size_t to
 SourceRow CardRow(const VCard& card) {
   SourceRow row;
   row.row = card.line;
+  bool ours = false;
+  for (const VCardProperty& p : card.properties) ours = ours || p.name == "X-ZANT-ID";
+  row.own = ours;
   NameParts names;
   bool have_address = false;
+  bool n_without_family = false;
   for (const VCardProperty& p : card.properties) {
     if (IsMetadata(p.name)) continue;
+    if (p.binary) {
+      row.notes.emplace_back(p.name, BinaryKind(p.name) + " of " +
+                                         WithThousands(static_cast<long long>(p.binary_bytes)) +
+                                         " bytes passed over (not kept)");
+      continue;
+    }
     bool own = false;
     for (const auto& o : kOwnProperties) {
       if (p.name == o.property) {
@@ -352,11 +412,16 @@ SourceRow CardRow(const VCard& card) {
       // family;given;additional;prefixes;suffixes
       Put(row, Field::kLastName, "N", Joined(n, 0, 1, " "));
       Put(row, Field::kFirstName, "N", Joined(n, 1, 3, " "));
-      if (const std::string rest = Joined(n, 3, 5, " "); !rest.empty()) row.not_kept.emplace_back("N", rest);
+      names.prefix = {"N", Joined(n, 3, 4, " ")};
+      names.suffix = {"N", Joined(n, 4, 5, " ")};
+      n_without_family = Joined(n, 0, 1, " ").empty();
     } else if (p.name == "FN") {
       names.full = {"FN", UnescapeText(p.value)};
     } else if (p.name == "ORG") {
-      names.company = {"ORG", Joined(SplitStructured(p.value), 0, 99, " ")};
+      // organisation;unit;unit...
+      const std::vector<std::string> org = SplitStructured(p.value);
+      names.company = {"ORG", Joined(org, 0, 1, "")};
+      names.company_units = {"ORG", Joined(org, 1, org.size(), ", ")};
     } else if (p.name == "ADR" && !have_address) {
       // pobox;extended;street;locality;region;code;country
       const std::vector<std::string> a = SplitStructured(p.value);
@@ -367,7 +432,23 @@ SourceRow CardRow(const VCard& card) {
       Put(row, Field::kCountry, "ADR", Joined(a, 6, 7, ""));
       have_address = true;
     } else if (p.name == "TEL") {
-      row.phones.emplace_back("TEL", UnescapeText(p.value));
+      const std::string text = UnescapeText(p.value);
+      // Our own cards: the first two telephones, in the form our export
+      // writes, go back to their fields exactly.
+      PhoneNumber tel;
+      const int slot = ours && p.params.find("PREF=1") != std::string::npos   ? 0
+                       : ours && p.params.find("PREF=2") != std::string::npos ? 1
+                                                                             : -1;
+      if (slot >= 0 && ParseOwnTel(text, tel)) {
+        const Field area = slot == 0 ? Field::kAreaCode1 : Field::kAreaCode2;
+        const Field number = slot == 0 ? Field::kPhone1 : Field::kPhone2;
+        const Field extension = slot == 0 ? Field::kExtension1 : Field::kExtension2;
+        if (tel.area_code != 0) Put(row, area, "TEL", std::to_string(tel.area_code));
+        if (tel.number != 0) Put(row, number, "TEL", std::to_string(tel.number));
+        Put(row, extension, "TEL", tel.extension);
+      } else {
+        row.phones.emplace_back("TEL", text);
+      }
     } else if (p.name == "NOTE") {
       Put(row, Field::kComment, "NOTE", UnescapeText(p.value));
     } else {
@@ -375,18 +456,26 @@ SourceRow CardRow(const VCard& card) {
       if (!text.empty()) row.not_kept.emplace_back(p.name, text);
     }
   }
+  // N without a family name beside an ORG: an organisation's card, its
+  // name whole as the business name.
+  if (n_without_family && !names.company.second.empty()) {
+    const std::string& full = names.full.second;
+    if (!full.empty() && full != names.company.second && full != row.values[Slot(Field::kFirstName)]) {
+      row.not_kept.push_back(names.full);
+    }
+    names.full = {};
+  }
   SettleNames(row, names);
   return row;
 }
 
 }  // namespace
 
-bool ForEachCsvRow(std::string_view text, const std::vector<ColumnMap>& maps,
-                   const std::function<void(const SourceRow&)>& on_row, std::vector<std::string>& column_notes,
-                   std::string& error) {
+bool ForEachCsvRow(std::string_view text, const std::vector<ColumnMap>& maps, bool skip_broken_rows,
+                   const std::function<void(const SourceRow&)>& on_row, CsvNotes& notes, std::string& error) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   CsvRowMaker maker(maps, on_row);
-  if (!ParseCsv(text, maker, error)) return false;
+  if (!ParseCsv(text, maker, skip_broken_rows, notes.rows_left_out, error)) return false;
   if (!maker.error().empty()) {
     error = maker.error();
     return false;
@@ -395,25 +484,38 @@ bool ForEachCsvRow(std::string_view text, const std::vector<ColumnMap>& maps,
     error = "the CSV file has no heading row";
     return false;
   }
-  column_notes = maker.ColumnNotes();
+  notes.columns = maker.ColumnNotes();
   return true;
 }
 
-bool ReadCsvRows(std::string_view text, const std::vector<ColumnMap>& maps, CsvInput& input, std::string& error) {
+bool ReadCsvRows(std::string_view text, const std::vector<ColumnMap>& maps, CsvInput& input, std::string& error,
+                 bool skip_broken_rows) {
   return ForEachCsvRow(
-      text, maps, [&input](const SourceRow& row) { input.rows.push_back(row); }, input.column_notes, error);
+      text, maps, skip_broken_rows, [&input](const SourceRow& row) { input.rows.push_back(row); }, input.notes,
+      error);
 }
 
-bool ReadVCardRows(std::string_view text, std::vector<SourceRow>& rows, std::string& error) {
+bool ForEachVCardRow(std::string_view text, const std::function<void(const SourceRow&)>& on_row, std::string& error) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  const std::vector<VCard> cards = ReadVCards(text, error);
-  if (!error.empty()) return false;
-  if (cards.empty()) {
+  bool any = false;
+  if (!ForEachVCard(
+          text,
+          [&](const VCard& card) {
+            any = true;
+            on_row(CardRow(card));
+          },
+          error)) {
+    return false;
+  }
+  if (!any) {
     error = "the file holds no vCard";
     return false;
   }
-  for (const VCard& card : cards) rows.push_back(CardRow(card));
   return true;
+}
+
+bool ReadVCardRows(std::string_view text, std::vector<SourceRow>& rows, std::string& error) {
+  return ForEachVCardRow(text, [&rows](const SourceRow& row) { rows.push_back(row); }, error);
 }
 
 }  // namespace zant::transfer

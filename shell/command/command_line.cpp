@@ -16,6 +16,8 @@
 #include "transfer/cp437_text.h"
 #include "transfer/export_list.h"
 #include "transfer/import_list.h"
+#include "transfer/input_text.h"
+#include "transfer/places.h"
 
 namespace zant::shell {
 namespace {
@@ -103,13 +105,15 @@ int Export(const std::vector<std::string>& args, host::Dos& dos, CommandStreams&
     io.err << "zant: " << error << "\n";
     return kCommandFailed;
   }
-  std::string text;
-  const transfer::ExportResult result = transfer::ExportList(dos, parsed.words[0], options, text);
+  // The export reaches its output piece by piece as it is made.
+  const transfer::ExportResult result = transfer::ExportList(
+      dos, parsed.words[0], options, [&writer](std::string_view piece) { return writer.Write(piece); });
   if (result.outcome != transfer::ExportOutcome::kDone) {
-    io.err << "zant: " << result.message << "\n";
+    writer.Abandon();
+    io.err << "zant: " << (writer.problem().empty() ? result.message : writer.problem()) << "\n";
     return kCommandFailed;
   }
-  if (!writer.Write(text) || !writer.Finish()) {
+  if (!writer.Finish()) {
     io.err << "zant: " << writer.problem() << "\n";
     return kCommandFailed;
   }
@@ -125,12 +129,21 @@ bool EndsWithNoCase(std::string_view text, std::string_view end) {
   return true;
 }
 
+bool FindNoCase(std::string_view text, std::string_view word) {
+  const auto at = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+  });
+  return at != text.end();
+}
+
 int Import(const std::vector<std::string>& args, host::Dos& dos, host::TimeSource& time, CommandStreams& io) {
   const Parsed parsed = Parse(args, 1);
   std::string error = parsed.error;
   if (error.empty()) {
     OnlyKnownOptions(parsed,
-                     {"--format", "--map", "--encoding", "--dry-run", "--allow-duplicates", "--strict"}, error);
+                     {"--format", "--map", "--encoding", "--dry-run", "--allow-duplicates", "--strict",
+                      "--skip-broken-rows", "--home-country"},
+                     error);
   }
   if (!error.empty()) return Usage(io, error);
   if (parsed.words.size() != 2) return Usage(io, "import wants a LIST and a FILE");
@@ -141,6 +154,13 @@ int Import(const std::vector<std::string>& args, host::Dos& dos, host::TimeSourc
   options.dry_run = Has(parsed, "--dry-run");
   options.allow_duplicates = Has(parsed, "--allow-duplicates");
   options.strict = Has(parsed, "--strict");
+  options.skip_broken_rows = Has(parsed, "--skip-broken-rows");
+  options.home_country = transfer::LocaleCountry();
+  if (const auto home = Value(parsed, "--home-country")) {
+    const auto code = home->empty() || *home == "none" ? std::optional<std::string>("") : transfer::CountryCode(*home);
+    if (!code) return Usage(io, "--home-country names no country: \"" + *home + "\"");
+    options.home_country = *code;
+  }
   options.now = time.Now();
   for (const auto& [name, value] : parsed.options) {
     if (name != "--map") continue;
@@ -154,29 +174,24 @@ int Import(const std::vector<std::string>& args, host::Dos& dos, host::TimeSourc
     io.err << "zant: " << error << "\n";
     return kCommandFailed;
   }
-  if (const auto encoding = Value(parsed, "--encoding")) {
-    std::string converted;
-    if (!transfer::ConvertToUtf8(text, *encoding, converted, error)) {
-      io.err << "zant: " << file << ": " << error << "\n";
-      return kCommandFailed;
-    }
-    text = std::move(converted);
-  } else if (size_t bad = 0; !transfer::IsValidUtf8(text, bad)) {
-    io.err << "zant: " << file << ": not UTF-8 text (byte " << bad + 1
-           << "); name its character set with --encoding, e.g. --encoding windows-1252\n";
-    return kCommandFailed;
-  }
-
   const std::string format = Value(parsed, "--format").value_or("");
-  if (format == "vcard" || format == "vcf" ||
-      (format.empty() && (EndsWithNoCase(file, ".vcf") || EndsWithNoCase(file, ".vcard") ||
-                          text.find("BEGIN:VCARD") < 16))) {
-    options.format = transfer::InputFormat::kVCard;
-  } else if (!format.empty() && format != "csv") {
+  if (!format.empty() && format != "csv" && format != "vcard" && format != "vcf") {
     return Usage(io, "--format is csv or vcard");
   }
+  const auto looks_like_vcard = [&]() {
+    return format == "vcard" || format == "vcf" ||
+           (format.empty() && (EndsWithNoCase(file, ".vcf") || EndsWithNoCase(file, ".vcard") ||
+                               text.find("BEGIN:VCARD") < 16));
+  };
+  // A vCard 2.1 names the character set of each value that is not UTF-8.
+  const bool per_value_charsets = looks_like_vcard() && FindNoCase(text, "CHARSET=");
+  if (!transfer::InputToUtf8(text, Value(parsed, "--encoding"), per_value_charsets, error)) {
+    io.err << "zant: " << file << ": " << error << "\n";
+    return kCommandFailed;
+  }
+  if (looks_like_vcard()) options.format = transfer::InputFormat::kVCard;
 
-  const transfer::ImportResult result = transfer::ImportIntoList(dos, list, text, options);
+  const transfer::ImportResult result = transfer::ImportIntoList(dos, list, std::move(text), options);
   if (result.outcome != transfer::ImportOutcome::kDone) {
     io.err << "zant: " << (result.outcome == transfer::ImportOutcome::kBadInput ? file + ": " : "") << result.message
            << "\n";

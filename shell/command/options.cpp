@@ -10,6 +10,7 @@ const std::string_view kUsage =
     "                   [--not-mailed-since DATE] [-o FILE]\n"
     "       zant import LIST FILE [--format csv|vcard] [--map COLUMN=FIELD ...]\n"
     "                   [--encoding NAME] [--dry-run] [--allow-duplicates] [--strict]\n"
+    "                   [--skip-broken-rows] [--home-country CODE|none]\n"
     "       zant labels LIST [--sheet NAME] [--start N] [--order name|zip]\n"
     "                   [--select FIELD=LOW..HIGH] [--not-mailed-since DATE] [--no-count]\n"
     "                   [--offset DX,DY | --adjust DX,DY [--save-offset]] -o FILE.pdf\n"
@@ -38,7 +39,15 @@ const std::string_view kHelp =
     "        LIST.IMP. --strict refuses rows whose values would be cut;\n"
     "        --allow-duplicates imports addresses the list already holds;\n"
     "        --dry-run only reports; --encoding names the file's character set\n"
-    "        (UTF-8 unless given). Nothing is changed when the import fails.\n"
+    "        (UTF-8 unless given). A CSV quote that is never closed refuses the\n"
+    "        import, naming its row; --skip-broken-rows leaves that row out.\n"
+    "        Only North American telephone numbers fill the telephone fields;\n"
+    "        others are kept as written in the comment, or reported. Regions\n"
+    "        become two-letter codes (US, Canada) or are reported, never cut.\n"
+    "        --home-country (default: the locale's territory) is the country\n"
+    "        whose name is not stored, so domestic labels print none.\n"
+    "        Nothing is changed when the import fails, nor when the records\n"
+    "        would need ID numbers above 999,999.\n"
     "labels  writes the mailing labels of LIST as a PDF on a sheet of labels\n"
     "        (zant sheets lists them; the default follows the system's paper\n"
     "        size), from label N of the first sheet (--start, default 1), in name\n"
@@ -76,7 +85,7 @@ bool TakesValue(std::string_view option) {
   return option == "--format" || option == "--select" || option == "--not-mailed-since" || option == "-o" ||
          option == "--map" || option == "--encoding" || option == "--sheet" || option == "--start" ||
          option == "--order" || option == "--offset" || option == "--adjust" || option == "--size" ||
-         option == "--return";
+         option == "--return" || option == "--home-country";
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ TEST(CsvReading, SpreadsheetExportShape) {
   EXPECT_EQ(acme.values[Slot(Field::kLastName)], "Acme Tools");
   EXPECT_EQ(acme.values[Slot(Field::kComment)], "two\r\nlines");
   EXPECT_EQ(input.rows[2].row, 4);  // rows are the records; a blank line is none
-  ASSERT_EQ(input.column_notes.size(), 1u);
-  EXPECT_NE(input.column_notes[0].find("E-mail"), std::string::npos);
+  ASSERT_EQ(input.notes.columns.size(), 1u);
+  EXPECT_NE(input.notes.columns[0].find("E-mail"), std::string::npos);
 }
 
 TEST(CsvReading, SemicolonsAndMapsOverrideRecognition) {
@@ -50,7 +50,7 @@ TEST(CsvReading, SemicolonsAndMapsOverrideRecognition) {
   EXPECT_EQ(input.rows[0].values[Slot(Field::kLastName)], "M\xC3\xBCller");
   EXPECT_EQ(input.rows[0].values[Slot(Field::kStreet)], "Berlin");
   EXPECT_EQ(input.rows[0].values[Slot(Field::kCity)], "");
-  ASSERT_EQ(input.column_notes.size(), 1u);
+  ASSERT_EQ(input.notes.columns.size(), 1u);
 }
 
 TEST(CsvReading, BadMapsAreRefused) {

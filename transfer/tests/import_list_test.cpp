@@ -66,6 +66,45 @@ TEST_F(ImportListTest, RoundTripsKeepEveryRecordWhole) {
   }
 }
 
+// Every value the record can hold comes back byte for byte: leading
+// blanks, the no-date entry date, short telephone numbers, extensions
+// with letters and signs, every CP437 character, company words in a
+// business name, a region and a country that the import would otherwise
+// read.
+std::vector<data::AddressRecord> OddValues() {
+  std::string glyphs, high;
+  for (int b = 1; b < 0x20; ++b) glyphs += static_cast<char>(b);
+  for (int b = 0x7F; b <= 0xFE; ++b) high += static_cast<char>(b);
+  Person blanks{.id = 3, .last = "  Smith", .first = " Ann", .street = " 1 Elm", .entry = data::kNoDateNumber,
+                .mailed = data::kNoDateNumber};
+  Person phones{.id = 4, .last = "Short", .first = "Numbers", .state = "Ne", .country = "United States",
+                .area1 = 0, .phone1 = 1111, .ext1 = "12A", .area2 = 7, .phone2 = 12, .ext2 = "#5",
+                .entry = 20491231, .mailed = 19991231, .labels = 32767};
+  Person wide{.id = 999999, .last = "Acme Corp.", .zip = "627041234", .area1 = 32767, .phone1 = 2147483647,
+              .comment = "+64 9 555 0000"};
+  Person letters{.id = 5, .last = high.substr(0, 30), .first = high.substr(30, 20), .attention = high.substr(50, 30),
+                 .street = high.substr(80, 30), .city = high.substr(110, 20), .ext1 = "\x9B\x9C",
+                 .comment = glyphs + "\x7F \xFE", .labels = 1};
+  Person org{.id = 6, .last = "Dr. Who Jr.", .first = "", .attention = "Attn: \"Q\"; x, y\\z"};
+  return {RecordOf(blanks), RecordOf(phones), RecordOf(wide), RecordOf(letters), RecordOf(org)};
+}
+
+TEST_F(ImportListTest, RoundTripsKeepEveryOddValueByteForByte) {
+  MakeList("ODD.LST", OddValues());
+  for (const OutputFormat format : {OutputFormat::kCsv, OutputFormat::kVCard}) {
+    SCOPED_TRACE(format == OutputFormat::kCsv ? "csv" : "vcard");
+    const std::string text = Export(dos_, "ODD", format);
+    std::filesystem::remove(dir_ / "COPY.LST");
+    ImportOptions options = Options(format == OutputFormat::kCsv ? InputFormat::kCsv : InputFormat::kVCard);
+    options.home_country = "US";
+    const ImportResult result = ImportIntoList(dos_, "COPY", text, options);
+    ASSERT_EQ(result.outcome, ImportOutcome::kDone) << result.message;
+    EXPECT_EQ(result.report.imported, 5);
+    for (const auto& line : result.report.lines) ADD_FAILURE() << line;
+    EXPECT_EQ(LiveRecords("COPY.LST"), ByName(OddValues()));
+  }
+}
+
 TEST_F(ImportListTest, NewRecordsIntoAListGetNewIdsAndToday) {
   MakeList("CLUB.LST", Club());
   const std::string csv = "Last Name,First Name,ID,Entry Date\r\nGreen,Gail,7,1990-01-01\r\n";
@@ -127,7 +166,8 @@ TEST_F(ImportListTest, EveryRefusalCutAndChangeIsReported) {
   EXPECT_NE(report.find("row 2, Last Name: \"Dvo\xC5\x99\xC3\xA1k\" stored as \"Dvor\xC3\xA1k\""), std::string::npos)
       << report;
   EXPECT_NE(report.find("row 3: row refused: no last name"), std::string::npos) << report;
-  EXPECT_NE(report.find("row 4, City: cut to 20 characters, \"gogerychwyrndrobwll\" left out"), std::string::npos) << report;
+  EXPECT_NE(report.find("row 4, City: cut to 20 characters, \"gogerychwyrndrobwll\" left out"), std::string::npos)
+      << report;
   EXPECT_NE(report.find("row 6, Other Phone: \"555-0003\" not kept"), std::string::npos) << report;
   EXPECT_NE(report.find("column \"Fax\" was not imported (1 values)"), std::string::npos) << report;
   EXPECT_EQ(result.report.refused, 1);
@@ -257,6 +297,142 @@ TEST_F(ImportListTest, AFailurePartWayLeavesListAndIndexesByteIdentical) {
   ExpectIndexesOf("CLUB", 3004);
 }
 
+// A list whose first record is an address (made or cut by other means):
+// the screens move it out of the header's slot; so does the import.
+TEST_F(ImportListTest, AListWithoutItsHeaderKeepsItsFirstAddress) {
+  const std::vector<data::AddressRecord> club = Club();
+  for (const size_t kept : {size_t{1}, club.size()}) {
+    SCOPED_TRACE(kept);
+    std::string bytes;
+    for (size_t i = 0; i < kept; ++i) {
+      const data::RecordBytes image = data::EncodeRecord(club[i]);
+      bytes.append(image.begin(), image.end());
+    }
+    Write(dir_ / "BARE.LST", bytes);
+    const ImportResult result = ImportIntoList(dos_, "BARE", "Last Name\r\nNewman\r\n", Options(InputFormat::kCsv));
+    ASSERT_EQ(result.outcome, ImportOutcome::kDone) << result.message;
+    const std::vector<data::AddressRecord> live = LiveRecords("BARE.LST");
+    ASSERT_EQ(live.size(), kept + 1);
+    std::vector<data::AddressRecord> old(live.begin(), live.end() - 1);
+    EXPECT_EQ(ByName(old), ByName(std::vector<data::AddressRecord>(club.begin(), club.begin() + kept)));
+    EXPECT_EQ(live.back().IdNumber, 13 - (kept == 1 ? 5 : 0));  // after the highest ID held
+    const std::string after = Read(dir_ / "BARE.LST");
+    EXPECT_TRUE(data::IsHeaderRecord(data::DecodeRecord(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(after.data()), data::kRecordLength))));
+    ExpectIndexesOf("BARE", kept + 1);
+    std::filesystem::remove(dir_ / "BARE.NAM");
+    std::filesystem::remove(dir_ / "BARE.NUM");
+  }
+}
+
+// IDs count in 64 bits against the highest the number index holds; an
+// import that would pass it changes nothing and says why.
+TEST_F(ImportListTest, AnImportPastTheHighestIdIsRefusedWhole) {
+  const struct {
+    int32_t header_highest;
+    int rows;
+    bool refused;
+  } cases[] = {
+      {999998, 1, false}, {999998, 2, true}, {999999, 1, true}, {2147483647, 1, true}, {2147483647, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.header_highest) + " + " + std::to_string(c.rows));
+    MakeList("FULL.LST", Club());
+    {
+      // The header claims more than the records hold.
+      data::AddressList list(dos_);
+      ASSERT_EQ(dos_.OpenFile("FULL.LST", 2, 0, list.ListHandle), 0);
+      list.Record = data::MakeHeaderRecord(c.header_highest, data::kNoDateNumber);
+      ASSERT_EQ(data::WriteRecord(list, 1), 0);
+      dos_.CloseFile(list.ListHandle);
+    }
+    const std::string before = Read(dir_ / "FULL.LST");
+    std::string csv = "Last Name\r\n";
+    for (int i = 0; i < c.rows; ++i) csv += "Row" + std::to_string(i) + "\r\n";
+    for (const bool dry_run : {true, false}) {
+      ImportOptions options = Options(InputFormat::kCsv);
+      options.dry_run = dry_run;
+      const ImportResult result = ImportIntoList(dos_, "FULL", csv, options);
+      if (c.refused) {
+        EXPECT_EQ(result.outcome, ImportOutcome::kListFull);
+        EXPECT_NE(result.message.find("above 999,999"), std::string::npos) << result.message;
+        EXPECT_NE(result.message.find("nothing was imported"), std::string::npos) << result.message;
+        EXPECT_NE(result.message.find("new list"), std::string::npos) << result.message;
+        EXPECT_EQ(Read(dir_ / "FULL.LST"), before);
+        EXPECT_FALSE(Exists(dir_ / "FULL.$$$"));
+        EXPECT_FALSE(Exists(dir_ / "FULL.IMP"));
+      } else {
+        ASSERT_EQ(result.outcome, ImportOutcome::kDone) << result.message;
+        if (!dry_run) {
+          const std::vector<data::AddressRecord> live = LiveRecords("FULL.LST");
+          ASSERT_EQ(live.size(), 3u + static_cast<size_t>(c.rows));
+          for (const auto& r : live) {
+            EXPECT_GT(r.IdNumber, 0);
+            EXPECT_LE(r.IdNumber, 999999);
+          }
+        }
+      }
+    }
+    for (const char* name : {"FULL.LST", "FULL.NAM", "FULL.NUM", "FULL.IMP"}) std::filesystem::remove(dir_ / name);
+  }
+}
+
+TEST_F(ImportListTest, AQuoteNeverClosedRefusesTheImportOrLeavesItsRowOut) {
+  MakeList("CLUB.LST", Club());
+  const std::string before = Read(dir_ / "CLUB.LST");
+  const std::string csv =
+      "Last Name,Notes\r\n"
+      "Able,\"fine\"\r\n"
+      "Baker,\"never closed\r\n"
+      "Cole,plain\r\n"
+      "Drew,also plain\r\n";
+  ImportResult result = ImportIntoList(dos_, "CLUB", csv, Options(InputFormat::kCsv));
+  EXPECT_EQ(result.outcome, ImportOutcome::kBadInput);
+  EXPECT_NE(result.message.find("row 3 (line 3): a quote opened on line 3 is never closed"), std::string::npos)
+      << result.message;
+  EXPECT_NE(result.message.find("--skip-broken-rows"), std::string::npos) << result.message;
+  EXPECT_EQ(Read(dir_ / "CLUB.LST"), before);
+
+  ImportOptions options = Options(InputFormat::kCsv);
+  options.skip_broken_rows = true;
+  result = ImportIntoList(dos_, "CLUB", csv, options);
+  ASSERT_EQ(result.outcome, ImportOutcome::kDone) << result.message;
+  EXPECT_EQ(result.report.imported, 3);
+  EXPECT_EQ(result.report.refused, 1);
+  EXPECT_EQ(result.report.rows, 4);
+  ASSERT_EQ(result.report.lines.size(), 1u);
+  EXPECT_EQ(result.report.lines[0], "row 3 (line 3): row left out: a quote opened on line 3 is never closed");
+  const std::vector<data::AddressRecord> live = LiveRecords("CLUB.LST");
+  ASSERT_EQ(live.size(), 6u);
+  EXPECT_EQ(data::TrimSpaces(data::FieldBytes(live[3].LastName)), "Able");
+  EXPECT_EQ(data::TrimSpaces(data::FieldBytes(live[4].LastName)), "Cole");
+  EXPECT_EQ(data::TrimSpaces(data::FieldBytes(live[4].Comment)), "plain");
+  EXPECT_EQ(data::TrimSpaces(data::FieldBytes(live[5].LastName)), "Drew");
+}
+
+// The export hands its text on in pieces; a sink that cannot take one
+// stops it, and the pieces together are the whole export.
+TEST_F(ImportListTest, ExportStreamsInPiecesAndStopsWhenTheSinkFails) {
+  std::vector<data::AddressRecord> many;
+  for (int i = 1; i <= 9000; ++i)
+    many.push_back(RecordOf({.id = i, .last = "Person" + std::to_string(i), .first = "Pat"}));
+  MakeList("MANY.LST", many);
+  std::string whole;
+  ASSERT_EQ(ExportList(dos_, "MANY", {}, whole).exported, 9000);
+  std::string pieces;
+  int calls = 0;
+  const ExportResult streamed = ExportList(dos_, "MANY", {}, [&](std::string_view piece) {
+    ++calls;
+    pieces += piece;
+    return true;
+  });
+  EXPECT_EQ(streamed.exported, 9000);
+  EXPECT_GT(calls, 1);
+  EXPECT_EQ(pieces, whole);
+  const ExportResult stopped = ExportList(dos_, "MANY", {}, [](std::string_view) { return false; });
+  EXPECT_EQ(stopped.outcome, ExportOutcome::kFailed);
+}
+
 TEST_F(ImportListTest, DryRunChangesNothing) {
   ImportOptions options = Options(InputFormat::kCsv);
   options.dry_run = true;
@@ -276,8 +452,9 @@ TEST_F(ImportListTest, ExportSelectsAndOrdersByName) {
   options.high = "S";
   std::string out;
   ASSERT_EQ(ExportList(dos_, "CLUB", options, out).exported, 2);
-  EXPECT_NE(out.find("\r\n9,1999-01-01,,Brown,Bob,,,,,,,,,5,,,,\xE2\x98\xBA \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97,1\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      out.find("\r\n9,1999-01-01,,Brown,Bob,,,,,,,,,5,,,,\xE2\x98\xBA \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97,1\r\n"),
+      std::string::npos)
       << out;
   EXPECT_LT(out.find("Brown"), out.find("Smith"));
   // Name order is the name index's: bytes unsigned, so a PC letter sorts

@@ -105,6 +105,33 @@ TEST_F(CommandLineTest, TextInOtherCharacterSets) {
   EXPECT_NE(err_.str().find("unknown encoding"), std::string::npos);
 }
 
+TEST_F(CommandLineTest, ImportDecisionsOnTheCommandLine) {
+  // A quote never closed: refused with its row, or that row left out.
+  const std::string csv = "Last Name,Notes\nAble,\"open\nBaker,x\n";
+  EXPECT_EQ(Run({"import", "CLUB", "-", "--format", "csv"}, csv), kCommandFailed);
+  EXPECT_NE(err_.str().find("row 2 (line 2): a quote opened on line 2 is never closed"), std::string::npos)
+      << err_.str();
+  EXPECT_FALSE(Exists(dir_ / "CLUB.LST"));
+  EXPECT_EQ(Run({"import", "CLUB", "-", "--format", "csv", "--skip-broken-rows"}, csv), kCommandIncomplete);
+  EXPECT_EQ(LastNames("CLUB.LST"), (std::vector<std::string>{"Baker"}));
+  // The home country by name or code; its name is not stored.
+  const std::string home = "Last Name,Country\nHome,Canada\nAway,France\n";
+  EXPECT_EQ(Run({"import", "HOME", "-", "--format", "csv", "--home-country", "CA"}, home), kCommandOk) << err_.str();
+  EXPECT_NE(Read(dir_ / "HOME.IMP").find("1 record named the home country (CA)"), std::string::npos);
+  EXPECT_EQ(Run({"import", "NONE", "-", "--format", "csv", "--home-country", "none"}, home), kCommandOk);
+  EXPECT_EQ(Read(dir_ / "NONE.IMP"), "");
+  EXPECT_EQ(Run({"import", "X", "-", "--home-country", "Atlantis"}, home), kCommandUsage);
+  EXPECT_NE(err_.str().find("--home-country names no country"), std::string::npos);
+  // A list whose highest ID is taken: refused whole, saying why.
+  Write(dir_ / "FULL.LST", std::string(reinterpret_cast<const char*>(
+                                           data::EncodeRecord(data::MakeHeaderRecord(999999, 19500101)).data()),
+                                       data::kRecordLength));
+  const std::string before = Read(dir_ / "FULL.LST");
+  EXPECT_EQ(Run({"import", "FULL", "-", "--format", "csv"}, "Last Name\nNew\n"), kCommandFailed);
+  EXPECT_NE(err_.str().find("above 999,999"), std::string::npos) << err_.str();
+  EXPECT_EQ(Read(dir_ / "FULL.LST"), before);
+}
+
 TEST_F(CommandLineTest, ExportOfAMissingListFails) {
   EXPECT_EQ(Run({"export", "NOPE"}), kCommandFailed);
   EXPECT_NE(err_.str().find("NOPE.LST"), std::string::npos);
