@@ -44,7 +44,8 @@ int32_t TodayKey(kit::Console& con) {
 // and when it ends or stops.
 class LabelRun {
  public:
-  LabelRun(PrintSession& session, int across) : session_(session), across_(across) {
+  LabelRun(PrintSession& session, int across)
+      : session_(session), across_(across), held_until_job_ends_(session.PrinterIsCommand()) {
     last_commit_ms_ = NowMs();
   }
 
@@ -54,14 +55,20 @@ class LabelRun {
     WriteRow();
     // A failed write ends the walk at its next check: what was delivered
     // before it is counted first.
-    if (!session_.out.ok()) Commit();
+    if (!session_.out.ok() && !held_until_job_ends_) Commit();
   }
 
   // Commits when the last commit is a second old, also while the walk
   // passes over records it does not print.
   void CommitIfDue() {
-    if (!sent_.empty() && NowMs() - last_commit_ms_ >= kCountCommitMs) Commit();
+    if (!held_until_job_ends_ && !sent_.empty() && NowMs() - last_commit_ms_ >= kCountCommitMs) Commit();
   }
+
+  // A printer command (lp) prints nothing until the job is handed over
+  // whole, and may still refuse it then: its labels are counted only once
+  // the command has ended well, never for a refused job.
+  bool held_until_job_ends() const { return held_until_job_ends_; }
+  void Drop() { sent_.clear(); }
 
   // The end of the walk: blank labels complete the row in progress, or make
   // a whole blank row when none is waiting. One across writes nothing more.
@@ -117,6 +124,7 @@ class LabelRun {
 
   PrintSession& session_;
   int across_;
+  bool held_until_job_ends_;
   std::vector<WaitingLabel> row_;
   std::vector<SentLabel> sent_;
   int64_t last_commit_ms_ = 0;
@@ -207,7 +215,16 @@ void PrintLabels(PrintSession& session) {
   const WalkEnd end = WalkSelectedLabels(
       session, selection, [&] { run.CommitIfDue(); },
       [&] { run.Add(LabelLinesOf(app.list.Record), app.list.Record.IdNumber > 0 ? app.list.RecordNumber : 0); });
-  if (end != WalkEnd::kAbandoned) {
+  if (end != WalkEnd::kAbandoned && run.held_until_job_ends()) {
+    run.Finish();
+    session.out.Flush();
+    if (session.out.ok() && session.FinishRun()) {
+      run.Commit();
+    } else {
+      run.Drop();
+      if (session.out.IsOpen()) session.ReportOutputProblem();
+    }
+  } else if (end != WalkEnd::kAbandoned) {
     run.Finish();
     run.Commit();
     if (session.out.ok()) {
@@ -215,6 +232,9 @@ void PrintLabels(PrintSession& session) {
     } else {
       session.ReportOutputProblem();
     }
+  } else if (run.held_until_job_ends() && !session.PrinterOk()) {
+    // The command refused what it was given: nothing was printed.
+    run.Drop();
   } else {
     // F1, F10 or a failed write closed the output: what it delivered counts.
     run.Commit();
@@ -224,7 +244,9 @@ void PrintLabels(PrintSession& session) {
 
 bool PrintOneLabel(PrintSession& session) {
   state::App& app = session.app;
-  if (!session.SendToPrinter(OneLabelBytes(OneLabelLinesOf(app.list.Record)))) {
+  // Through a printer command the label is a job of its own, counted only
+  // once the command took it.
+  if (!session.SendToPrinter(OneLabelBytes(OneLabelLinesOf(app.list.Record))) || !session.EndPrinterJob()) {
     session.ReportOutputProblem();
     return false;
   }

@@ -68,6 +68,8 @@ class PrintSession {
   // While the printer takes nothing: the notice, and F1 or F10 stop.
   bool PrinterWaits(int waited_ms);
   bool PrinterOk() const { return printer_ok_; }
+  // True while the printer is a command (lp) taking this run as one job.
+  bool PrinterIsCommand() const { return printer_.IsCommand(); }
   // Bytes for the start of the printer's next run (the start codes): sent
   // first when a report opens the printer, dropped when none does, so that
   // a report going to a file starts no print job.

@@ -122,6 +122,19 @@ TEST_F(PrintRunTest, TestLabelsAndCardsAreJobsOfTheirOwn) {
 
 // A printer that takes nothing never freezes the screen: a notice says so
 // and F1 stops the run, which is then reported; nothing is counted.
+// A printer command prints nothing until it has the whole job, and may
+// refuse it then: labels are counted once it ended well, never otherwise.
+TEST_F(PrintRunTest, LabelsThroughACommandAreCountedOnlyWhenItTookThem) {
+  const int32_t adams = Add("Adams");
+  const std::string lp = dir.File("lp.sh");
+  for (const int exit_status : {1, 0}) {
+    std::ofstream(lp) << "cat > /dev/null\nexit " << exit_status << "\n";
+    Run(exit_status == 0 ? "A1PN" : "A1PN{Enter}", PrintLabels, "|sh " + lp);
+    EXPECT_EQ(t.keys.remaining(), 0u) << exit_status;
+    EXPECT_EQ(Stored(adams).LabelCount, exit_status == 0 ? 1 : 0) << exit_status;
+  }
+}
+
 TEST_F(PrintRunTest, APrinterThatTakesNoDataIsStoppedWithF1) {
   std::vector<int32_t> added;
   for (int i = 0; i < 300; ++i) added.push_back(Add("Name" + std::to_string(1000 + i)));
