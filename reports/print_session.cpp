@@ -106,6 +106,16 @@ bool PrintSession::OpenPrinter() {
   }
   printer_target_ = host::ParsePrinterSetting(printer_setting_);
   printer_target_.title = "ZANT " + app.FileName;
+  // A printer file takes every run appended: never a list's file or a
+  // file another program holds.
+  if (!printer_target_.pipe) {
+    if (const data::OutputPlan plan = data::PlanOutput(app.dos, printer_target_.path);
+        plan.way == data::OutputWay::kRefused) {
+      printer_ok_ = false;
+      printer_problem_ = plan.refusal;
+      return false;
+    }
+  }
   if (printer_.Open(printer_target_) != host::PrinterStatus::kOk) {
     printer_ok_ = false;
     printer_problem_ = printer_.Problem();

@@ -218,6 +218,24 @@ TEST_F(PrintMenuTest, PrinterThatCannotStartEndsTheRunWithAMessage) {
   EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), before);
 }
 
+// ZANT_PRINTER naming a list's file, under any name, is refused: a run
+// appended to it would spoil the list.
+TEST_F(PrintMenuTest, APrinterFileIsNeverAListsFile) {
+  Add("Lee", "Ann", 0, "");
+  std::filesystem::create_symlink(Base() + ".LST", "printer.prn");
+  const auto bytes = [&] {
+    std::ifstream in(Base() + ".LST", std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::vector<uint8_t> before = bytes();
+  for (const std::string& printer : {Base() + ".LST", Base() + ".NAM", std::string("printer.prn")}) {
+    Run("A{Enter}1P{Enter}E", printer);
+    EXPECT_TRUE(Shown("PRINTER NOT READY - PRINTING STOPPED:")) << printer;
+    EXPECT_TRUE(Shown("is a file of a list")) << printer;
+    EXPECT_EQ(bytes(), before) << printer;
+  }
+}
+
 TEST_F(PrintMenuTest, PrinterCommandThatFailsIsReported) {
   Add("Lee", "Ann", 0, "");
   Run("A{Enter}1P{Enter}E", "|false");
