@@ -105,7 +105,8 @@ class Guide {
     body_ += "</section>\n";
   }
 
-  // A command as typed at the shell, and what it wrote, then what `after`
+  // The caption (HTML blocks), a command as typed at the shell and what it
+  // wrote, then what `after`
   // shows of its result. False when its exit status is not the one expected.
   bool Command(const std::string& title, const std::string& caption, const std::string& command,
                int expected_status, const std::function<std::string()>& after) {
@@ -118,7 +119,7 @@ class Guide {
       return false;
     }
     Section(title);
-    body_ += "<p>" + caption + "</p>\n<pre class=\"command\">$ " + Escaped(command) + "\n" + Escaped(output);
+    body_ += caption + "<pre class=\"command\">$ " + Escaped(command) + "\n" + Escaped(output);
     if (status != 0) body_ += "<span class=\"status\">(exit status " + std::to_string(status) + ")</span>\n";
     body_ += "</pre>\n" + after() + "</section>\n";
     return true;
@@ -370,9 +371,9 @@ bool WalkCommands(Guide& guide, TmuxSession& tmux, const std::string& source_dir
   guide.Text("<h2>On the command line</h2>\n");
   if (!guide.Command(
           "A calibration page",
-          "Printers seldom place a page exactly. Print the sheet's calibration page at actual size on plain "
+          "<p>Printers seldom place a page exactly. Print the sheet's calibration page at actual size on plain "
           "paper, hold it over a sheet of labels against the light and measure how far the outlines must move "
-          "(the README's \"Labels as PDF\" tells how the shift is given and kept).",
+          "(the README's \"Labels as PDF\" tells how the shift is given and kept).</p>\n",
           "zant labels --sheet letter-3x10 --calibrate -o cal.pdf", 0,
           [&] {
             return guide.PdfPicture("cal.pdf", 60, 0,
@@ -386,21 +387,21 @@ bool WalkCommands(Guide& guide, TmuxSession& tmux, const std::string& source_dir
     std::cerr << "zant_guide_walk: " << kExampleCsv << " cannot be read: " << error.message() << "\n";
     return false;
   }
-  guide.Text(guide.File("club-members.csv",
-                        "A spreadsheet saved as CSV, <code>" + std::string(kExampleCsv) +
-                            "</code> in the source tree: its columns are known by their headings."));
   if (!guide.Command(
           "Importing a spreadsheet",
-          "The import adds the rows to the list; a name with a letter the list's character set lacks is "
-          "transliterated, an address the list already holds is skipped, and both are written to the report "
-          "<code>CLUB.IMP</code>. The exit status 3 says that not every row was imported.",
+          guide.File("club-members.csv", "A spreadsheet saved as CSV, <code>" + std::string(kExampleCsv) +
+                                             "</code> in the source tree: its columns are known by their "
+                                             "headings.") +
+              "<p>The import adds the rows to the list; a name with a letter the list's character set lacks is "
+              "transliterated, an address the list already holds is skipped, and both are written to the report "
+              "<code>CLUB.IMP</code>. The exit status 3 says that not every row was imported.</p>\n",
           "zant import CLUB club-members.csv", 3,
           [&] { return guide.File("CLUB.IMP", "The report:"); }))
     return false;
 
   return guide.Command("Exporting as vCard",
-                       "The list, in name order, as vCard 4.0 for an address book or a phone (<code>--format "
-                       "csv</code> gives a spreadsheet's CSV).",
+                       "<p>The list, in name order, as vCard 4.0 for an address book or a phone (<code>--format "
+                       "csv</code> gives a spreadsheet's CSV).</p>\n",
                        "zant export CLUB --format vcard -o club.vcf", 0,
                        [&] { return guide.File("club.vcf", "<code>club.vcf</code>:"); });
 }
