@@ -61,7 +61,8 @@ bool SameScreen(const Screen& a, const Screen& b) {
     for (size_t c = 0; c < a[r].size(); ++c) {
       const StyledCell& x = a[r][c];
       const StyledCell& y = b[r][c];
-      if (x.glyph != y.glyph || x.fg != y.fg || x.bg != y.bg || x.bold != y.bold || x.reverse != y.reverse) {
+      if (x.glyph != y.glyph || x.fg != y.fg || x.bg != y.bg || x.bold != y.bold || x.blink != y.blink ||
+          x.reverse != y.reverse) {
         return false;
       }
     }
@@ -412,7 +413,7 @@ std::string Page(const std::string& body) {
          "body{font-family:sans-serif;max-width:60em;margin:2em auto;padding:0 1em;line-height:1.4}\n"
          "pre.screen{font-family:'DejaVu Sans Mono',monospace;line-height:1.15;display:inline-block;"
          "padding:0;border:6px solid #333;background:#000}\n"
-         "pre.screen span{white-space:pre}\n"
+         "@keyframes blink{50%{color:transparent}}\n"
          "pre.command,pre.file{background:#f4f4f4;border:1px solid #ccc;padding:.5em 1em;white-space:pre-wrap}\n"
          ".status{color:#a00}img.page{border:1px solid #999}\n"
          ".keys{color:#444}kbd{border:1px solid #999;border-radius:3px;padding:0 .3em}\n"

@@ -26,13 +26,15 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
-// The terminal's defaults are light grey on black, as on the PC.
+// The terminal's defaults are light grey on black, as on the PC. Blinking
+// text blinks by the page's keyframes "blink".
 std::string Style(const StyledCell& cell) {
   int fg = cell.fg < 0 ? 7 : cell.fg % 16;
   int bg = cell.bg < 0 ? 0 : cell.bg % 16;
   if (cell.bold && fg < 8) fg += 8;
   if (cell.reverse) std::swap(fg, bg);
-  return std::string("color:") + kPalette[fg] + ";background:" + kPalette[bg];
+  return std::string("color:") + kPalette[fg] + ";background:" + kPalette[bg] +
+         (cell.blink ? ";animation:blink 1s step-end infinite" : "");
 }
 
 // Which cells of a row show the clock ("10:05am", " 9:41pm", seconds or

@@ -39,6 +39,13 @@ TEST(ScreenPicture, ATitleBarIsBlueToItsLastCell) {
                       "10:00am</span><span style=\"color:#ffffff;" + blue + " </span>\n");
 }
 
+TEST(ScreenPicture, BoldIsBrightReverseSwapsAndBlinkBlinks) {
+  EXPECT_EQ(ScreenHtml(ParseStyledScreen("\033[1;34;47mA\033[0;7;31mB\033[0;5;97;41mC\n", 3)),
+            "<span style=\"color:#5555ff;background:#aaaaaa\">A</span>"
+            "<span style=\"color:#000000;background:#aa0000\">B</span>"
+            "<span style=\"color:#ffffff;background:#aa0000;animation:blink 1s step-end infinite\">C</span>\n");
+}
+
 TEST(ScreenPicture, PagesCompareWithoutTheirClocks) {
   const std::string page = ScreenHtml(TitleBar("10:00am"));
   EXPECT_FALSE(FirstDifference(page, ScreenHtml(TitleBar("10:01am"))));
