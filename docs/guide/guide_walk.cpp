@@ -307,7 +307,9 @@ bool WalkScreens(Guide& guide) {
   if (!guide.Expect("FILE Or PRINTER")) return false;
   guide.Picture("File or printer",
                 "The labels go to the printer or to a file in the current folder: <code>LABEL.PDF</code> here, "
-                "<code>LABEL.PRN</code> (the dot-matrix printer's bytes) without <code>print-files pdf</code>.",
+                "<code>LABEL.PRN</code> (the dot-matrix printer's bytes) without <code>print-files pdf</code>. "
+                "A PDF's sheet decides how many labels go across; for <code>LABEL.PRN</code> or the printer the "
+                "next question asks for 1, 2 or 3 across.",
                 "<kbd>F</kbd> a file, <kbd>P</kbd> the printer.");
 
   guide.Keys({"f"});
