@@ -1,5 +1,8 @@
 #include "tests/terminal/tmux_session.h"
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,11 +56,8 @@ void ApplySgr(const std::vector<int>& codes, StyledCell& style) {
   }
 }
 
-}  // namespace
-
-std::vector<StyledCell> ParseStyledLine(const std::string& line) {
-  std::vector<StyledCell> cells;
-  StyledCell style;
+// Adds the cells of one captured line, starting in (and leaving) style.
+void AppendStyledCells(const std::string& line, StyledCell& style, std::vector<StyledCell>& cells) {
   for (size_t i = 0; i < line.size();) {
     if (line[i] == '\033' && i + 1 < line.size() && line[i + 1] == '[') {
       size_t end = i + 2;
@@ -81,7 +81,31 @@ std::vector<StyledCell> ParseStyledLine(const std::string& line) {
     cells.push_back(cell);
     i += length;
   }
+}
+
+}  // namespace
+
+std::vector<StyledCell> ParseStyledLine(const std::string& line) {
+  std::vector<StyledCell> cells;
+  StyledCell style;
+  AppendStyledCells(line, style, cells);
   return cells;
+}
+
+std::vector<std::vector<StyledCell>> ParseStyledScreen(const std::string& capture, int cols) {
+  std::vector<std::vector<StyledCell>> rows;
+  StyledCell style;
+  std::stringstream lines(capture);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::vector<StyledCell> cells;
+    AppendStyledCells(line, style, cells);
+    StyledCell blank;
+    blank.glyph = " ";
+    cells.resize(std::max<size_t>(cells.size(), static_cast<size_t>(cols)), blank);
+    rows.push_back(std::move(cells));
+  }
+  return rows;
 }
 
 TmuxSession::TmuxSession() {
@@ -147,6 +171,19 @@ bool TmuxSession::Shell(const std::string& line) {
   return status == 0;
 }
 
+std::string TmuxSession::ShellOutput(const std::string& line, int& status) {
+  std::string out;
+  status = -1;
+  FILE* pipe = popen(("cd " + Quote(dir_) + " && { " + line + "\n} 2>&1").c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  const int rc = pclose(pipe);
+  if (rc != -1 && WIFEXITED(rc)) status = WEXITSTATUS(rc);
+  return out;
+}
+
 bool TmuxSession::Resize(int cols, int lines) {
   int status = 0;
   Run("resize-window -t zant -x " + std::to_string(cols) + " -y " + std::to_string(lines), &status);
@@ -180,6 +217,11 @@ std::vector<StyledCell> TmuxSession::StyledRow(int row) {
   std::string line = Run("capture-pane -p -e -t zant -S " + r + " -E " + r);
   while (!line.empty() && line.back() == '\n') line.pop_back();
   return ParseStyledLine(line);
+}
+
+std::vector<std::vector<StyledCell>> TmuxSession::StyledScreen() {
+  const int cols = std::atoi(Format("#{pane_width}").c_str());
+  return ParseStyledScreen(Run("capture-pane -p -e -N -t zant"), cols);
 }
 
 std::string TmuxSession::Format(const std::string& format) {

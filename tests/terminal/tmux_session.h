@@ -36,6 +36,11 @@ struct StyledCell {
 // Turns one line of `capture-pane -e` output into cells.
 std::vector<StyledCell> ParseStyledLine(const std::string& line);
 
+// Turns a whole `capture-pane -e` into rows of cols cells each. tmux carries
+// the colours from one line to the next, so they are read as one stream;
+// cells a row does not name (erased to the default colours) are filled in.
+std::vector<std::vector<StyledCell>> ParseStyledScreen(const std::string& capture, int cols);
+
 class TmuxSession {
  public:
   TmuxSession();
@@ -56,12 +61,18 @@ class TmuxSession {
   bool Resize(int cols, int lines);
   // Runs a shell line in the working directory (outside the pane).
   bool Shell(const std::string& line);
+  // The same, giving what it wrote (standard output and error, as one
+  // stream) and its exit status (-1 when it did not exit normally).
+  std::string ShellOutput(const std::string& line, int& status);
 
   // The whole pane as text, one line per row.
   std::string Capture();
   // Row 1..lines of the pane, trailing blanks removed.
   std::string Line(int row);
   std::vector<StyledCell> StyledRow(int row);
+  // Every cell of the pane, trailing blanks too (their colours count: a
+  // blue blank is not a black one), from one capture.
+  std::vector<std::vector<StyledCell>> StyledScreen();
   // A tmux format of the pane, e.g. "#{cursor_x}", "#{alternate_on}".
   std::string Format(const std::string& format);
 
