@@ -15,6 +15,8 @@ namespace zant::tests {
 namespace {
 
 constexpr auto kPollStep = std::chrono::milliseconds(20);
+// How long a screen must stay the same to count as drawn.
+constexpr auto kSettleStep = std::chrono::milliseconds(60);
 
 std::string RunShell(const std::string& command, int* status) {
   std::string out;
@@ -232,10 +234,16 @@ std::string TmuxSession::Format(const std::string& format) {
 
 bool TmuxSession::WaitFor(const std::string& text, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
+  std::string last;
   for (;;) {
-    if (Capture().find(text) != std::string::npos) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(kPollStep);
+    // The text, on a screen that has stopped changing: a program that is
+    // still drawing empties the keyboard before it waits, and a key sent
+    // then would be lost (on a loaded machine, often).
+    const std::string now = Capture();
+    if (now.find(text) != std::string::npos && now == last) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return now.find(text) != std::string::npos;
+    last = now;
+    std::this_thread::sleep_for(kSettleStep);
   }
 }
 

@@ -76,7 +76,8 @@ class TmuxSession {
   // A tmux format of the pane, e.g. "#{cursor_x}", "#{alternate_on}".
   std::string Format(const std::string& format);
 
-  // Polls the pane until text appears (true) or the time runs out.
+  // Polls the pane until text appears on a screen that has settled (the
+  // same in two captures in a row), true; or the time runs out.
   bool WaitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(5));
 
   // Copies everything the program writes to the terminal from now on into
