@@ -83,8 +83,7 @@ TEST(PowerCutListTest, WhatTheOwnerSaidIsDoneSurvivesEveryCut) {
          ASSERT_EQ(ReplaceListByCopy(lock, "SRC.LST"), 0);
        },
        "OLD.LST", [](host::Dos& dos) { return Bytes(dos, "SRC.LST"); }},
-      {"a backup copied over the old one",
-       [](host::Dos& dos) { ASSERT_EQ(CopyOver(dos, "SRC.LST", "OLD.BAK"), 0); },
+      {"a backup copied over the old one", [](host::Dos& dos) { ASSERT_EQ(CopyOver(dos, "SRC.LST", "OLD.BAK"), 0); },
        "OLD.BAK", [](host::Dos& dos) { return Bytes(dos, "SRC.LST"); }},
   };
   for (const Done& c : cases) {

@@ -21,7 +21,27 @@ inline constexpr int kCutsPerPoint = 50;
 struct PowerCutCounts {
   int write_points = 0;  // file-changing calls of a whole run
   int cuts = 0;          // power cuts judged
+  int flushes = 0;       // CommitFile and CommitFolder calls of a whole run
+  int replaces = 0;      // renames, each ReplaceFile with a folder flush of its own
 };
+
+// The calls of one kind (kCommit: CommitFile and CommitFolder; kRename:
+// RenameFile and ReplaceFile) a whole run of `work` makes from where it arms
+// its fault: the first such fault it leaves unspent, less one.
+inline int CountCalls(Dos& dos, const WorkUnderFaults& work, FaultOp op) {
+  for (int nth = 1; nth <= work.most_changes; ++nth) {
+    work.prepare();
+    const Fault fault{op, nth, FaultKind::kIoError, false};
+    work.run(&fault);
+    // The probe answers with the injected failure only while it waits.
+    const bool unspent = op == FaultOp::kCommit ? dos.CommitFolder(work.probe) != kDosOk
+                                                : dos.RenameFile(work.probe, work.probe) != kDosAccessDenied;
+    dos.ClearFaults();
+    if (unspent) return nth - 1;
+  }
+  ADD_FAILURE() << "the flushes were not counted";
+  return -1;
+}
 
 // The seed of cut `i` at kill point `nth` (0 after the whole run).
 inline uint64_t PowerCutSeed(int nth, int i) { return static_cast<uint64_t>(nth) * 1000 + static_cast<uint64_t>(i); }
@@ -53,6 +73,8 @@ inline PowerCutCounts RunAtEveryChangeWithPowerCuts(Dos& dos, const WorkUnderFau
     }
     if (!fired) {
       counts.write_points = nth - 2;
+      counts.flushes = CountCalls(dos, work, FaultOp::kCommit);
+      counts.replaces = CountCalls(dos, work, FaultOp::kRename);
       break;
     }
     if (nth > work.most_changes) {

@@ -12,17 +12,22 @@ class PowerCutSaveTest : public testing::StoppedSaveTest {
   PowerCutSaveTest() : StoppedSaveTest(host::FileSpace::kMemory) {}
   void Report(const char* what, const host::testing::PowerCutCounts& counts) {
     EXPECT_GT(counts.write_points, 0) << what;
-    std::cout << what << ": " << counts.write_points << " write points, " << counts.cuts << " power cuts\n";
+    std::cout << what << ": " << counts.write_points << " write points, " << counts.cuts << " power cuts, "
+              << counts.flushes << " flushes, " << counts.replaces << " renames\n";
   }
 };
 
-TEST_F(PowerCutSaveTest, AnAppend) { Report("append", CutPowerAtEveryChange(false, [this] { SaveNew("Zed"); })); }
+TEST_F(PowerCutSaveTest, AnAppend) {
+  Report("append", CutPowerAtEveryChange(false, [this] { SaveNew("Zed"); }));
+}
 
 TEST_F(PowerCutSaveTest, ASaveIntoAnErasedSlot) {
   Report("into an erased slot", CutPowerAtEveryChange(true, [this] { SaveNew("Zed"); }));
 }
 
-TEST_F(PowerCutSaveTest, AnErasure) { Report("erasure", CutPowerAtEveryChange(false, [this] { Erase(2); })); }
+TEST_F(PowerCutSaveTest, AnErasure) {
+  Report("erasure", CutPowerAtEveryChange(false, [this] { Erase(2); }));
+}
 
 }  // namespace
 }  // namespace zant::records

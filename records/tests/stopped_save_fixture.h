@@ -59,7 +59,7 @@ class StoppedSaveTest : public RecordsTest {
     app.CurrentTask = std::string(state::kTaskBrowse);
     data::RecordToTexts(app.list, n);
     app.list.RecordNumber = n;
-    t.keys.Script("Y{Enter}");
+    t.keys.Script("Y{Enter}{Enter}");  // the last for an alert, if one comes
     Told([this] {
       DeleteRecords(app);
       return true;

@@ -33,8 +33,8 @@ class FaultDuringRun : public host::KeySource {
       : t_(t), dos_(dos), run_message_(run_message), fault_(fault) {}
   std::optional<host::Key> ReadKey(int timeout_ms) override {
     const std::string screen = t_.Dump();
-    for (std::string_view message : {kPrintFileFailedMessage, kLabelCountsNotSavedMessage,
-                                      kLabelCountsNotConfirmedMessage})
+    for (std::string_view message :
+         {kPrintFileFailedMessage, kLabelCountsNotSavedMessage, kLabelCountsNotConfirmedMessage})
       if (screen.find(message) != std::string::npos) told = true;
     if (timeout_ms == 0 && fault_ && screen.find(run_message_) != std::string::npos) {
       dos_.InjectFault(*fault_);
@@ -203,7 +203,8 @@ TEST_F(PowerCutRunTest, CountsAndPrintFilesSurviveEveryCut) {
     work.check = [&](const host::testing::CutPoint& point) { Check(run, point, said_done); };
     const host::testing::PowerCutCounts counts = host::testing::RunAtEveryChangeWithPowerCuts(dos, work);
     EXPECT_GT(counts.write_points, 0) << run.name;
-    std::cout << run.name << ": " << counts.write_points << " write points, " << counts.cuts << " power cuts\n";
+    std::cout << run.name << ": " << counts.write_points << " write points, " << counts.cuts << " power cuts, "
+              << counts.flushes << " flushes, " << counts.replaces << " renames\n";
   }
 }
 

@@ -130,7 +130,8 @@ TEST_F(PowerCutExitTest, TheListAndOneWholeBackupSurviveEveryCut) {
   };
   const host::testing::PowerCutCounts counts = host::testing::RunAtEveryChangeWithPowerCuts(dos, exit);
   EXPECT_GT(counts.write_points, 1);
-  std::cout << "exit: " << counts.write_points << " write points, " << counts.cuts << " power cuts\n";
+  std::cout << "exit: " << counts.write_points << " write points, " << counts.cuts << " power cuts, " << counts.flushes
+            << " flushes, " << counts.replaces << " renames\n";
 }
 
 }  // namespace

@@ -134,7 +134,8 @@ class PowerCutJobsTest : public ::testing::Test {
     };
     const host::testing::PowerCutCounts counts = host::testing::RunAtEveryChangeWithPowerCuts(dos, job);
     EXPECT_GT(counts.write_points, 0);
-    std::cout << name << ": " << counts.write_points << " write points, " << counts.cuts << " power cuts\n";
+    std::cout << name << ": " << counts.write_points << " write points, " << counts.cuts << " power cuts, "
+              << counts.flushes << " flushes, " << counts.replaces << " renames\n";
   }
 
   host::Dos dos{host::FileSpace::kMemory};
@@ -163,9 +164,8 @@ TEST_F(PowerCutJobsTest, Merge) {
 TEST_F(PowerCutJobsTest, Extract) {
   ScreeningRange range;
   ASSERT_EQ(MakeRange(6, "FL", "FL", range), RangeStatus::kOk);
-  RunJob("extract", {{"ADDRESS.LST"}, "OUT.LST", WithHeader(ToolboxHeader(), {jones_, pizza_, jones_again_})}, [&] {
-    return ExtractToFile(dos, block, "ADDRESS.LST", "OUT.LST", range).failure == ExtractFailure::kNone;
-  });
+  RunJob("extract", {{"ADDRESS.LST"}, "OUT.LST", WithHeader(ToolboxHeader(), {jones_, pizza_, jones_again_})},
+         [&] { return ExtractToFile(dos, block, "ADDRESS.LST", "OUT.LST", range).failure == ExtractFailure::kNone; });
 }
 
 TEST_F(PowerCutJobsTest, FileMaintenance) {

@@ -88,9 +88,7 @@ TEST(PowerCutTest, KeepsTheFlushedStateAndAPrefixOfTheRest) {
   const std::string a(1024, 'a'), b(1536, 'b');
   const std::vector<CutCase> cases = {
       {"a flushed file", [](Dos& dos) { Flushed(dos, "A", "old"); }, {"A=old"}},
-      {"a write not flushed",
-       [](Dos& dos) { WriteAt(dos, OpenRw(dos, "A"), 3, "new"); },
-       {"A=old", "A=oldnew"}},
+      {"a write not flushed", [](Dos& dos) { WriteAt(dos, OpenRw(dos, "A"), 3, "new"); }, {"A=old", "A=oldnew"}},
       {"writes in order, never a later one alone",
        [](Dos& dos) {
          const Handle h = OpenRw(dos, "A");
@@ -104,16 +102,17 @@ TEST(PowerCutTest, KeepsTheFlushedStateAndAPrefixOfTheRest) {
          dos.CommitFolder("T");
          WriteAt(dos, OpenRw(dos, "T"), 0, b);
        },
-       {"A=old;T=" + a, "A=old;T=" + b.substr(0, 512) + a.substr(512), "A=old;T=" + b.substr(0, 1024),
-        "A=old;T=" + b}},
+       {"A=old;T=" + a, "A=old;T=" + b.substr(0, 512) + a.substr(512), "A=old;T=" + b.substr(0, 1024), "A=old;T=" + b}},
       {"a cut not flushed",
        [](Dos& dos) { ASSERT_EQ(dos.TruncateFile(OpenRw(dos, "A"), 1), kDosOk); },
        {"A=old", "A=o"}},
-      {"a flushed cut", [](Dos& dos) {
+      {"a flushed cut",
+       [](Dos& dos) {
          const Handle h = OpenRw(dos, "A");
          ASSERT_EQ(dos.TruncateFile(h, 1), kDosOk);
          ASSERT_EQ(dos.CommitFile(h), kDosOk);
-       }, {"A=o"}},
+       },
+       {"A=o"}},
       {"a new file flushed but not its folder",
        [](Dos& dos) {
          Handle h = -1;
@@ -149,7 +148,8 @@ TEST(PowerCutTest, KeepsTheFlushedStateAndAPrefixOfTheRest) {
          ASSERT_EQ(dos.ReplaceFile("N", "A"), kDosOk);
        },
        {"A=new"}},
-      {"a copy not flushed", [](Dos& dos) { ASSERT_EQ(dos.CopyFile("A", "C"), kDosOk); },
+      {"a copy not flushed",
+       [](Dos& dos) { ASSERT_EQ(dos.CopyFile("A", "C"), kDosOk); },
        {"A=old", "A=old;C=", "A=old;C=old"}},
   };
   for (const CutCase& c : cases) {

@@ -147,8 +147,8 @@ TEST_F(PowerCutOutputsTest, WhatACommandSaidItWroteIsWhole) {
     };
     const host::testing::PowerCutCounts counts = host::testing::RunAtEveryChangeWithPowerCuts(dos_, work);
     EXPECT_GT(counts.write_points, 0);
-    std::cout << c.args[0] << " " << c.args[1] << " " << c.args[2] << ": " << counts.write_points
-              << " write points, " << counts.cuts << " power cuts\n";
+    std::cout << c.args[0] << " " << c.args[1] << " " << c.args[2] << ": " << counts.write_points << " write points, "
+              << counts.cuts << " power cuts, " << counts.flushes << " flushes, " << counts.replaces << " renames\n";
   }
 }
 
