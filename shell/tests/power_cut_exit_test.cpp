@@ -12,7 +12,10 @@
 #include "data/dates.h"
 #include "host/testing/power_cut.h"
 #include "index/btree/integrity.h"
+#include "index/list/list_indexes.h"
 #include "index/list/list_keys.h"
+#include "index/list/list_store.h"
+#include "shell/exit/exit_program.h"
 #include "shell/tests/shell_fixture.h"
 
 namespace zant::shell::testing {
@@ -132,6 +135,51 @@ TEST_F(PowerCutExitTest, TheListAndOneWholeBackupSurviveEveryCut) {
   EXPECT_GT(counts.write_points, 1);
   std::cout << "exit: " << counts.write_points << " write points, " << counts.cuts << " power cuts, " << counts.flushes
             << " flushes, " << counts.replaces << " renames\n";
+}
+
+// The exit stamps the indexes like the list, which has the next start trust
+// them: what a session wrote into them must be on the disk first, or a cut
+// after any later flush (the toolbox's, another program's) leaves indexes
+// that are trusted and lack the session's keys.
+TEST_F(PowerCutExitTest, IndexesStampedLikeTheListHoldWhatTheSessionWrote) {
+  StartFiles();
+  host::Handle probe = -1;
+  dos.CreateFile("PROBE", 0, probe);
+  dos.CloseFile(probe);
+  app.BaseName = "ADDRESS";
+  app.FullName = app.FileName = "ADDRESS.LST";
+  ASSERT_EQ(dos.OpenFile("ADDRESS.LST", 2, 0, app.list.ListHandle), 0);
+  ASSERT_EQ(index::OpenListIndexes(app.list, app.indexes, app.BaseName, {}).outcome, index::OpenOutcome::kRebuilt);
+  app.HighestId = app.indexes.HighestId;
+  data::AddressRecord added;
+  data::SetText(added.LastName, "ZED");
+  data::SetText(added.FirstName, "ZOE");
+  added.EntryDate = 20250314;
+  added.IdNumber = app.HighestId + 1;
+  index::ListStore store(app.list, app.indexes, app.BaseName);
+  const index::StoreResult stored = store.Add(added, app.HighestId);
+  ASSERT_EQ(stored.outcome, index::StoreOutcome::kDone);
+  t.keys.Script("Nx");  // no backup; the last screen's key
+  ExitProgram(app);
+  // The next program's first flush writes the stamps with it.
+  ASSERT_EQ(dos.CommitFolder("PROBE"), 0);
+
+  host::Dos stopped(host::FileSpace::kMemory);
+  stopped.CopyMemoryFilesFrom(dos);
+  for (int i = 0; i < host::testing::kCutsPerPoint; ++i) {
+    const uint64_t seed = host::testing::PowerCutSeed(0, i);
+    dos.CopyMemoryFilesFrom(stopped);
+    dos.CutPower(seed);
+    data::AddressList list(dos);
+    index::ListIndexes indexes;
+    ASSERT_EQ(dos.OpenFile("ADDRESS.LST", 2, 0, list.ListHandle), 0);
+    index::OpenListIndexes(list, indexes, "ADDRESS", {});
+    int status = 0;
+    index::CloseListIndexes(indexes, status);
+    dos.CloseFile(list.ListHandle);
+    const Keys names = NameKeys("seed " + std::to_string(seed));
+    EXPECT_EQ(names.size(), 5u) << "power cut seed " << seed << ": the saved record has no key";
+  }
 }
 
 }  // namespace
