@@ -71,6 +71,13 @@ int ListLock::Create(std::string_view list_file) {
     dos_.CloseFile(handle);
     return status == kMovedOn ? host::kDosLockViolation : status;
   }
+  // The new name on the disk before anything is saved under it: records
+  // committed to a file whose name a power cut takes back are lost.
+  if (const int status = dos_.CommitFolder(list_file); status != 0) {
+    dos_.CloseFile(handle);
+    dos_.DeleteFile(list_file);
+    return status;
+  }
   handle_ = handle;
   file_ = std::string(list_file);
   return 0;

@@ -38,9 +38,10 @@ class ListLock {
   // A file replaced while the lock was being taken is not the list any
   // more: the lock is taken again on the one that now has the name.
   int Lock(std::string_view list_file);
-  // Creates `list_file`, which must not exist, and locks it: 0; 80 when the
-  // name is taken; 33 when another program locked the new file first; else
-  // the create's status.
+  // Creates `list_file`, which must not exist, locks it and flushes its
+  // folder: 0; 80 when the name is taken; 33 when another program locked the
+  // new file first; else the create's or the flush's status (the new file
+  // is then gone).
   int Create(std::string_view list_file);
   // Puts `successor` (complete; committed here) in the locked file's place,
   // with the lock moving to it. 0, or the failed step's status with nothing

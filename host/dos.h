@@ -114,7 +114,8 @@ class Dos {
   // a dangling link gives the name it points to.
   std::string FollowLinks(std::string_view name);
   // Flushes the folder that holds `name`, so that a create or a rename in
-  // it survives a power cut. 0 or the code.
+  // it survives a power cut. 0 or the code. Counted as a commit for
+  // injected faults.
   int CommitFolder(std::string_view name);
   // -1 when the file can be opened for reading, 0 otherwise (directories: 0).
   int FileExists(std::string_view name);
@@ -197,6 +198,12 @@ class Dos {
   // `other`'s (runs restarted from one point); a directory search under
   // way is dropped, injected faults stay. False for a host file space.
   bool CopyMemoryFilesFrom(const Dos& other);
+  // What a power cut and a restart leave: every change since the last
+  // flush of its file (CommitFile) or of the folder (CommitFolder,
+  // ReplaceFile) kept or lost, a prefix of them in order, the last write
+  // perhaps torn at a 512-byte sector; no handle or lock is left. The seed
+  // picks, so that a cut replays. False for a host file space.
+  bool CutPower(uint64_t seed);
 
   // --- fault injection ---
   void InjectFault(const Fault& fault);

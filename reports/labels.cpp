@@ -88,6 +88,11 @@ class LabelRun {
     last_commit_ms_ = NowMs();
     if (sent_.empty()) return;
     state::App& app = session_.app;
+    // The labels on the disk before the counts that say they went out: a
+    // print file that fails to flush leaves the counts unconfirmed.
+    if (out.IsOpen() && out.destination() == Destination::kFile && app.dos.CommitFile(out.handle()) != 0) {
+      counts_.unconfirmed = true;
+    }
     // A list of its own, so that the record buffer of the walk stays.
     data::AddressList list(app.list.dos);
     list.ListHandle = app.list.ListHandle;

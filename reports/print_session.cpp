@@ -175,7 +175,19 @@ bool PrintSession::OpenPrinterOutput() {
   return true;
 }
 
-bool PrintSession::OpenFileOutput(std::string_view file_name) { return CreateFileOutput(file_name, false); }
+bool PrintSession::OpenFileOutput(std::string_view file_name) {
+  if (!CreateFileOutput(file_name, false)) return false;
+  // The print file's name on the disk before any count says its labels
+  // went out (a PDF gets its name by a rename, which flushes).
+  if (const int status = app.dos.CommitFolder(file_name); status != 0) {
+    failed_ = Destination::kFile;
+    file_problem_ = "cannot create " + std::string(file_name) + ": " + host::DosStatusText(status);
+    app.dos.CloseFile(out.handle());
+    out.Detach();
+    return false;
+  }
+  return true;
+}
 
 bool PrintSession::CreateFileOutput(std::string_view file_name, bool fresh) {
   host::Handle handle = -1;
@@ -309,7 +321,11 @@ bool PrintSession::CloseAll() {
       (out.destination() == Destination::kPrinter ? printer_problem_ : file_problem_) = out.problem();
     }
     if (out.destination() == Destination::kFile) {
-      // A PDF must be on the disk before its name is given to it.
+      // A PDF must be on the disk before its name is given to it. A print
+      // file is flushed too before the run is called done; it has every
+      // byte already, so a flush that fails is left to the system's own
+      // writing back.
+      if (good && completing_ && !pdf()) app.dos.CommitFile(out.handle());
       if (good && pdf() && completing_ && app.dos.CommitFile(out.handle()) != 0) {
         good = false;
         failed_ = Destination::kFile;

@@ -131,7 +131,7 @@ int Dos::ReplaceFile(std::string_view replacement, std::string_view target) {
   if (rename(from.host.c_str(), to.host.c_str()) != 0) return DosStatusFromErrno(errno);
   // The rename is done and cannot be taken back: a folder that will not
   // flush is left to the system's own writing back.
-  CommitFolder(to.host);
+  dos_detail::FlushFolderOf(to.host);
   return kDosOk;
 }
 

@@ -57,16 +57,25 @@ std::string Dos::FollowLinks(std::string_view name) {
 }
 
 int Dos::CommitFolder(std::string_view name) {
-  if (state_->memory) return kDosOk;
+  if (auto* memory = state_->memory.get()) return memory->CommitFolder(name);
   if (name.empty()) return kDosPathNotFound;
   const dos_detail::ResolvedName path = dos_detail::ResolveName(name);
   if (path.status != kDosOk) return path.status;
-  const int fd = open(FolderOf(path.host).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return dos_detail::DosStatusFromErrno(errno);
-  const int status = fsync(fd) == 0 ? kDosOk : dos_detail::DosStatusFromErrno(errno);
+  if (auto fault = state_->faults.Take(FaultOp::kCommit)) return dos_detail::InjectedStatus(FaultOp::kCommit, *fault);
+  return dos_detail::FlushFolderOf(path.host);
+}
+
+namespace dos_detail {
+
+int FlushFolderOf(const std::string& host_path) {
+  const int fd = open(FolderOf(host_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return DosStatusFromErrno(errno);
+  const int status = fsync(fd) == 0 ? kDosOk : DosStatusFromErrno(errno);
   close(fd);
   return status;
 }
+
+}  // namespace dos_detail
 
 int Dos::OpenStream(std::string_view name, Handle& handle) {
   if (state_->memory) return kDosAccessDenied;

@@ -35,4 +35,8 @@ ResolvedName ResolveName(std::string_view name);
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
+// Flushes the folder holding a host path (fsync), no fault counted: 0 or
+// the code.
+int FlushFolderOf(const std::string& host_path);
+
 }  // namespace zant::host::dos_detail

@@ -34,6 +34,15 @@ std::optional<std::string> Dos::HostPath(std::string_view name) const {
   return std::move(path.host);
 }
 
+bool Dos::CutPower(uint64_t seed) {
+  if (!state_->memory) return false;
+  state_->memory->CutPower(seed);
+  state_->matches.clear();
+  state_->next_match = 0;
+  state_->found = FoundEntry{};
+  return true;
+}
+
 bool Dos::CopyMemoryFilesFrom(const Dos& other) {
   if (!state_->memory || !other.state_->memory) return false;
   state_->memory->CopyFrom(*other.state_->memory);

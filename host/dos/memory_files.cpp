@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <random>
 
 #include "host/dos/dos_path.h"
 #include "host/dos/dos_state.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr Handle kFirstHandle = 1 << 20;
 constexpr uint64_t kMemoryDevice = 0x4d454d;  // "MEM"
 constexpr size_t kCopyBlock = 2048;
+// A write torn by a power cut ends at a sector's edge.
+constexpr int64_t kSectorBytes = 512;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -92,9 +95,140 @@ Handle MemoryFiles::AddHandle(std::shared_ptr<Node> node, bool can_read, bool ca
 std::shared_ptr<MemoryFiles::Node> MemoryFiles::MakeNode(bool read_only) {
   auto node = std::make_shared<Node>();
   node->modified = time(nullptr);
+  node->flushed_modified = node->modified;
   node->read_only = read_only;
   node->id = next_id_++;
   return node;
+}
+
+void MemoryFiles::Write(Node& node, int64_t offset, const void* bytes, uint32_t count) {
+  const auto end = static_cast<size_t>(offset + count);
+  if (node.bytes.size() < end) node.bytes.resize(end, '\0');
+  std::memcpy(node.bytes.data() + offset, bytes, count);
+  node.modified = time(nullptr);
+  node.unflushed.push_back({FileChange::kWrite, offset, std::string(static_cast<const char*>(bytes), count)});
+}
+
+void MemoryFiles::Resize(Node& node, int64_t length) {
+  node.bytes.resize(static_cast<size_t>(length), '\0');
+  node.modified = time(nullptr);
+  node.unflushed.push_back({FileChange::kResize, length, {}});
+}
+
+void MemoryFiles::FlushStamps() {
+  for (const auto& [key, entry] : entries_) entry.node->flushed_modified = entry.node->modified;
+  // A file deleted but still open, or flushed only under an old name.
+  for (const auto& open : handles_) {
+    if (open) open->node->flushed_modified = open->node->modified;
+  }
+  for (const auto& [key, entry] : flushed_entries_) entry.node->flushed_modified = entry.node->modified;
+}
+
+void MemoryFiles::AddEntry(const std::string& key, Entry entry) {
+  unflushed_folder_.push_back({FolderChange::kCreate, {}, key, entry.name, entry.node});
+  entries_.emplace(key, std::move(entry));
+}
+
+void MemoryFiles::MoveEntry(const std::string& from, const std::string& to, const std::string& name) {
+  unflushed_folder_.push_back({FolderChange::kMove, from, to, name, nullptr});
+  Entry moved = std::move(entries_.at(from));
+  entries_.erase(from);
+  moved.name = name;
+  entries_.insert_or_assign(to, std::move(moved));
+}
+
+void MemoryFiles::RemoveEntry(const std::string& key) {
+  unflushed_folder_.push_back({FolderChange::kDelete, {}, key, {}, nullptr});
+  entries_.erase(key);
+}
+
+void MemoryFiles::FlushFolder() {
+  flushed_entries_ = entries_;
+  unflushed_folder_.clear();
+  FlushStamps();
+}
+
+int MemoryFiles::CommitFolder(std::string_view name) {
+  if (name.empty()) return kDosPathNotFound;
+  const Name path = Resolve(name);
+  if (path.status != kDosOk) return path.status;
+  if (auto fault = faults_.Take(FaultOp::kCommit)) return InjectedStatus(FaultOp::kCommit, *fault);
+  FlushFolder();
+  return kDosOk;
+}
+
+void MemoryFiles::CutPower(uint64_t seed) {
+  std::mt19937_64 random(seed);
+  const auto pick = [&random](size_t most) { return std::uniform_int_distribution<size_t>(0, most)(random); };
+  // The directory: its flushed names and a prefix of the changes since.
+  std::map<std::string, Entry> kept = flushed_entries_;
+  const size_t folder_changes = pick(unflushed_folder_.size());
+  for (size_t i = 0; i < folder_changes; ++i) {
+    const FolderChange& change = unflushed_folder_[i];
+    switch (change.kind) {
+      case FolderChange::kCreate:
+        kept.insert_or_assign(change.to, Entry{change.name, change.node});
+        break;
+      case FolderChange::kMove:
+      case FolderChange::kLink: {
+        const auto source = kept.find(change.from);
+        if (source == kept.end()) break;
+        Entry moved{change.name, source->second.node};
+        if (change.kind == FolderChange::kMove) kept.erase(source);
+        kept.insert_or_assign(change.to, std::move(moved));
+        break;
+      }
+      case FolderChange::kDelete:
+        kept.erase(change.to);
+        break;
+    }
+  }
+  // Each file left: its flushed state and a prefix of its changes, the
+  // next write perhaps reaching the disk up to some sector's edge.
+  std::map<const Node*, std::shared_ptr<Node>> after;
+  for (auto& [key, entry] : kept) {
+    std::shared_ptr<Node>& survivor = after[entry.node.get()];
+    if (!survivor) {
+      const Node& node = *entry.node;
+      survivor = std::make_shared<Node>();
+      survivor->bytes = node.flushed_bytes;
+      survivor->modified = node.flushed_modified;
+      survivor->read_only = node.read_only;
+      survivor->id = node.id;
+      const size_t changes = pick(node.unflushed.size());
+      for (size_t i = 0; i <= changes && i < node.unflushed.size(); ++i) {
+        const FileChange& change = node.unflushed[i];
+        std::string_view written = change.bytes;
+        if (i == changes) {
+          // The first change not kept: a write may be torn, the rest is lost.
+          if (change.kind != FileChange::kWrite) break;
+          const int64_t first_edge = (change.offset / kSectorBytes + 1) * kSectorBytes;
+          const int64_t end = change.offset + static_cast<int64_t>(written.size());
+          if (first_edge >= end || pick(1) == 0) break;
+          const int64_t edges = (end - 1 - first_edge) / kSectorBytes;
+          const int64_t edge = first_edge + static_cast<int64_t>(pick(static_cast<size_t>(edges))) * kSectorBytes;
+          written = written.substr(0, static_cast<size_t>(edge - change.offset));
+        }
+        switch (change.kind) {
+          case FileChange::kWrite: {
+            const auto end = static_cast<size_t>(change.offset) + written.size();
+            if (survivor->bytes.size() < end) survivor->bytes.resize(end, '\0');
+            std::memcpy(survivor->bytes.data() + change.offset, written.data(), written.size());
+            break;
+          }
+          case FileChange::kResize:
+            survivor->bytes.resize(static_cast<size_t>(change.offset), '\0');
+            break;
+        }
+      }
+      survivor->flushed_bytes = survivor->bytes;
+      survivor->flushed_modified = survivor->modified;
+    }
+    entry.node = survivor;
+  }
+  entries_ = std::move(kept);
+  FlushFolder();
+  handles_.clear();
 }
 
 void MemoryFiles::CopyFrom(const MemoryFiles& other) {
@@ -104,8 +238,16 @@ void MemoryFiles::CopyFrom(const MemoryFiles& other) {
     if (!copy) copy = std::make_shared<Node>(*node);
     return copy;
   };
-  entries_.clear();
-  for (const auto& [key, entry] : other.entries_) entries_.emplace(key, Entry{entry.name, copy_of(entry.node)});
+  const auto copy_entries = [&copy_of](const std::map<std::string, Entry>& from, std::map<std::string, Entry>& to) {
+    to.clear();
+    for (const auto& [key, entry] : from) to.emplace(key, Entry{entry.name, copy_of(entry.node)});
+  };
+  copy_entries(other.entries_, entries_);
+  copy_entries(other.flushed_entries_, flushed_entries_);
+  unflushed_folder_ = other.unflushed_folder_;
+  for (FolderChange& change : unflushed_folder_) {
+    if (change.node) change.node = copy_of(change.node);
+  }
   handles_.clear();
   for (const std::unique_ptr<Open>& open : other.handles_) {
     if (!open) {
@@ -177,7 +319,9 @@ int MemoryFiles::DeleteFile(std::string_view name) {
   if (path.status != kDosOk) return path.status;
   if (auto fault = faults_.Take(FaultOp::kDelete)) return InjectedStatus(FaultOp::kDelete, *fault);
   if (path.key.empty()) return kDosAccessDenied;
-  return entries_.erase(path.key) == 1 ? kDosOk : kDosFileNotFound;
+  if (!Find(path)) return kDosFileNotFound;
+  RemoveEntry(path.key);
+  return kDosOk;
 }
 
 int MemoryFiles::ResolveBoth(std::string_view first, std::string_view second, Name& from, Name& to) {
@@ -196,10 +340,7 @@ int MemoryFiles::RenameFile(std::string_view old_name, std::string_view new_name
   if (auto fault = faults_.Take(FaultOp::kRename)) return InjectedStatus(FaultOp::kRename, *fault);
   // DOS renames never replace an existing file.
   if (to.key.empty() || Find(to)) return kDosAccessDenied;
-  Entry moved = std::move(entries_.at(from.key));
-  entries_.erase(from.key);
-  moved.name = to.leaf;
-  entries_.emplace(to.key, std::move(moved));
+  MoveEntry(from.key, to.key, to.leaf);
   return kDosOk;
 }
 
@@ -211,11 +352,10 @@ int MemoryFiles::ReplaceFile(std::string_view replacement, std::string_view targ
   if (auto fault = faults_.Take(FaultOp::kRename)) return InjectedStatus(FaultOp::kRename, *fault);
   if (to.key.empty()) return kDosAccessDenied;
   if (from.key == to.key) return kDosOk;
-  Entry moved = std::move(entries_.at(from.key));
-  entries_.erase(from.key);
-  if (const Entry* old = Find(to)) moved.name = old->name;  // the target's spelling stays
-  else moved.name = to.leaf;
-  entries_.insert_or_assign(to.key, std::move(moved));
+  const Entry* old = Find(to);
+  MoveEntry(from.key, to.key, old ? old->name : to.leaf);  // the target's spelling stays
+  // As on the host: flushed after the rename.
+  FlushFolder();
   return kDosOk;
 }
 
@@ -227,6 +367,7 @@ int MemoryFiles::LinkFile(std::string_view existing, std::string_view new_name) 
   if (from.key.empty()) return kDosAccessDenied;
   if (!source) return kDosFileNotFound;
   if (to.key.empty() || Find(to)) return kDosFileExists;
+  unflushed_folder_.push_back({FolderChange::kLink, from.key, to.key, to.leaf, nullptr});
   entries_.emplace(to.key, Entry{to.leaf, source->node});
   return kDosOk;
 }
@@ -288,8 +429,9 @@ int MemoryFiles::CreateNewFile(std::string_view name, int attributes, Handle& ha
   if (path.status != kDosOk) return path.status;
   if (auto fault = faults_.Take(FaultOp::kCreate)) return InjectedStatus(FaultOp::kCreate, *fault);
   if (path.key.empty() || Find(path)) return kDosFileExists;
-  const Entry& made = entries_.emplace(path.key, Entry{path.leaf, MakeNode(attributes & kAttrReadOnly)}).first->second;
-  handle = AddHandle(made.node, true, true);
+  std::shared_ptr<Node> node = MakeNode(attributes & kAttrReadOnly);
+  AddEntry(path.key, Entry{path.leaf, node});
+  handle = AddHandle(std::move(node), true, true);
   return kDosOk;
 }
 
@@ -297,13 +439,13 @@ int MemoryFiles::CreateOrTruncate(const Name& path, int attributes, Handle& hand
   if (path.key.empty()) return kDosAccessDenied;
   if (Entry* entry = Find(path)) {
     if (entry->node->read_only) return kDosAccessDenied;
-    entry->node->bytes.clear();
-    entry->node->modified = time(nullptr);
+    Resize(*entry->node, 0);
     handle = AddHandle(entry->node, true, true);
     return kDosOk;
   }
-  const Entry& made = entries_.emplace(path.key, Entry{path.leaf, MakeNode(attributes & kAttrReadOnly)}).first->second;
-  handle = AddHandle(made.node, true, true);
+  std::shared_ptr<Node> node = MakeNode(attributes & kAttrReadOnly);
+  AddEntry(path.key, Entry{path.leaf, node});
+  handle = AddHandle(std::move(node), true, true);
   return kDosOk;
 }
 
@@ -362,23 +504,23 @@ void MemoryFiles::WriteBlockAt(Handle handle, int64_t offset, const void* buffer
     status = !open || !open->can_write ? kDosBadHandle : kDosInvalidAccess;
     return;
   }
-  std::string& bytes = open->node->bytes;
   // A full drive takes what fits, as a host write moves fewer bytes.
-  const int64_t room = static_cast<int64_t>(bytes.size()) + kMemoryDriveBytes - BytesUsed() - offset;
+  const int64_t room = static_cast<int64_t>(open->node->bytes.size()) + kMemoryDriveBytes - BytesUsed() - offset;
   const auto moved = static_cast<uint32_t>(std::clamp<int64_t>(room, 0, count));
-  if (moved > 0) {
-    const auto end = static_cast<size_t>(offset + moved);
-    if (bytes.size() < end) bytes.resize(end, '\0');
-    std::memcpy(bytes.data() + offset, buffer, moved);
-    open->node->modified = time(nullptr);
-  }
+  if (moved > 0) Write(*open->node, offset, buffer, moved);
   done = moved;
   status = moved == count ? 0 : -1;
 }
 
 int MemoryFiles::CommitFile(Handle handle) {
   if (auto fault = faults_.Take(FaultOp::kCommit)) return InjectedStatus(FaultOp::kCommit, *fault);
-  return OpenOf(handle) ? kDosOk : kDosBadHandle;
+  Open* open = OpenOf(handle);
+  if (!open) return kDosBadHandle;
+  Node& node = *open->node;
+  node.flushed_bytes = node.bytes;
+  node.unflushed.clear();
+  FlushStamps();
+  return kDosOk;
 }
 
 int MemoryFiles::TruncateFile(Handle handle, int32_t length) {
@@ -387,10 +529,8 @@ int MemoryFiles::TruncateFile(Handle handle, int32_t length) {
   Open* open = OpenOf(handle);
   if (!open) return kDosBadHandle;
   if (!open->can_write) return kDosGeneralFailure;  // the host's EINVAL
-  std::string& bytes = open->node->bytes;
-  if (length > static_cast<int64_t>(bytes.size()) + kMemoryDriveBytes - BytesUsed()) return kDosWriteFault;
-  bytes.resize(static_cast<size_t>(length), '\0');
-  open->node->modified = time(nullptr);
+  if (length > static_cast<int64_t>(open->node->bytes.size()) + kMemoryDriveBytes - BytesUsed()) return kDosWriteFault;
+  Resize(*open->node, length);
   return kDosOk;
 }
 

@@ -5,6 +5,18 @@
 // differences are only what a host has and memory has not: no other
 // drives, no subdirectories, no other processes (locks hold against other
 // handles of this object), and a drive of kMemoryDriveBytes.
+//
+// Durability is kept as a disk keeps it, so that tests can cut the power:
+// each file holds its bytes as last flushed (CommitFile) and the writes and
+// truncations since, in order; the directory holds its names as last
+// flushed (CommitFolder, and ReplaceFile, which flushes after its rename)
+// and the creates, renames, replaces, deletes and links since. CutPower
+// keeps, per file, the flushed bytes and a prefix of the later changes, the
+// last write possibly torn at a 512-byte sector; and a prefix of the
+// directory's changes. Its choices follow the seed, so a cut replays.
+// Stamps are metadata, which a journalling file system writes with any
+// flush: every file keeps the stamp it had at the last flush of any file
+// or of the folder (its own writes cannot bring a later one).
 #pragma once
 
 #include <cstdint>
@@ -35,6 +47,12 @@ class MemoryFiles {
   // every open handle with its number, position and lock. Nothing is
   // shared with `other` afterwards.
   void CopyFrom(const MemoryFiles& other);
+
+  // What a power cut and a restart leave (see above): handles and locks are
+  // gone, unflushed changes kept or lost as the seed picks.
+  void CutPower(uint64_t seed);
+  // Flushes the directory's names: 0, or the code.
+  int CommitFolder(std::string_view name);
 
   int CopyFile(std::string_view source, std::string_view target);
   int DeleteFile(std::string_view name);
@@ -68,14 +86,33 @@ class MemoryFiles {
   std::optional<std::string> HostPath(std::string_view name) const;
 
  private:
+  // A change to a file's bytes not flushed yet.
+  struct FileChange {
+    enum Kind { kWrite, kResize } kind = kWrite;
+    int64_t offset = 0;  // a write's; a resize's new length
+    std::string bytes;   // a write's
+  };
   struct Node {
     std::string bytes;
     time_t modified = 0;
     bool read_only = false;
     uint64_t id = 0;
+    std::string flushed_bytes;
+    time_t flushed_modified = 0;
+    std::vector<FileChange> unflushed;
   };
   struct Entry {
     std::string name;  // as it was created
+    std::shared_ptr<Node> node;
+  };
+  // A change to the directory not flushed yet: `to` made to hold `node`
+  // (create), or given `from`'s file (rename, replace: `from` goes; link:
+  // it stays), or removed (delete, with `from` empty).
+  struct FolderChange {
+    enum Kind { kCreate, kMove, kLink, kDelete } kind = kCreate;
+    std::string from;
+    std::string to;
+    std::string name;  // the entry's spelling afterwards
     std::shared_ptr<Node> node;
   };
   struct Open {
@@ -104,9 +141,20 @@ class MemoryFiles {
   Handle AddHandle(std::shared_ptr<Node> node, bool can_read, bool can_write);
   std::shared_ptr<Node> MakeNode(bool read_only);
   int64_t BytesUsed() const;
+  // Each change goes through one of these, so that the model sees it.
+  void Write(Node& node, int64_t offset, const void* bytes, uint32_t count);
+  void Resize(Node& node, int64_t length);
+  // Every stamp as it is now, as a flush of anything leaves them.
+  void FlushStamps();
+  void AddEntry(const std::string& key, Entry entry);
+  void MoveEntry(const std::string& from, const std::string& to, const std::string& name);
+  void RemoveEntry(const std::string& key);
+  void FlushFolder();
 
   FaultList& faults_;
   std::map<std::string, Entry> entries_;
+  std::map<std::string, Entry> flushed_entries_;
+  std::vector<FolderChange> unflushed_folder_;
   std::vector<std::unique_ptr<Open>> handles_;  // handle kFirstHandle + i
   uint64_t next_id_ = 1;
 };

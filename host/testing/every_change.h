@@ -16,12 +16,14 @@
 
 namespace zant::host::testing {
 
-enum class Cut { kNone, kKilled, kRerun, kIoError, kDiskFull };
+// kPowerCut: the files as a power cut left them (see power_cut.h).
+enum class Cut { kNone, kKilled, kRerun, kIoError, kDiskFull, kPowerCut };
 
 struct CutPoint {
   Cut cut = Cut::kNone;
   int nth = 0;  // the file-changing call that failed; 0 for a whole run
   std::string where;
+  uint64_t seed = 0;  // of a power cut
 };
 
 // After a run with a kill armed at call n: true when the kill fired, in the

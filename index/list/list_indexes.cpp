@@ -121,16 +121,6 @@ OpenResult OpenBoth(host::Dos& dos, ListIndexes& indexes, const std::string& nam
   return OpenResult{};
 }
 
-// Closes both indexes with their contents on the disk: 0 or a status.
-int CommitAndClose(host::Dos& dos, ListIndexes& indexes) {
-  const int names_commit = dos.CommitFile(indexes.names.handle);
-  const int numbers_commit = dos.CommitFile(indexes.numbers.handle);
-  int status = 0;
-  CloseListIndexes(indexes, status);
-  if (status != 0) return status;
-  return names_commit != 0 ? names_commit : numbers_commit;
-}
-
 // The rebuild writes its indexes under successor names and gives them the
 // list's index names only when they are complete and the header holds the
 // highest ID: a rebuild stopped half way leaves no ".NAM" and ".NUM" that
@@ -335,6 +325,21 @@ OpenResult RebuildListIndexes(data::AddressList& list, ListIndexes& indexes, con
   list.Record = data::MakeHeaderRecord(indexes.HighestId, data::kNoDateNumber);
   if (data::WriteRecord(list, 1) != 0) return Fatal(kTagRebuildRead, kIndexIoError);
   return result;
+}
+
+int CommitAndClose(host::Dos& dos, ListIndexes& indexes) {
+  // Nodes held back are written first: a flush covers only what the file
+  // has been given.
+  int names_written = 0, numbers_written = 0;
+  EndDeferredWrites(indexes.names, names_written);
+  EndDeferredWrites(indexes.numbers, numbers_written);
+  const int names_commit = dos.CommitFile(indexes.names.handle);
+  const int numbers_commit = dos.CommitFile(indexes.numbers.handle);
+  int status = 0;
+  CloseListIndexes(indexes, status);
+  if (status != 0) return status;
+  if (names_written != 0 || numbers_written != 0) return kIndexIoError;
+  return names_commit != 0 ? names_commit : numbers_commit;
 }
 
 void CloseListIndexes(ListIndexes& indexes, int& status) {

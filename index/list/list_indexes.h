@@ -99,6 +99,10 @@ OpenResult OpenListIndexes(data::AddressList& list, ListIndexes& indexes, std::s
 // header record with the highest ID found.
 OpenResult RebuildListIndexes(data::AddressList& list, ListIndexes& indexes, const RebuildScreen& screen);
 void CloseListIndexes(ListIndexes& indexes, int& status);
+// Closes both open indexes with every byte of theirs written and flushed to
+// the disk, as indexes must be before their stamps say they match the
+// list: 0 or a status.
+int CommitAndClose(host::Dos& dos, ListIndexes& indexes);
 
 // Keys of the record buffer and list.RecordNumber into indexes.NameKey and
 // indexes.NumberKey.

@@ -15,6 +15,8 @@ using SnoopingKeys = host::testing::LookingKeys;
 
 class RecordsTest : public tests::OpenListTest {
  protected:
+  using OpenListTest::OpenListTest;
+
   // Saves a new record through SaveRecord, as NewRecords does after Y,
   // in place of the fixture's straight store.
   int32_t AddPerson(const std::string& last, const std::string& first = "", const std::string& city = "") {

@@ -230,11 +230,13 @@ TEST_F(StoppedRunTest, CountsTheDiskDoesNotConfirmAreSaid) {
 }
 
 // Printed labels are counted in one batch at the end of a quick run: the
-// list is committed to disk once, not once per label.
+// list is committed to disk once, not once per label. Beside it the print
+// file's folder is flushed once it is made, and the file before the counts
+// and at the end: four flushes in all.
 TEST_F(PrintRunTest, AQuickLabelRunCommitsTheListOnce) {
   std::vector<int32_t> people;
   for (const char* last : kPeople) people.push_back(Add(last, "Ann"));
-  dos.InjectFault({host::FaultOp::kCommit, 2, host::FaultKind::kIoError, false});
+  dos.InjectFault({host::FaultOp::kCommit, 5, host::FaultKind::kIoError, false});
   Run("A1F", PrintLabels);
   EXPECT_NE(dos.CommitFile(app.list.ListHandle), 0) << "the run committed the list more than once";
   dos.ClearFaults();

@@ -83,8 +83,11 @@ void ExitProgram(state::App& app) {
   // Indexes still open are the ones this run checked or rebuilt against the
   // list; equal stamps on any others, or on ones a lookup found damaged,
   // would have the next start trust them.
-  const bool indexes_checked = app.indexes.open && !app.indexes.damaged;
+  bool indexes_checked = app.indexes.open && !app.indexes.damaged;
   if (open) state::CloseListFile(app.list);
+  // Stamped like the list, they are trusted as they are on the disk: what
+  // this run wrote into them goes there first, or they are not stamped.
+  if (indexes_checked) indexes_checked = index::CommitAndClose(app.dos, app.indexes) == 0;
   int ignored = 0;
   index::CloseListIndexes(app.indexes, ignored);
 

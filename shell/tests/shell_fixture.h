@@ -45,7 +45,10 @@ inline std::string ReadAll(const std::filesystem::path& path) { return host::tes
 
 class ShellTest : public ::testing::Test {
  protected:
-  ShellTest() {
+  ShellTest() : ShellTest(host::FileSpace::kHost) {}
+  // The program's files in the given space: in memory, it can be cut off
+  // from power (see host/testing/power_cut.h).
+  explicit ShellTest(host::FileSpace space) : dos(space) {
     t.pc.display = &shown;
     app.ProgramDirectory = (dir_ / "bin").string();
     t.time.Set(host::DateTime{2025, 3, 14, 15, 9, 26, 0});

@@ -27,6 +27,11 @@ namespace zant::tests {
 
 class OpenListTest : public ::testing::Test {
  protected:
+  OpenListTest() = default;
+  // The list in the given file space: in memory, it can be cut off from
+  // power (see host/testing/power_cut.h).
+  explicit OpenListTest(host::FileSpace space) : dos(space), in_memory_(space == host::FileSpace::kMemory) {}
+
   void SetUp() override {
     t.time.Set(host::DateTime{2026, 3, 14, 9, 30, 0});
     std::vector<std::string> candidates{ZANT_SCREENS_FILE};
@@ -40,7 +45,7 @@ class OpenListTest : public ::testing::Test {
   }
   void TearDown() override { CloseList(); }
 
-  std::string Base() const { return dir.File("MAIL"); }
+  std::string Base() const { return in_memory_ ? std::string("MAIL") : dir.File("MAIL"); }
   std::string NamesFile() const { return Base() + ".NAM"; }
   std::string NumbersFile() const { return Base() + ".NUM"; }
 
@@ -128,6 +133,9 @@ class OpenListTest : public ::testing::Test {
   screens::DisplayScreens loaded;
   state::App app{t.con, dos};
   std::vector<std::pair<std::string, int>> file_errors;
+
+ private:
+  bool in_memory_ = false;
 };
 
 }  // namespace zant::tests
