@@ -117,6 +117,9 @@ class Dos {
   // it survives a power cut. 0 or the code. Counted as a commit for
   // injected faults.
   int CommitFolder(std::string_view name);
+  // The whole of a file into `bytes`: 0, or the status of the open or the
+  // read (bytes then empty).
+  int ReadWholeFile(std::string_view name, std::string& bytes);
   // -1 when the file can be opened for reading, 0 otherwise (directories: 0).
   int FileExists(std::string_view name);
   // Free bytes of the path's drive ("" = current), clamped to INT32_MAX;

@@ -16,14 +16,8 @@ namespace zant::data {
 namespace {
 
 std::string Bytes(host::Dos& dos, const std::string& name) {
-  host::Handle handle = -1;
-  if (dos.OpenFile(name, 0, 0, handle) != 0) return "(missing)";
-  std::string bytes(static_cast<size_t>(dos.FileLength(handle)), '\0');
-  uint32_t done = 0;
-  int status = 0;
-  if (!bytes.empty()) dos.ReadBlock(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), done, status);
-  dos.CloseFile(handle);
-  return bytes;
+  std::string bytes;
+  return dos.ReadWholeFile(name, bytes) == 0 ? bytes : "(missing)";
 }
 
 // A list of a header and `addresses` records, every byte and name flushed.

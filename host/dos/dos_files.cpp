@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -91,6 +92,22 @@ int Dos::CopyFile(std::string_view source, std::string_view target) {
   const timespec times[2] = {source_info.st_atim, source_info.st_mtim};
   if (futimens(out.get(), times) != 0) return -1;
   if (!out.Close()) return -1;
+  return kDosOk;
+}
+
+int Dos::ReadWholeFile(std::string_view name, std::string& bytes) {
+  bytes.clear();
+  Handle handle = -1;
+  if (const int status = OpenFile(name, 0, 0, handle); status != kDosOk) return status;
+  bytes.resize(static_cast<size_t>(std::max(FileLength(handle), int32_t{0})));
+  uint32_t done = 0;
+  int status = 0;
+  if (!bytes.empty()) ReadBlock(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), done, status);
+  CloseFile(handle);
+  if (status > 0 || done != bytes.size()) {
+    bytes.clear();
+    return status > 0 ? status : static_cast<int>(kDosReadFault);
+  }
   return kDosOk;
 }
 

@@ -28,17 +28,7 @@ bool ReadInput(host::Dos& dos, const std::string& name, std::istream& in, std::s
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
   }
-  host::Handle handle = -1;
-  if (const int status = dos.OpenFile(name, 0, 0, handle); status != 0) {
-    error = name + ": cannot be opened (" + host::DosStatusText(status) + ")";
-    return false;
-  }
-  text.resize(static_cast<size_t>(std::max(dos.FileLength(handle), int32_t{0})));
-  uint32_t done = 0;
-  int status = 0;
-  dos.ReadBlock(handle, text.data(), static_cast<uint32_t>(text.size()), done, status);
-  dos.CloseFile(handle);
-  if (status > 0 || done != text.size()) {
+  if (const int status = dos.ReadWholeFile(name, text); status != 0) {
     error = name + ": cannot be read (" + host::DosStatusText(status) + ")";
     return false;
   }

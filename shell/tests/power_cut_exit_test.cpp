@@ -44,14 +44,8 @@ class PowerCutExitTest : public ShellTest {
     ASSERT_EQ(dos.CommitFolder(name), 0);
   }
   std::string Bytes(const std::string& name) {
-    host::Handle handle = -1;
-    if (dos.OpenFile(name, 0, 0, handle) != 0) return "(missing)";
-    std::string bytes(static_cast<size_t>(dos.FileLength(handle)), '\0');
-    uint32_t done = 0;
-    int status = 0;
-    if (!bytes.empty()) dos.ReadBlock(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), done, status);
-    dos.CloseFile(handle);
-    return bytes;
+    std::string bytes;
+    return dos.ReadWholeFile(name, bytes) == 0 ? bytes : "(missing)";
   }
   void StartFiles() {
     for (const char* ext : {".LST", ".NAM", ".NUM", ".BAK", ".$$$", ".$NM", ".$NU"})

@@ -33,6 +33,27 @@ TEST_F(FilesTest, DeleteStatuses) {
   EXPECT_FALSE(std::filesystem::exists("GONE.TXT"));
 }
 
+TEST_F(FilesTest, WholeFilesAreReadOrNotAtAll) {
+  for (const FileSpace space : {FileSpace::kHost, FileSpace::kMemory}) {
+    Dos dos(space);
+    Handle h = -1;
+    ASSERT_EQ(dos.CreateFile("WHOLE.TXT", 0, h), 0);
+    uint32_t done = 0;
+    int status = 0;
+    dos.WriteBlock(h, "every byte\0kept", 15, done, status);
+    dos.CloseFile(h);
+    std::string bytes = "old";
+    EXPECT_EQ(dos.ReadWholeFile("whole.txt", bytes), 0);
+    EXPECT_EQ(bytes, std::string("every byte\0kept", 15));
+    EXPECT_EQ(dos.ReadWholeFile("MISSING.TXT", bytes), kDosFileNotFound);
+    EXPECT_EQ(bytes, "");
+    dos.InjectFault({FaultOp::kRead, 1, FaultKind::kIoError, false});
+    EXPECT_NE(dos.ReadWholeFile("WHOLE.TXT", bytes), 0);
+    EXPECT_EQ(bytes, "");
+    dos.DeleteFile("WHOLE.TXT");
+  }
+}
+
 TEST_F(FilesTest, FileExistsAnswers) {
   Write("HERE.LST", "x");
   std::filesystem::create_directory("SUB");

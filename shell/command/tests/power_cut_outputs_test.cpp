@@ -37,14 +37,8 @@ class PowerCutOutputsTest : public ::testing::Test {
     return RunCommand(args, dos_, time_, {in_, out_, err_});
   }
   std::string Read(const std::string& name) {
-    host::Handle handle = -1;
-    if (dos_.OpenFile(name, 0, 0, handle) != 0) return "(missing)";
-    std::string bytes(static_cast<size_t>(dos_.FileLength(handle)), '\0');
-    uint32_t done = 0;
-    int status = 0;
-    if (!bytes.empty()) dos_.ReadBlock(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), done, status);
-    dos_.CloseFile(handle);
-    return bytes;
+    std::string bytes;
+    return dos_.ReadWholeFile(name, bytes) == 0 ? bytes : "(missing)";
   }
   void Write(const std::string& name, std::string_view bytes) {
     host::Handle handle = -1;
