@@ -20,6 +20,7 @@
 #include "bench/name_pool.h"
 #include "data/address_record.h"
 #include "data/dates.h"
+#include "host/ascii_case.h"
 
 namespace {
 
@@ -106,8 +107,7 @@ std::string NamePart(const AddressRecord& r) {
   std::string name = zant::data::TrimTrailingSpaces(zant::data::FieldBytes(r.LastName)) +
                      zant::data::TrimTrailingSpaces(zant::data::FieldBytes(r.FirstName));
   if (name.size() > 30) name.resize(30);
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  zant::host::AsciiUpperInPlace(name);
   return name;
 }
 

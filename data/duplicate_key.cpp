@@ -1,4 +1,5 @@
 #include "data/duplicate_key.h"
+#include "host/ascii_case.h"
 
 namespace zant::data {
 
@@ -11,9 +12,7 @@ std::string DuplicateKey(const AddressRecord& record, NamePart part) {
   std::string key = NameText(record, part);
   key += TrimTrailingSpaces(std::string_view(record.FirstName.data(), record.FirstName.size()));
   key += TrimTrailingSpaces(std::string_view(record.Street.data(), record.Street.size()));
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-  }
+  host::AsciiUpperInPlace(key);
   key.resize(kDuplicateKeyLength, ' ');
   return key;
 }

@@ -1,4 +1,5 @@
 #include "data/list_names.h"
+#include "host/ascii_case.h"
 
 #include <array>
 
@@ -13,15 +14,7 @@ constexpr std::array<std::string_view, 12> kFamilyExtensions = {
     kRoughMergeExtension, kDuplicateIndexExtension,
 };
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
+bool SameLetters(std::string_view a, std::string_view b) { return host::EqualIgnoringAsciiCase(a, b); }
 
 // Where the last path component begins: after the last separator or drive.
 size_t LastComponent(std::string_view name) {

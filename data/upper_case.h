@@ -5,14 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "host/ascii_case.h"
+
 namespace zant::data {
 
-inline std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
+inline std::string UpperCase(std::string_view text) { return host::AsciiUpperCase(text); }
 
 }  // namespace zant::data

@@ -1,5 +1,6 @@
 // The choice prompt: one key out of a list of letters, echoed.
 #include "kit/console.h"
+#include "host/ascii_case.h"
 
 namespace zant::kit {
 namespace {
@@ -14,9 +15,7 @@ bool EndsChoice(uint8_t scan) {
   }
 }
 
-char Upper(uint8_t c) {
-  return static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
-}
+char Upper(uint8_t c) { return host::AsciiUpper(static_cast<char>(c)); }
 
 }  // namespace
 

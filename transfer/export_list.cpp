@@ -16,6 +16,7 @@
 #include "index/list/list_keys.h"
 #include "transfer/phone_number.h"
 #include "transfer/vcard.h"
+#include "host/ascii_case.h"
 
 namespace zant::transfer {
 namespace {
@@ -28,7 +29,7 @@ constexpr size_t kSinkBytes = 256 * 1024;
 
 std::string Upper(std::string_view text) {
   std::string out;
-  for (const char c : text) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  out += host::AsciiUpperCase(text);
   return out;
 }
 

@@ -1,4 +1,5 @@
 #include "transfer/places.h"
+#include "host/ascii_case.h"
 
 #include <unicode/locid.h>
 #include <unicode/translit.h>
@@ -179,7 +180,7 @@ std::string FirstWordOfLocale(const char* value) {
   if (underscore == std::string::npos) return "";
   std::string territory = text.substr(underscore + 1);
   if (territory.size() != 2) return "";
-  for (char& c : territory) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  host::AsciiUpperInPlace(territory);
   return territory;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "transfer/cp437_text.h"
+#include "host/ascii_case.h"
 
 namespace zant::transfer {
 namespace {
@@ -13,7 +14,7 @@ constexpr size_t kFoldOctets = 75;
 
 std::string Upper(std::string_view text) {
   std::string out;
-  for (const char c : text) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  out += host::AsciiUpperCase(text);
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include "files/picker/pick_file.h"
 #include "files/utilities/utility_texts.h"
 #include "kit/display_screen.h"
+#include "host/ascii_case.h"
 
 namespace zant::files {
 
@@ -45,11 +46,7 @@ class ListLocks {
 };
 
 std::string UpperTrimmed(std::string_view name) {
-  std::string text = data::TrimTrailingSpaces(name);
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
+  return host::AsciiUpperCase(data::TrimTrailingSpaces(name));
 }
 
 // Edits one field under its label; the text comes back as typed.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/dos.h"
+#include "host/ascii_case.h"
 
 namespace zant::host::dos_detail {
 
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int kDriveC = 3;
 
-char FoldAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char FoldAscii(char c) { return AsciiUpper(c); }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 

@@ -14,6 +14,7 @@
 #include "host/dos/dos_path.h"
 #include "host/dos/dos_state.h"
 #include "host/dos/dos_wildcard.h"
+#include "host/ascii_case.h"
 
 namespace zant::host {
 
@@ -28,13 +29,7 @@ std::pair<std::string_view, std::string_view> SplitPattern(std::string_view patt
   return {pattern.substr(0, cut + 1), pattern.substr(cut + 1)};
 }
 
-std::string UpperAscii(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
+std::string UpperAscii(std::string_view text) { return AsciiUpperCase(text); }
 
 void SortByName(std::vector<FoundEntry>& matches) {
   std::sort(matches.begin(), matches.end(), [](const FoundEntry& a, const FoundEntry& b) {

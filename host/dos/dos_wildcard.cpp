@@ -1,4 +1,5 @@
 #include "host/dos/dos_wildcard.h"
+#include "host/ascii_case.h"
 
 #include <utility>
 
@@ -6,7 +7,7 @@ namespace zant::host::dos_detail {
 
 namespace {
 
-char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char Fold(char c) { return AsciiUpper(c); }
 
 std::pair<std::string_view, std::string_view> SplitExtension(std::string_view name) {
   const size_t dot = name.rfind('.');

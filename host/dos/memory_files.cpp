@@ -9,6 +9,7 @@
 #include "host/dos/dos_state.h"
 #include "host/dos/dos_wildcard.h"
 #include "host/dos/stamp_words.h"
+#include "host/ascii_case.h"
 
 namespace zant::host::dos_detail {
 
@@ -23,13 +24,7 @@ constexpr int64_t kSectorBytes = 512;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-std::string Folded(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return folded;
-}
+std::string Folded(std::string_view text) { return AsciiUpperCase(text); }
 
 }  // namespace
 

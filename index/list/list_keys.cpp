@@ -1,4 +1,5 @@
 #include "index/list/list_keys.h"
+#include "host/ascii_case.h"
 
 namespace zant::index {
 namespace {
@@ -21,8 +22,7 @@ size_t MakeNameKey(std::string_view last_name, std::string_view first_name, int3
   key.clear();
   key.append(WithoutTrailingSpaces(last_name)).append(WithoutTrailingSpaces(first_name));
   if (key.size() > kNamePartLength) key.resize(kNamePartLength);
-  for (char& c : key)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  host::AsciiUpperInPlace(key);
   const size_t name_length = key.size();
   AppendLittleEndian(key, record_number);
   key.resize(kNameKeyLength, ' ');

@@ -18,6 +18,7 @@
 #include "transfer/import_list.h"
 #include "transfer/input_text.h"
 #include "transfer/places.h"
+#include "host/ascii_case.h"
 
 namespace zant::shell {
 namespace {
@@ -112,16 +113,12 @@ int Export(const std::vector<std::string>& args, host::Dos& dos, CommandStreams&
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view end) {
-  if (text.size() < end.size()) return false;
-  for (size_t i = 0; i < end.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i]) return false;
-  }
-  return true;
+  return text.size() >= end.size() && host::EqualIgnoringAsciiCase(text.substr(text.size() - end.size()), end);
 }
 
 bool FindNoCase(std::string_view text, std::string_view word) {
   const auto at = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
-    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+    return host::AsciiUpper(a) == host::AsciiUpper(b);
   });
   return at != text.end();
 }

@@ -20,6 +20,7 @@
 #include "sheets/settings.h"
 #include "transfer/cp437_text.h"
 #include "transfer/record_fields.h"
+#include "host/ascii_case.h"
 
 namespace zant::shell {
 namespace {
@@ -43,7 +44,7 @@ std::optional<char> CategoryOf(transfer::Field field) {
 }
 
 std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  host::AsciiUpperInPlace(text);
   return text;
 }
 

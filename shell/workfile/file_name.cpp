@@ -1,15 +1,13 @@
 #include "shell/workfile/file_name.h"
 
 #include "data/list_names.h"
+#include "host/ascii_case.h"
 
 namespace zant::shell {
 
 CompletedName CompleteFileName(std::string_view typed) {
   std::string name(typed);
-  // Only a to z: the other CP437 letters have no upper case of their own.
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  host::AsciiUpperInPlace(name);
   if (name.empty()) name = kDefaultListName;
   CompletedName out;
   out.base_name = data::ListBaseName(name);

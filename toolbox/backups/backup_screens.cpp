@@ -9,6 +9,7 @@
 #include "toolbox/blockio/input_lock.h"
 #include "toolbox/ui/toolbox_jobs.h"
 #include "toolbox/ui/toolbox_ui.h"
+#include "host/ascii_case.h"
 
 namespace zant::toolbox {
 namespace {
@@ -245,8 +246,7 @@ void Backups(ToolboxState& state) {
   if (typed.empty()) return;
 
   Names names;
-  std::string upper;
-  for (char c : typed) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+  const std::string upper = host::AsciiUpperCase(typed);
   names.list = data::ListBaseName(upper);
   names.bak = data::ListFamilyFile(names.list, data::kBackupExtension);
   names.lst = data::ListFamilyFile(names.list, data::kListExtension);

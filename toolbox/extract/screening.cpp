@@ -6,6 +6,7 @@
 
 #include "data/dates.h"
 #include "data/record_field.h"
+#include "host/ascii_case.h"
 
 namespace zant::toolbox {
 namespace {
@@ -121,13 +122,7 @@ int32_t EntryNumber(std::string_view text) {
   return static_cast<int32_t>(rounded);
 }
 
-std::string UpperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
+std::string UpperAscii(std::string_view text) { return host::AsciiUpperCase(text); }
 
 RangeStatus MakeRange(int field, std::string low_entry, std::string high_entry, ScreeningRange& range) {
   const ScreeningField* f = FindScreeningField(field);

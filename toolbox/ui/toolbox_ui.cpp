@@ -6,6 +6,7 @@
 #include "data/list_lock.h"
 #include "files/picker/pick_file.h"
 #include "host/rounding.h"
+#include "host/ascii_case.h"
 
 namespace zant::toolbox {
 namespace {
@@ -17,7 +18,7 @@ std::string Frame(char left, char fill, char right, int inner) {
   return std::string(1, left) + std::string(static_cast<size_t>(inner), fill) + std::string(1, right);
 }
 
-char Upper(uint8_t c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c); }
+char Upper(uint8_t c) { return host::AsciiUpper(static_cast<char>(c)); }
 
 constexpr uint8_t kScanF1 = 59, kScanF10 = 68, kEnter = 13;
 // The toolbox's red boxes are black inside.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/ascii_case.h"
 #include "host/dos.h"
 #include "host/dos/dos_wildcard.h"
 #include "host/dos/tests/dos_test.h"
@@ -13,6 +14,16 @@ namespace {
 
 using PathTest = testing::DosTest;
 using SearchTest = testing::DosTest;
+
+// Only a-z change: CP437's letters (0x81 is "ü") and the locale's idea of
+// case leave every other byte alone.
+TEST(AsciiCase, OnlyTheLettersAToZChange) {
+  EXPECT_EQ(AsciiUpperCase("m\x81ller-o'neil 12z"), "M\x81LLER-O'NEIL 12Z");
+  EXPECT_EQ(AsciiUpperCase("\xe9\xe0\xff"), "\xe9\xe0\xff");
+  EXPECT_TRUE(EqualIgnoringAsciiCase("Club.Lst", "CLUB.LST"));
+  EXPECT_FALSE(EqualIgnoringAsciiCase("\x81", "\x9a"));  // u-umlaut is not U-umlaut here
+  EXPECT_FALSE(EqualIgnoringAsciiCase("CLUB", "CLUBS"));
+}
 
 TEST(DosPattern, Matches) {
   struct Case {
