@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -59,6 +60,10 @@ const std::vector<Layer>& Layers() {
 const std::set<std::string> kTestSupport = {"tests", "bench"};
 const std::set<std::string> kTestCodeFolders = {"tests", "bench", "fuzz", "testing", "test_support", "demo"};
 
+bool IsLayer(const std::string& folder) {
+  return std::any_of(Layers().begin(), Layers().end(), [&](const Layer& layer) { return layer.folder == folder; });
+}
+
 struct Include {
   std::string file;  // relative to the source root
   int line;
@@ -75,6 +80,9 @@ bool IsTestCode(const fs::path& relative) {
 // The violations among the includes of one file of `folder`.
 std::vector<std::string> CheckFile(const fs::path& root, const fs::path& relative, const Layer& layer) {
   static const std::regex kInclude(R"(^\s*#\s*include\s+"([^"]+)\")");
+  // <...> is for the system's headers; a folder of ours named that way is
+  // checked all the same.
+  static const std::regex kAngleInclude(R"(^\s*#\s*include\s+<([^>/]+)/([^>]+)>)");
   std::set<std::string> allowed = layer.uses;
   allowed.insert(layer.folder);
   if (IsTestCode(relative)) {
@@ -85,8 +93,14 @@ std::vector<std::string> CheckFile(const fs::path& root, const fs::path& relativ
   std::string text;
   for (int line = 1; std::getline(in, text); ++line) {
     std::smatch match;
-    if (!std::regex_search(text, match, kInclude)) continue;
-    const std::string target = match[1].str();
+    std::string target;
+    if (std::regex_search(text, match, kInclude)) {
+      target = match[1].str();
+    } else if (std::regex_search(text, match, kAngleInclude) && IsLayer(match[1].str())) {
+      target = match[1].str() + "/" + match[2].str();
+    } else {
+      continue;
+    }
     const std::string top = target.substr(0, target.find('/'));
     if (target.find('/') == std::string::npos || !allowed.contains(top)) {
       faults.push_back(relative.string() + ":" + std::to_string(line) + " includes \"" + target + "\"");
@@ -142,6 +156,62 @@ TEST(IncludeLayers, NoIncludeRunsUpward) {
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
+// Every library the build makes, by the top folder that defines it.
+std::map<std::string, std::string> LibraryFolders(const fs::path& root) {
+  static const std::regex kLibrary(R"(add_library\(\s*([A-Za-z0-9_]+))");
+  std::map<std::string, std::string> folders;
+  for (const Layer& layer : Layers()) {
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(root / layer.folder)) {
+      if (file.path().filename() != "CMakeLists.txt") continue;
+      std::ifstream in(file.path());
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      for (std::sregex_iterator it(text.begin(), text.end(), kLibrary), end; it != end; ++it) {
+        folders[(*it)[1].str()] = layer.folder;
+      }
+    }
+  }
+  return folders;
+}
+
+// The link edges of one CMakeLists.txt that run to a library of a folder
+// the file's own folder may not use.
+std::vector<std::string> CheckLinks(const fs::path& root, const fs::path& relative, const Layer& layer,
+                                    const std::map<std::string, std::string>& libraries) {
+  static const std::regex kLink(R"(target_link_libraries\(([^)]*)\))");
+  static const std::regex kWord(R"([A-Za-z0-9_:]+)");
+  std::set<std::string> allowed = layer.uses;
+  allowed.insert(layer.folder);
+  if (IsTestCode(relative)) allowed.insert(kTestSupport.begin(), kTestSupport.end());
+  std::ifstream in(root / relative);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> faults;
+  for (std::sregex_iterator it(text.begin(), text.end(), kLink), end; it != end; ++it) {
+    const std::string words = (*it)[1].str();
+    for (std::sregex_iterator word(words.begin(), words.end(), kWord), last; word != last; ++word) {
+      const auto found = libraries.find(word->str());
+      if (found != libraries.end() && !allowed.contains(found->second)) {
+        faults.push_back(relative.string() + " links " + word->str() + " of " + found->second + "/");
+      }
+    }
+  }
+  return faults;
+}
+
+TEST(IncludeLayers, NoLinkRunsUpward) {
+  const fs::path root = SourceRoot();
+  const std::map<std::string, std::string> libraries = LibraryFolders(root);
+  EXPECT_GT(libraries.size(), 15u);
+  std::vector<std::string> faults;
+  for (const Layer& layer : Layers()) {
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(root / layer.folder)) {
+      if (file.path().filename() != "CMakeLists.txt") continue;
+      const std::vector<std::string> found = CheckLinks(root, fs::relative(file.path(), root), layer, libraries);
+      faults.insert(faults.end(), found.begin(), found.end());
+    }
+  }
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
 // The check itself, on a small tree: an upward include is found, test code
 // may use the test support, and an include without its folder is refused.
 TEST(IncludeLayers, TheCheckFindsWhatItShould) {
@@ -158,6 +228,15 @@ TEST(IncludeLayers, TheCheckFindsWhatItShould) {
   EXPECT_EQ(faults, (std::vector<std::string>{"data/a.cpp:3 includes \"records/browse.h\"",
                                               "data/a.cpp:4 includes \"a.h\""}));
   EXPECT_TRUE(CheckFile(root, "data/tests/a_test.cpp", data).empty());
+  // A folder of ours in angle brackets is checked too; the system's are not.
+  zant::host::testing::WriteFileBytes(root / "data" / "b.cpp", "#include <records/browse.h>\n#include <sys/stat.h>\n");
+  EXPECT_EQ(CheckFile(root, "data/b.cpp", data), (std::vector<std::string>{"data/b.cpp:1 includes \"records/browse.h\""}));
+  // A link to a library of a folder above is found.
+  zant::host::testing::WriteFileBytes(root / "data" / "CMakeLists.txt",
+                                      "target_link_libraries(zant_data PUBLIC zant_host PRIVATE zant_records)\n");
+  const std::map<std::string, std::string> libraries = {{"zant_host", "host"}, {"zant_records", "records"}};
+  EXPECT_EQ(CheckLinks(root, "data/CMakeLists.txt", data, libraries),
+            (std::vector<std::string>{"data/CMakeLists.txt links zant_records of records/"}));
 }
 
 }  // namespace
