@@ -31,6 +31,7 @@
 
 namespace {
 
+using zant::docs::Escaped;
 using zant::docs::Screen;
 using zant::tests::StyledCell;
 using zant::tests::TmuxSession;
@@ -43,16 +44,6 @@ constexpr char kSheetsConf[] = "print-files pdf\ndefault letter-3x10\n";
 
 constexpr char kExampleCsv[] = "docs/examples/club-members.csv";
 
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '&') out += "&amp;";
-    else out += c;
-  }
-  return out;
-}
 
 bool SameScreen(const Screen& a, const Screen& b) {
   if (a.size() != b.size()) return false;

@@ -15,16 +15,6 @@ const char* const kPalette[16] = {"#000000", "#aa0000", "#00aa00", "#aa5500", "#
                                   "#00aaaa", "#aaaaaa", "#555555", "#ff5555", "#55ff55", "#ffff55",
                                   "#5555ff", "#ff55ff", "#55ffff", "#ffffff"};
 
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '&') out += "&amp;";
-    else out += c;
-  }
-  return out;
-}
 
 // The terminal's defaults are light grey on black, as on the PC. Blinking
 // text blinks by the page's keyframes "blink".
@@ -130,6 +120,17 @@ std::optional<std::string> FirstDifference(const std::string& expected, const st
              "\n  actual:   " + (more_b ? shown_b : "(end of page)");
     }
   }
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '&') out += "&amp;";
+    else out += c;
+  }
+  return out;
 }
 
 }  // namespace zant::docs

@@ -17,6 +17,9 @@ using Screen = std::vector<std::vector<tests::StyledCell>>;
 // Bytes as base64, for a picture kept in the page.
 std::string Base64(const std::string& bytes);
 
+// Text with the characters HTML gives a meaning (<, >, &) written as entities.
+std::string Escaped(const std::string& text);
+
 // The lines of a <pre> for the screen, one per row, each cell's glyph in a
 // span of its colours (runs of one style share a span).
 std::string ScreenHtml(const Screen& screen);
