@@ -164,6 +164,10 @@ PrinterStatus PrinterChannel::Open(const PrinterTarget& target) {
     ::close(ends[1]);
     ::close(says[0]);
     problem_ = "cannot start " + target.command.front() + ": " + std::strerror(failed);
+    // Without CUPS there is no default printer at all: say what to do.
+    if (failed == ENOENT && target.command.front() == "lp") {
+      problem_ += " (CUPS's lp is not installed: install cups-client, or name the printer in ZANT_PRINTER)";
+    }
     return PrinterStatus::kCannotOpen;
   }
   child_ = pid;
@@ -226,9 +230,15 @@ PrinterStatus PrinterChannel::Close() {
   }
   std::string said;
   if (says_ >= 0) {
-    // Until the command ends: it may say a great deal before it does.
+    // Until the command ends: it may say a great deal before it does, and
+    // the screen is looked after while it takes its time.
     char block[512];
     for (;;) {
+      pollfd ready{says_, POLLIN, 0};
+      if (::poll(&ready, 1, kWaitSliceMs) == 0) {
+        if (g_wait_hook != nullptr) g_wait_hook();
+        continue;
+      }
       const ssize_t got = ::read(says_, block, sizeof block);
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) break;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -147,6 +148,38 @@ TEST(PrinterChannel, AFailedCommandIsReportedInItsOwnWords) {
   ASSERT_EQ(printer.Open(ParsePrinterSetting("|sh " + chatty)), PrinterStatus::kOk);
   printer.Write("labels");
   EXPECT_EQ(printer.Close(), PrinterStatus::kOk);
+}
+
+// A machine without CUPS has no default printer: the message says what to
+// install or to set.
+TEST(PrinterChannel, NoLpSaysWhatToDo) {
+  testing::ScratchDirectory empty;
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", empty.path().c_str(), 1);
+  PrinterChannel printer;
+  const PrinterStatus status = printer.Open(ParsePrinterSetting(""));
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(status, PrinterStatus::kCannotOpen);
+  EXPECT_NE(printer.Problem().find("install cups-client, or name the printer in ZANT_PRINTER"), std::string::npos)
+      << printer.Problem();
+}
+
+// A command that takes its time to end: the screen is looked after while
+// the run waits for it.
+int g_close_hook_calls = 0;
+void CountCloseWait() { ++g_close_hook_calls; }
+
+TEST(PrinterChannel, ASlowCommandLeavesTheScreenLookedAfter) {
+  testing::ScratchDirectory scratch;
+  const std::string slow = scratch.File("slow.sh");
+  testing::WriteFileBytes(slow, "cat >/dev/null\nsleep 0.5\n");
+  SetPrinterWaitHook(CountCloseWait);
+  PrinterChannel printer;
+  ASSERT_EQ(printer.Open(ParsePrinterSetting("|sh " + slow)), PrinterStatus::kOk);
+  printer.Write("labels");
+  EXPECT_EQ(printer.Close(), PrinterStatus::kOk) << printer.Problem();
+  SetPrinterWaitHook(nullptr);
+  EXPECT_GT(g_close_hook_calls, 0);
 }
 
 // A device name that is missing is a printer that is not plugged in:
