@@ -327,7 +327,16 @@ std::string SheetPdf::Finish() {
 
 }  // namespace zant::pdf
 
+// GCC says it builds with AddressSanitizer by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define ZANT_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZANT_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(ZANT_ADDRESS_SANITIZER)
 // fontconfig and pango keep their font caches until the process ends.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\nleak:libpangocairo-1.0.so\n"

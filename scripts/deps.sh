@@ -11,7 +11,9 @@ run_packages=(cmake ninja-build g++ pkg-config libncurses-dev libcsv-dev locales
               # PDF output
               libcairo2-dev libpango1.0-dev libpaper-dev fonts-dejavu-core)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev sqlite3 tmux
-               poppler-utils mandoc dpkg-dev lintian)
+               poppler-utils mandoc dpkg-dev lintian
+               # the test build's compiler: GoogleTest's templates take it half gcc's time
+               clang-14 libclang-rt-14-dev)
 fuzz_packages=(clang-19 libclang-rt-19-dev)
 wanted=("${run_packages[@]}")
 [ "${1:-}" = --test ] && wanted+=("${test_packages[@]}")
