@@ -28,19 +28,7 @@ class PowerCutExitTest : public ShellTest {
 
   // A list file of a header and `addresses` records, on the disk for good.
   void MakeFlushedList(const std::string& name, int addresses) {
-    data::AddressList list(dos);
-    ASSERT_EQ(dos.CreateFile(name, 0, list.ListHandle), 0);
-    list.Record = data::MakeHeaderRecord(addresses, data::kNoDateNumber);
-    data::WriteRecord(list, 1);
-    for (int i = 1; i <= addresses; ++i) {
-      list.Record = data::AddressRecord{};
-      list.Record.IdNumber = i;
-      list.Record.EntryDate = 20250101;
-      data::SetText(list.Record.LastName, "SMITH" + std::to_string(i));
-      data::SetText(list.Record.FirstName, "JOHN");
-      data::WriteRecord(list, i + 1);
-    }
-    dos.CloseFile(list.ListHandle);
+    MakeListWith(dos, name, addresses);
     ASSERT_EQ(dos.CommitFolder(name), 0);
   }
   std::string Bytes(const std::string& name) {

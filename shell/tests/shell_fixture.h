@@ -78,6 +78,10 @@ class ShellTest : public ::testing::Test {
   // A list file holding the header and `addresses` address records.
   void MakeList(const std::string& name, int addresses) {
     host::Dos writer;
+    MakeListWith(writer, name, addresses);
+  }
+  // The same through `writer` (a test's memory file space, say).
+  static void MakeListWith(host::Dos& writer, const std::string& name, int addresses) {
     data::AddressList list(writer);
     ASSERT_EQ(writer.CreateFile(name, 0, list.ListHandle), 0);
     list.Record = data::MakeHeaderRecord(addresses, data::kNoDateNumber);
