@@ -13,11 +13,6 @@ std::string FolderOf(std::string_view name) {
   return separator == std::string_view::npos ? std::string() : std::string(name.substr(0, separator + 1));
 }
 
-std::string_view LastComponent(std::string_view name) {
-  const size_t separator = name.find_last_of("\\/:");
-  return separator == std::string_view::npos ? name : name.substr(separator + 1);
-}
-
 // The family file of some list in `folder` that `id` is, or "".
 std::string FamilyFileThatIs(host::Dos& dos, const std::string& folder, const host::FileId& id) {
   std::vector<std::string> members;
@@ -45,8 +40,9 @@ OutputPlan PlanOutput(host::Dos& dos, std::string_view output, std::span<const s
   if (output == "-") return {OutputWay::kStandardOutput, "-", ""};
   if (output.empty()) return Refused(output, "no file name");
   const std::string target = dos.FollowLinks(output);
+  // The family rule looks at the last component of a name only.
   for (const std::string_view name : {output, std::string_view(target)}) {
-    if (const std::string list = ListFileOfMember(LastComponent(name)); !list.empty()) {
+    if (!ListFileOfMember(name).empty()) {
       return Refused(output, "is a file of a list; give the output a name of its own");
     }
   }
@@ -66,8 +62,11 @@ OutputPlan PlanOutput(host::Dos& dos, std::string_view output, std::span<const s
   if (const int status = dos.FileIdentity(target, id); status != host::kDosOk) {
     return Refused(output, host::DosStatusText(status));
   }
-  // Another name of a list's file (a hard link) in either folder.
-  for (const std::string& folder : {FolderOf(output), FolderOf(target)}) {
+  // Another name of a list's file (a hard link) in either folder; one
+  // folder is read once.
+  const std::string folders[] = {FolderOf(output), FolderOf(target)};
+  for (const std::string& folder : folders) {
+    if (&folder != &folders[0] && folder == folders[0]) break;
     if (const std::string member = FamilyFileThatIs(dos, folder, id); !member.empty()) {
       return Refused(output, "is " + member + ", a file of a list; give the output a name of its own");
     }

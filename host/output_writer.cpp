@@ -1,6 +1,5 @@
 #include "host/output_writer.h"
 
-#include <cstring>
 #include <ostream>
 
 #include "host/ignore_sigpipe.h"

@@ -19,10 +19,7 @@ namespace {
 
 // An lp command line that names no paper and no scaling of its own.
 bool IsLpWithoutPaper(const std::vector<std::string>& words) {
-  if (words.empty()) return false;
-  const std::string& program = words.front();
-  const size_t slash = program.rfind('/');
-  if ((slash == std::string::npos ? program : program.substr(slash + 1)) != "lp") return false;
+  if (!host::IsLpCommand(words)) return false;
   for (const std::string& word : words) {
     for (const char* option : {"media=", "print-scaling=", "fit-to-page", "scaling="}) {
       if (word.find(option) != std::string::npos) return false;

@@ -63,17 +63,21 @@ std::string FirstWords(const std::string& said) {
 // True when `title` should be added to an lp command line that has none
 // (the queue would otherwise list every run as "(stdin)").
 bool NamesItsJob(const std::vector<std::string>& words, const std::string& title) {
-  if (title.empty() || words.empty()) return false;
-  const std::string& program = words.front();
-  const size_t slash = program.rfind('/');
-  if ((slash == std::string::npos ? program : program.substr(slash + 1)) != "lp") return false;
+  if (title.empty() || !IsLpCommand(words)) return false;
   for (const std::string& word : words) {
-    if (word == "-t" || word.starts_with("-t")) return false;
+    if (word.starts_with("-t")) return false;
   }
   return true;
 }
 
 }  // namespace
+
+bool IsLpCommand(const std::vector<std::string>& words) {
+  if (words.empty()) return false;
+  const std::string& program = words.front();
+  const size_t slash = program.rfind('/');
+  return (slash == std::string::npos ? program : program.substr(slash + 1)) == "lp";
+}
 
 PrinterTarget ParsePrinterSetting(std::string_view setting) {
   if (setting.find_first_not_of(" \t") == std::string_view::npos) setting = kDefaultPrinter;
@@ -165,7 +169,7 @@ PrinterStatus PrinterChannel::Open(const PrinterTarget& target) {
     ::close(says[0]);
     problem_ = "cannot start " + target.command.front() + ": " + std::strerror(failed);
     // Without CUPS there is no default printer at all: say what to do.
-    if (failed == ENOENT && target.command.front() == "lp") {
+    if (failed == ENOENT && IsLpCommand(target.command)) {
       problem_ += " (CUPS's lp is not installed: install cups-client, or name the printer in ZANT_PRINTER)";
     }
     return PrinterStatus::kCannotOpen;

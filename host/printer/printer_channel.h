@@ -27,6 +27,10 @@ struct PrinterTarget {
   std::string title;
 };
 
+// True when a printer command runs CUPS's lp (by any path): its options
+// (a job title, the paper) may be added for it.
+bool IsLpCommand(const std::vector<std::string>& words);
+
 // An empty setting gives the default printer.
 PrinterTarget ParsePrinterSetting(std::string_view setting);
 // The value of ZANT_PRINTER ("" when unset).
